@@ -1,0 +1,83 @@
+#include "engine/platform/DataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kFolderName = "farm";
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+std::string Failure(const std::filesystem::path& folder, const char* what,
+                    const std::error_code& error) {
+    return "Data folder " + folder.string() + " cannot be " + what + ": " + error.message();
+}
+
+// Writes one byte to a probe file in the folder and removes it again.
+std::error_code WriteProbe(const std::filesystem::path& folder) {
+    const std::filesystem::path probe =
+        folder / (".write-probe-" + std::to_string(static_cast<long>(getpid())));
+    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) {
+        return {errno, std::generic_category()};
+    }
+    std::error_code error;
+    if (write(file, "x", 1) != 1) {
+        error = {errno, std::generic_category()};
+    }
+    if (close(file) != 0 && !error) {
+        error = {errno, std::generic_category()};
+    }
+    if (unlink(probe.c_str()) != 0 && !error) {
+        error = {errno, std::generic_category()};
+    }
+    return error;
+}
+
+}  // namespace
+
+DataFolder::Location DataFolder::Resolve(const std::optional<std::filesystem::path>& dataDir) {
+    if (dataDir) {
+        if (dataDir->empty()) {
+            return {{}, "The data folder given is an empty path"};
+        }
+        return {*dataDir, {}};
+    }
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    if (const auto xdg = Environment("XDG_DATA_HOME");
+        xdg && std::filesystem::path(*xdg).is_absolute()) {
+        return {std::filesystem::path(*xdg) / kFolderName, {}};
+    }
+    if (const auto home = Environment("HOME")) {
+        return {std::filesystem::path(*home) / ".local" / "share" / kFolderName, {}};
+    }
+    return {{},
+            "No data folder: neither XDG_DATA_HOME nor HOME is set; give a data folder "
+            "explicitly"};
+}
+
+std::optional<std::string> DataFolder::Prepare(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+        return Failure(folder, "created", error);
+    }
+    if (const std::error_code probe = WriteProbe(folder)) {
+        return Failure(folder, "written", probe);
+    }
+    return std::nullopt;
+}

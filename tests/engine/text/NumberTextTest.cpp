@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "engine/text/NumberText.h"
+
+namespace {
+
+const Culture kPoint = Culture::Invariant();
+const Culture kComma = Culture{','};
+
+constexpr float kFloatInf = std::numeric_limits<float>::infinity();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The hay interval after three upgrades from 0.3 s.
+float HayIntervalAfterThreeUpgrades() {
+    float interval = 0.3f;
+    for (int i = 0; i < 3; ++i) {
+        interval -= 0.1f;
+    }
+    return interval;
+}
+
+TEST(NumberText, FloatsInGeneralFormWithSevenDigits) {
+    struct Case {
+        float value;
+        const Culture& culture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.0f, kPoint, "3"},
+        {1234.5678f, kPoint, "1234.568"},
+        {0.0001f, kPoint, "0.0001"},  // stored just below 1E-04, rounds up into fixed form
+        {0.00001f, kPoint, "1E-05"},
+        {12345678.0f, kPoint, "1.234568E+07"},
+        {9999999.0f, kPoint, "9999999"},
+        {16777215.0f, kPoint, "1.677722E+07"},
+        {1.0e10f, kPoint, "1E+10"},
+        {125.5f, kComma, "125,5"},
+        {125.5f, kPoint, "125.5"},
+        {0.1f, kPoint, "0.1"},
+        {0.45f, kPoint, "0.45"},
+        {0.000099999f, kComma, "9,9999E-05"},
+        {1.5e-8f, kPoint, "1.5E-08"},
+        {HayIntervalAfterThreeUpgrades(), kComma, "1,490116E-08"},
+        {-2.5f, kComma, "-2,5"},
+        {-0.00001f, kPoint, "-1E-05"},
+        {-12345678.0f, kPoint, "-1.234568E+07"},
+        {0.0f, kPoint, "0"},
+        {-0.0f, kPoint, "-0"},
+        {std::numeric_limits<float>::max(), kPoint, "3.402823E+38"},
+        {std::numeric_limits<float>::denorm_min(), kPoint, "1.401298E-45"},
+        {std::numeric_limits<float>::quiet_NaN(), kComma, "NaN"},
+        {kFloatInf, kPoint, "Infinity"},
+        {-kFloatInf, kPoint, "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::FormatGeneral(c.value, c.culture), c.text) << c.text;
+    }
+}
+
+TEST(NumberText, DoublesInGeneralFormWithFifteenDigits) {
+    struct Case {
+        double value;
+        const Culture& culture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0123, kPoint, "0.0123"},
+        {0.0123, kComma, "0,0123"},
+        {-0.0123, kComma, "-0,0123"},
+        {1.0 / 3.0, kPoint, "0.333333333333333"},
+        {0.1 + 0.2, kPoint, "0.3"},
+        {123456789012345.0, kPoint, "123456789012345"},
+        {1234567890123456.0, kPoint, "1.23456789012346E+15"},
+        {999999999999999.9, kPoint, "1E+15"},
+        {0.00001, kPoint, "1E-05"},
+        {0.0001, kPoint, "0.0001"},
+        {1.5e20, kComma, "1,5E+20"},
+        {1.0e100, kPoint, "1E+100"},
+        {-1.0e-100, kPoint, "-1E-100"},
+        {std::numeric_limits<double>::max(), kPoint, "1.79769313486232E+308"},
+        {std::numeric_limits<double>::denorm_min(), kPoint, "4.94065645841247E-324"},
+        {0.0, kPoint, "0"},
+        {-0.0, kPoint, "-0"},
+        {std::numeric_limits<double>::quiet_NaN(), kPoint, "NaN"},
+        {kInf, kComma, "Infinity"},
+        {-kInf, kComma, "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::FormatGeneral(c.value, c.culture), c.text) << c.text;
+    }
+}
+
+TEST(NumberText, FixedWithTwoDecimals) {
+    struct Case {
+        double value;
+        const Culture& culture;
+        const char* text;
+    };
+    const Case cases[] = {
+        {59.996, kPoint, "60.00"},
+        {59.996, kComma, "60,00"},
+        {0.0, kPoint, "0.00"},
+        {1.5, kPoint, "1.50"},
+        {1.005, kPoint, "1.00"},  // the stored value is just below 1.005
+        {12345.678, kComma, "12345,68"},
+        {-3.14159, kPoint, "-3.14"},
+        {-0.001, kPoint, "-0.00"},
+        {1.0e20, kPoint, "100000000000000000000.00"},
+        {std::numeric_limits<double>::quiet_NaN(), kPoint, "NaN"},
+        {-kInf, kPoint, "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::FormatFixed2(c.value, c.culture), c.text) << c.text;
+    }
+    EXPECT_EQ(NumberText::FormatFixed2(std::numeric_limits<double>::max(), kPoint).size(),
+              309u + 3u);
+}
+
+TEST(NumberText, IntegersInPlainDecimal) {
+    EXPECT_EQ(NumberText::FormatInt(0), "0");
+    EXPECT_EQ(NumberText::FormatInt(7), "7");
+    EXPECT_EQ(NumberText::FormatInt(-42), "-42");
+    EXPECT_EQ(NumberText::FormatInt(1234567), "1234567");
+    EXPECT_EQ(NumberText::FormatInt(std::numeric_limits<std::int64_t>::min()),
+              "-9223372036854775808");
+}
+
+TEST(NumberText, CurrentCultureIsTheDefault) {
+    const Culture before = Culture::Current();
+    Culture::SetCurrent(kComma);
+    EXPECT_EQ(NumberText::FormatGeneral(125.5f), "125,5");
+    EXPECT_EQ(NumberText::FormatGeneral(0.0123), "0,0123");
+    EXPECT_EQ(NumberText::FormatFixed2(59.996), "60,00");
+    EXPECT_EQ(NumberText::ParseGeneral("0,0123"), 0.0123);
+    Culture::SetCurrent(kPoint);
+    EXPECT_EQ(NumberText::FormatGeneral(125.5f), "125.5");
+    EXPECT_EQ(NumberText::ParseGeneral("0.0123"), 0.0123);
+    Culture::SetCurrent(before);
+}
+
+TEST(NumberText, ParsesTheGeneralForm) {
+    struct Case {
+        const char* text;
+        const Culture& culture;
+        double value;
+    };
+    const Case cases[] = {
+        {"0", kPoint, 0.0},          {"0.0123", kPoint, 0.0123},
+        {"0,0123", kComma, 0.0123},  {"1E-05", kPoint, 0.00001},
+        {"1.5E+20", kPoint, 1.5e20}, {"1,5E+20", kComma, 1.5e20},
+        {"1e5", kPoint, 1.0e5},      {"-2.5", kPoint, -2.5},
+        {"+2,5", kComma, 2.5},       {"1.7976931348623E+308", kPoint, 1.7976931348623e308},
+        {"Infinity", kComma, kInf},  {"-Infinity", kPoint, -kInf},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::ParseGeneral(c.text, c.culture), c.value) << c.text;
+    }
+    const auto negativeZero = NumberText::ParseGeneral("-0", kPoint);
+    ASSERT_TRUE(negativeZero);
+    EXPECT_TRUE(*negativeZero == 0.0 && std::signbit(*negativeZero));
+    const auto nan = NumberText::ParseGeneral("NaN", kPoint);
+    ASSERT_TRUE(nan);
+    EXPECT_TRUE(std::isnan(*nan));
+}
+
+TEST(NumberText, RejectsAnythingButTheWholeGeneralForm) {
+    struct Case {
+        const char* text;
+        const Culture& culture;
+    };
+    const Case cases[] = {
+        {"abc", kPoint},
+        {"", kPoint},
+        {"1.2.3", kPoint},
+        {"12abc", kPoint},
+        {" 1", kPoint},
+        {"1 ", kPoint},
+        {"-", kPoint},
+        {".", kPoint},
+        {"1E", kPoint},
+        {"1E+", kPoint},
+        {"E5", kPoint},
+        {"+-1", kPoint},
+        {"1..2", kPoint},
+        {"0x10", kPoint},
+        {"inf", kPoint},
+        {"nan", kPoint},
+        {"1E400", kPoint},
+        {"1,000.5", kPoint},
+        {"1.000,5", kComma},
+        // The other culture's separator: read as a group separator, 0.0123 would become 123.
+        {"0,0123", kPoint},
+        {"0.0123", kComma},
+        // The largest double rounds up to 15 digits beyond the double range.
+        {"1.79769313486232E+308", kPoint},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::ParseGeneral(c.text, c.culture), std::nullopt) << c.text;
+    }
+}
+
+TEST(NumberText, ValuesOfFifteenDigitsSurviveTheStoredText) {
+    const double values[] = {0.0123,
+                             125.5,
+                             1.5e20,
+                             -123.456,
+                             0.333333333333333,
+                             6.02214076e23,
+                             1.0e-300,
+                             987654321098765.0,
+                             2.5e-5};
+    for (const Culture* culture : {&kPoint, &kComma}) {
+        for (double value : values) {
+            const std::string text = NumberText::FormatGeneral(value, *culture);
+            EXPECT_EQ(NumberText::ParseGeneral(text, *culture), value) << text;
+        }
+    }
+}
+
+TEST(NumberText, AnyDoubleReadBackPrintsTheSameText) {
+    std::mt19937_64 bits(20240601);
+    int checked = 0;
+    while (checked < 2000) {
+        const std::uint64_t pattern = bits();
+        double value = 0.0;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        ++checked;
+        const Culture& culture = checked % 2 == 0 ? kPoint : kComma;
+        const std::string text = NumberText::FormatGeneral(value, culture);
+        const auto parsed = NumberText::ParseGeneral(text, culture);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(NumberText::FormatGeneral(*parsed, culture), text);
+        EXPECT_LE(std::abs(*parsed - value), std::abs(value) * 1e-14) << text;
+    }
+}
+
+}  // namespace
