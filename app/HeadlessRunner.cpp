@@ -1,0 +1,49 @@
+#include "app/HeadlessRunner.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "content/BuildList.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/store/SaveStore.h"
+
+namespace HeadlessRunner {
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    if (std::string problem = options.Check(); !problem.empty()) {
+        err << problem << "\n";
+        return BAD_OPTIONS;
+    }
+    DataFolder::Location location = DataFolder::Resolve(options.dataDir);
+    if (location.folder.empty()) {
+        err << location.error << "\n";
+        return NO_DATA_FOLDER;
+    }
+    if (auto problem = DataFolder::Prepare(location.folder)) {
+        err << *problem << "\n";
+        return NO_DATA_FOLDER;
+    }
+    Log::OpenFile(location.folder);
+
+    World world(SaveStore::OpenFile(location.folder / "save.db"));
+    world.random().seed(options.seed);
+    BuildList::Register(world.scenes());
+    int first = options.scene.empty() ? 0 : world.scenes().IndexOf(options.scene);
+    if (first < 0) {
+        err << "There is no scene '" << options.scene << "' in the build list\n";
+        return BAD_OPTIONS;
+    }
+    world.scenes().LoadScene(first);
+
+    auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime));
+    for (long i = 0; i < frames; ++i) world.Step(options.frameTime);
+
+    world.store().Flush();
+    world.store().WaitDurable();
+    out << "Data folder: " << location.folder.string() << "\n";
+    return OK;
+}
+
+}  // namespace HeadlessRunner

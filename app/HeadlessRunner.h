@@ -1,0 +1,19 @@
+// Runs the game without a window: the build list with fixed frame times, as fast as it can.
+#pragma once
+
+#include <iosfwd>
+
+#include "app/Options.h"
+
+namespace HeadlessRunner {
+
+// Exit codes of a run.
+inline constexpr int OK = 0;
+inline constexpr int BAD_OPTIONS = 2;
+inline constexpr int NO_DATA_FOLDER = 3;
+
+// Prepares the data folder, plays `seconds` of game time, flushes the store and prints the
+// data folder to `out`. Errors go to `err`; returns the exit code.
+int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace HeadlessRunner

@@ -1,0 +1,43 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+GameObject::GameObject(World& world, std::string objectName)
+    : name(std::move(objectName)), transform_(*this) {
+    world_ = &world;
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* parent = transform_.parent();
+    bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    // Callbacks may change the lists; walk copies.
+    std::vector<Component*> own;
+    for (auto& component : components_) own.push_back(component.get());
+    for (Component* component : own) world_->SyncComponent(*component);
+    std::vector<Transform*> children = transform_.children();
+    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
+    Component& added = *component;
+    added.gameObject_ = this;
+    added.typeName_ = type.name;
+    added.typeIndex_ = type.index;
+    added.overridesUpdate_ = type.overridesUpdate;
+    added.overridesFixedUpdate_ = type.overridesFixedUpdate;
+    components_.push_back(std::move(component));
+    world_->Register(added);
+    world_->SyncComponent(added);
+}

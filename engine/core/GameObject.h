@@ -1,0 +1,94 @@
+// An object of a scene: name, tag, active flag, placement and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+
+class Component;
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(std::string_view other) const { return tag == other; }
+
+    // Adds a component; it wakes at once on an active object (or after the build in progress).
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args);
+
+    // The first component of type T (or derived from it), or null.
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren() const;  // this object first, then its descendants in order
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+
+    void AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyMarked_ = false;
+    bool survivesSceneLoad_ = false;
+    bool dying_ = false;
+};
+
+#include "engine/core/Component.h"
+
+template <typename T, typename... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& result = *component;
+    AttachComponent(std::move(component), TypeInfo::Of<T>());
+    return result;
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (const auto& component : components_)
+        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    return nullptr;
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren() const {
+    if (T* found = GetComponent<T>()) return found;
+    for (Transform* child : transform_.children())
+        if (T* found = child->gameObject().GetComponentInChildren<T>()) return found;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& component : components_)
+        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+    return found;
+}

@@ -1,0 +1,52 @@
+// Placement of a game object: parent, ordered children, and local position, rotation and
+// scale; world placement is derived through the parents.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+
+    // Moves this transform under a new parent (null: to the top), appended as its last child.
+    // With worldPositionStays the world placement is kept and the local one recomputed.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& ancestor) const;
+
+    glm::vec3 position() const;
+    void SetPosition(glm::vec3 worldPosition);
+    glm::quat rotation() const;
+    void SetRotation(glm::quat worldRotation);
+    glm::vec3 lossyScale() const;
+    glm::mat4 localToWorldMatrix() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};

@@ -1,0 +1,382 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
+
+namespace {
+thread_local World* current = nullptr;
+// Rounding slack so that frame times that add up to a physics step make exactly one step.
+constexpr double STEP_SLACK = 1e-9;
+// Rounding slack for waits: frame times are floats, so 0.1 s of frames may add up to a hair less.
+constexpr double WAIT_SLACK = 1e-5;
+}  // namespace
+
+Object* RefLookup::Find(ObjectHandle handle) {
+    if (handle.slot == 0 || current == nullptr) return nullptr;
+    return current->registry().Find(handle);
+}
+
+World::World(std::unique_ptr<SaveStore> store)
+    : previous_(current), store_(store ? std::move(store) : SaveStore::OpenInMemory()) {
+    current = this;
+}
+
+World::~World() {
+    for (RunningRoutine& routine : routines_) routine.handle.destroy();
+    routines_.clear();
+    std::vector<GameObject*> all;
+    for (auto& object : objects_)
+        if (!object->transform().parent()) all.push_back(object.get());
+    DestroyNow(all);
+    store_.reset();  // waits until every write is durable
+    current = previous_;
+}
+
+World& World::Current() {
+    assert(current && "no world on this thread");
+    return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    Register(object);
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+void World::Destroy(GameObject& object, float delay) {
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        return;
+    }
+    if (object.destroyMarked_) return;
+    object.destroyMarked_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().survivesSceneLoad_ = true;
+}
+
+void World::Build(const std::function<void()>& builder) {
+    ++buildDepth_;
+    try {
+        builder();
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    if (--buildDepth_ > 0) return;
+    // Waking may build more (a component that instantiates in Awake); take the queue in turns.
+    while (!syncQueue_.empty()) {
+        std::vector<Component*> queue = std::move(syncQueue_);
+        syncQueue_.clear();
+        for (Component* component : queue) {
+            component->syncQueued_ = false;
+            DoSyncComponent(*component);
+        }
+    }
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+    GameObject* root = nullptr;
+    Build([&] {
+        root = &prefab(*this);
+        if (parent) root->transform().SetParent(parent, false);
+        root->transform().SetPosition(position);
+        root->transform().SetRotation(rotation);
+    });
+    return *root;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (object->activeInHierarchy() && object->name == name) return object.get();
+    return nullptr;
+}
+
+void World::Register(GameObject& object) { object.handle_ = registry_.Add(&object); }
+
+void World::Register(Component& component) {
+    component.world_ = this;
+    component.handle_ = registry_.Add(&component);
+    auto index = static_cast<std::size_t>(component.typeIndex_);
+    if (component.overridesUpdate_) {
+        if (updateList_.size() <= index) updateList_.resize(index + 1);
+        updateList_[index].push_back(&component);
+    }
+    if (component.overridesFixedUpdate_) {
+        if (fixedUpdateList_.size() <= index) fixedUpdateList_.resize(index + 1);
+        fixedUpdateList_[index].push_back(&component);
+    }
+}
+
+void World::SyncComponent(Component& component) {
+    if (buildDepth_ > 0) {
+        if (!component.syncQueued_) {
+            component.syncQueued_ = true;
+            syncQueue_.push_back(&component);
+        }
+        return;
+    }
+    DoSyncComponent(component);
+}
+
+void World::DoSyncComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (c.gameObject_->activeInHierarchy() && !c.awoken_) {
+        c.awoken_ = true;
+        Invoke(c, "Awake", [&] { c.Awake(); });
+    }
+    bool shouldBeEnabled = c.awoken_ && c.isActiveAndEnabled() && !c.destroyed_;
+    if (shouldBeEnabled && !c.enableNotified_) {
+        c.enableNotified_ = true;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+        Invoke(c, "OnEnable", [&] { c.OnEnable(); });
+    } else if (!shouldBeEnabled && c.enableNotified_) {
+        c.enableNotified_ = false;
+        Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    c.runnable_ = c.enableNotified_ && c.started_;
+}
+
+void World::Step(float unscaledDeltaTime) {
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = unscaledDeltaTime;
+    time_.unscaledTime += unscaledDeltaTime;
+    float scaled = std::min(unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
+    time_.time += scaled;
+    accumulator_ += scaled;
+
+    RunSystems(FramePhase::FrameStart);
+    LoadPendingScene();
+    StartComponents();
+    RunPhysicsSteps();
+    time_.deltaTime = scaled;
+    Dispatch(updateList_, "Update", &Component::Update);
+    ResumeRoutines();
+    RunSystems(FramePhase::Tweens);
+    RunSystems(FramePhase::Navigation);
+    RunSystems(FramePhase::Draw);
+    DestroyMarked();
+}
+
+void World::LoadPendingScene() {
+    if (!scenes_.pending_) return;
+    int index = *scenes_.pending_;
+    scenes_.pending_.reset();
+
+    std::vector<GameObject*> leaving;
+    for (auto& object : objects_)
+        if (!object->transform().parent() && !object->survivesSceneLoad_)
+            leaving.push_back(object.get());
+    DestroyNow(leaving);
+
+    scenes_.active_ = index;
+    const SceneManager::Scene& scene = scenes_.scenes_[static_cast<std::size_t>(index)];
+    try {
+        Build([&] { scene.builder(*this); });
+        scenes_.sceneLoaded.Invoke(index, scene.name);
+    } catch (const std::exception& failure) {
+        Log::Error("Loading scene '{}' failed: {}", scene.name, failure.what());
+    }
+}
+
+void World::StartComponents() {
+    // Creation order; components woken during a Start join the queue and start in this pass.
+    std::stable_sort(startQueue_.begin(), startQueue_.end(), [](Component* a, Component* b) {
+        return a->handle().generation < b->handle().generation;
+    });
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_ || !c->enableNotified_) continue;
+        c->started_ = true;
+        Invoke(*c, "Start", [c] { c->Start(); });
+        c->runnable_ = c->enableNotified_;
+    }
+    startQueue_.clear();
+}
+
+void World::RunPhysicsSteps() {
+    double step = time_.fixedDeltaTime;
+    while (accumulator_ + STEP_SLACK >= step) {
+        accumulator_ -= step;
+        time_.fixedTime += step;
+        time_.deltaTime = time_.fixedDeltaTime;
+        Dispatch(fixedUpdateList_, "FixedUpdate", &Component::FixedUpdate);
+        RunSystems(FramePhase::PhysicsStep);
+    }
+    if (accumulator_ < 0.0) accumulator_ = 0.0;
+}
+
+void World::Dispatch(std::vector<std::vector<Component*>>& list, const char* callback,
+                     void (Component::*method)()) {
+    // Indexed loops: a callback may add components, which grows these lists.
+    for (std::size_t type = 0; type < list.size(); ++type) {
+        for (std::size_t i = 0; i < list[type].size(); ++i) {
+            Component* c = list[type][i];
+            if (c->runnable_) Invoke(*c, callback, [c, method] { (c->*method)(); });
+        }
+    }
+}
+
+void World::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return;
+    if (!owner.gameObject().activeInHierarchy()) {
+        Log::Warning("A routine of {} on '{}' was not started: the object is inactive",
+                     owner.typeName(), owner.gameObject().name);
+        handle.destroy();
+        return;
+    }
+    handle.resume();
+    if (handle.done()) {
+        if (handle.promise().failure) {
+            try {
+                std::rethrow_exception(handle.promise().failure);
+            } catch (const std::exception& failure) {
+                LogFailure(owner, "a routine", failure.what());
+            } catch (...) {
+                LogFailure(owner, "a routine", "unknown failure");
+            }
+        }
+        handle.destroy();
+        return;
+    }
+    routines_.push_back({Ref<Component>(owner), handle});
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (RunningRoutine& routine : routines_)
+        if (routine.owner.handle() == owner.handle()) routine.stopped = true;
+}
+
+void World::ResumeRoutines() {
+    std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Routine::Handle handle = routines_[i].handle;
+        Component* owner = routines_[i].owner.get();
+        if (routines_[i].stopped || !owner || !owner->gameObject().activeInHierarchy()) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        Routine::promise_type& promise = handle.promise();
+        if (promise.suspendedFrame >= time_.frameCount) continue;
+        bool due = promise.clock == Routine::Clock::Frame ||
+                   (promise.clock == Routine::Clock::Game &&
+                    time_.time + WAIT_SLACK >= promise.until) ||
+                   (promise.clock == Routine::Clock::Realtime &&
+                    time_.unscaledTime + WAIT_SLACK >= promise.until);
+        if (!due) continue;
+        handle.resume();
+        if (handle.done()) {
+            routines_[i].stopped = true;
+            if (promise.failure) {
+                try {
+                    std::rethrow_exception(promise.failure);
+                } catch (const std::exception& failure) {
+                    LogFailure(*owner, "a routine", failure.what());
+                } catch (...) {
+                    LogFailure(*owner, "a routine", "unknown failure");
+                }
+            }
+        }
+    }
+    std::erase_if(routines_, [](RunningRoutine& routine) {
+        if (!routine.stopped) return false;
+        routine.handle.destroy();
+        return true;
+    });
+}
+
+void World::RunSystems(FramePhase phase) {
+    for (FrameSystem* system : systems_[static_cast<int>(phase)]) system->Run(*this);
+}
+
+void World::DestroyMarked() {
+    for (DelayedDestroy& delayed : delayedDestroys_) {
+        if (time_.time < delayed.at) continue;
+        if (GameObject* object = delayed.object.get()) Destroy(*object);
+        delayed.object = nullptr;
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+    // OnDestroy may destroy more; take the queue in turns.
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        DestroyNow(queue);
+    }
+}
+
+void World::DestroyNow(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> dying;
+    std::function<void(GameObject&)> collect = [&](GameObject& object) {
+        if (object.dying_) return;
+        object.dying_ = true;
+        dying.push_back(&object);
+        for (Transform* child : object.transform().children()) collect(child->gameObject());
+    };
+    for (GameObject* root : roots) collect(*root);
+    for (GameObject* object : dying) {
+        for (auto& component : object->components_) {
+            Component& c = *component;
+            if (c.enableNotified_) {
+                c.enableNotified_ = false;
+                Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+            }
+            c.destroyed_ = true;
+            c.runnable_ = false;
+            if (c.awoken_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+        }
+    }
+    for (GameObject* object : dying) {
+        Transform* parent = object->transform().parent();
+        if (parent && !parent->gameObject().dying_) object->transform().DetachFromParent();
+        for (auto& component : object->components_) ForgetComponent(*component);
+        registry_.Remove(object->handle());
+    }
+    FreeDying();
+}
+
+void World::ForgetComponent(Component& c) {
+    registry_.Remove(c.handle());
+    auto index = static_cast<std::size_t>(c.typeIndex_);
+    auto erase = [&c](std::vector<Component*>& list) { std::erase(list, &c); };
+    if (c.overridesUpdate_) erase(updateList_[index]);
+    if (c.overridesFixedUpdate_) erase(fixedUpdateList_[index]);
+    if (c.startQueued_) erase(startQueue_);
+    if (c.syncQueued_) erase(syncQueue_);
+}
+
+void World::FreeDying() {
+    std::erase_if(destroyQueue_, [](GameObject* object) { return object->dying_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& object) { return object->dying_; });
+}
+
+void World::SetApplicationPaused(bool paused) {
+    std::vector<Ref<Component>> listeners;
+    for (auto& object : objects_)
+        for (auto& component : object->components_)
+            if (component->enableNotified_) listeners.emplace_back(component.get());
+    for (Ref<Component>& listener : listeners)
+        if (Component* c = listener.get())
+            Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    applicationPaused.Invoke(paused);
+    if (paused) store_->WaitDurable();
+}
+
+void World::LogFailure(Component& component, const char* callback, const char* what) {
+    Log::Error("{} of {} on '{}' failed: {}", callback, component.typeName(),
+               component.gameObject().name, what);
+}

@@ -1,0 +1,187 @@
+// One running app: its objects, time, scenes, saved-state store, random source and the engine
+// systems that run at fixed points of each frame. `World::Current()` reaches it from anywhere
+// on its thread; tests make their own and step it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+#include "engine/store/SaveStore.h"
+
+// A template: a function that builds an object tree and returns its root.
+using Prefab = std::function<GameObject&(World&)>;
+
+class World {
+public:
+    // Without a store the world keeps an in-memory one.
+    explicit World(std::unique_ptr<SaveStore> store = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this thread; asserts that there is one.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    SceneManager& scenes() { return scenes_; }
+    SaveStore& store() { return *store_; }
+    std::mt19937& random() { return random_; }
+    ObjectRegistry& registry() { return registry_; }
+
+    // Makes an object in the active scene, optionally under a parent.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks the object and its children for destruction at the end of this frame, or once
+    // `delay` seconds of game time have passed.
+    void Destroy(GameObject& object, float delay = 0.0f);
+    // The object's tree survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Runs a builder; components added meanwhile wake (Awake, OnEnable) after it returns, in
+    // creation order, so that they see the configuration the builder set.
+    void Build(const std::function<void()>& builder);
+    // Builds a prefab at a world position and rotation, under a parent if given.
+    GameObject& Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                            Transform* parent = nullptr);
+
+    // The first component of type T on an object active in the hierarchy, in creation order.
+    template <typename T>
+    T* FindObjectOfType() const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const;
+    // The first active object of that name.
+    GameObject* Find(std::string_view name) const;
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+
+    // Runs one frame of the given real duration.
+    void Step(float unscaledDeltaTime);
+
+    // The app went to (true) or came back from (false) the background. Components hear it
+    // first; on the way out the call returns once every saved write is durable.
+    void SetApplicationPaused(bool paused);
+    Event<bool> applicationPaused;
+
+    // Adds an engine system that runs at its phase of every frame, in the order added.
+    template <typename T, typename... Args>
+    T& AddSystem(FramePhase phase, Args&&... args);
+    template <typename T>
+    T* GetSystem() const;
+
+    // Runs a component callback; a failure becomes one error line naming object, component
+    // and callback.
+    template <typename F>
+    void Invoke(Component& component, const char* callback, F&& call);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void LoadPendingScene();
+    void StartComponents();
+    void RunPhysicsSteps();
+    void Dispatch(std::vector<std::vector<Component*>>& list, const char* callback,
+                  void (Component::*method)());
+    void ResumeRoutines();
+    void RunSystems(FramePhase phase);
+    void DestroyMarked();
+    void DestroyNow(const std::vector<GameObject*>& objects);
+    void FreeDying();
+    void ForgetComponent(Component& component);
+
+    void Register(GameObject& object);
+    void Register(Component& component);
+    void SyncComponent(Component& component);
+    void DoSyncComponent(Component& component);
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    static void LogFailure(Component& component, const char* callback, const char* what);
+
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+
+    World* previous_;
+    Time time_;
+    double accumulator_ = 0.0;
+    SceneManager scenes_;
+    std::unique_ptr<SaveStore> store_;
+    std::mt19937 random_;
+    ObjectRegistry registry_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::vector<Component*>> updateList_;
+    std::vector<std::vector<Component*>> fixedUpdateList_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> syncQueue_;
+    int buildDepth_ = 0;
+    std::vector<RunningRoutine> routines_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::unique_ptr<FrameSystem>> systemStore_;
+    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::Count)];
+    std::unordered_map<std::type_index, FrameSystem*> systemsByType_;
+};
+
+template <typename T>
+T* World::FindObjectOfType() const {
+    for (const auto& object : objects_)
+        if (object->activeInHierarchy())
+            if (T* found = object->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_)
+        if (object->activeInHierarchy())
+            for (T* component : object->GetComponents<T>()) found.push_back(component);
+    return found;
+}
+
+template <typename T, typename... Args>
+T& World::AddSystem(FramePhase phase, Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& result = *system;
+    systems_[static_cast<int>(phase)].push_back(system.get());
+    systemsByType_[std::type_index(typeid(T))] = system.get();
+    systemStore_.push_back(std::move(system));
+    return result;
+}
+
+template <typename T>
+T* World::GetSystem() const {
+    auto found = systemsByType_.find(std::type_index(typeid(T)));
+    return found == systemsByType_.end() ? nullptr : static_cast<T*>(found->second);
+}
+
+template <typename F>
+void World::Invoke(Component& component, const char* callback, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        LogFailure(component, callback, failure.what());
+    } catch (...) {
+        LogFailure(component, callback, "unknown failure");
+    }
+}

@@ -1,0 +1,210 @@
+// References, routines and scene loads as objects come and go.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/SingleInstance.h"
+#include "engine/log/Log.h"
+#include "tests/engine/core/Probe.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr float FRAME = 0.02f;
+
+class LifetimeTest : public ::testing::Test {
+protected:
+    LifetimeTest() { Log::SetConsole(false); }
+    Record record;  // outlives the world, whose end the probes still record
+    World world;
+};
+
+TEST_F(LifetimeTest, ARefReadsAbsentAfterTheFrameOfADestroyAndAfterSlotReuse) {
+    Probe& probe = MakeProbe(world, "A", record);
+    Ref<GameObject> object(probe.gameObject());
+    Ref<Probe> component(probe);
+    world.Destroy(probe.gameObject());
+    EXPECT_TRUE(object) << "still there until the end of the frame";
+    EXPECT_TRUE(component);
+    world.Step(FRAME);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+
+    // The freed slots are taken by new objects; the old references stay absent.
+    for (int i = 0; i < 4; ++i) MakeProbe(world, "B" + std::to_string(i), record);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(Ref<GameObject>().get(), nullptr);
+}
+
+TEST_F(LifetimeTest, DestroyingAParentTakesItsChildrenAndADelayWaits) {
+    GameObject& parent = world.CreateObject("Parent");
+    GameObject& child = world.CreateObject("Child", &parent.transform());
+    Ref<GameObject> childRef(child);
+    GameObject& later = world.CreateObject("Later");
+    Ref<GameObject> laterRef(later);
+    world.Destroy(parent);
+    world.Destroy(later, 0.1f);
+    world.Step(FRAME);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(laterRef);
+    for (int i = 0; i < 5; ++i) world.Step(FRAME);
+    EXPECT_FALSE(laterRef);
+}
+
+class Ticker : public Probe {
+public:
+    int ticks = 0;
+    void Start() override { StartRoutine(Tick()); }
+    Routine Tick() {
+        for (;;) {
+            co_await Wait{0.1f};
+            ++ticks;
+        }
+    }
+};
+
+TEST_F(LifetimeTest, RoutinesWaitGameTimeAndEndWithTheirObject) {
+    Ticker* destroyed = nullptr;
+    Ticker* deactivated = nullptr;
+    Ticker* disabled = nullptr;
+    world.Build([&] {
+        destroyed = &world.CreateObject("Destroyed").AddComponent<Ticker>();
+        deactivated = &world.CreateObject("Deactivated").AddComponent<Ticker>();
+        disabled = &world.CreateObject("Disabled").AddComponent<Ticker>();
+    });
+    for (int i = 0; i < 11; ++i) world.Step(FRAME);  // 0.22 s: two waits over
+    EXPECT_EQ(destroyed->ticks, 2);
+
+    world.Destroy(destroyed->gameObject());
+    deactivated->gameObject().SetActive(false);
+    disabled->SetEnabled(false);
+    for (int i = 0; i < 10; ++i) world.Step(FRAME);
+    EXPECT_EQ(deactivated->ticks, 2);
+    EXPECT_EQ(disabled->ticks, 4) << "disabling the component alone keeps its routines";
+
+    deactivated->gameObject().SetActive(true);  // a routine does not come back by itself
+    for (int i = 0; i < 10; ++i) world.Step(FRAME);
+    EXPECT_EQ(deactivated->ticks, 2);
+}
+
+class RealtimeWaiter : public Component {
+public:
+    bool done = false;
+    void Start() override { StartRoutine(Run()); }
+    Routine Run() {
+        co_await WaitRealtime{0.1f};
+        done = true;
+    }
+};
+
+TEST_F(LifetimeTest, ARealtimeWaitRunsWhileGameTimeStands) {
+    RealtimeWaiter& waiter = world.CreateObject("W").AddComponent<RealtimeWaiter>();
+    world.time().timeScale = 0.0f;
+    for (int i = 0; i < 6; ++i) world.Step(FRAME);
+    EXPECT_TRUE(waiter.done);
+}
+
+class FailingRoutine : public Component {
+public:
+    void Start() override { StartRoutine(Run()); }
+    Routine Run() {
+        co_await NextFrame{};
+        throw std::runtime_error("spilled hay");
+    }
+};
+
+TEST_F(LifetimeTest, AFailingRoutineIsLogged) {
+    Log::Capture capture;
+    world.CreateObject("Barn").AddComponent<FailingRoutine>();
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_TRUE(capture.Contains("a routine of FailingRoutine on 'Barn' failed: spilled hay"));
+}
+
+class SceneTest : public LifetimeTest {
+protected:
+    SceneTest() {
+        world.scenes().AddScene("First", [this](World& w) {
+            ++builds["First"];
+            MakeProbe(w, "FirstObject", record);
+            GameObject& keeper = w.CreateObject("Keeper");
+            w.CreateObject("KeeperChild", &keeper.transform());
+            w.DontDestroyOnLoad(keeper);
+        });
+        world.scenes().AddScene("Second", [this](World& w) {
+            ++builds["Second"];
+            MakeProbe(w, "SecondObject", record);
+        });
+        world.scenes().sceneLoaded.AddListener([this](int index, const std::string& name) {
+            loaded.push_back(std::to_string(index) + " " + name +
+                             (world.Find("SecondObject") ? " with SecondObject" : ""));
+        });
+    }
+    std::map<std::string, int> builds;
+    std::vector<std::string> loaded;
+};
+
+TEST_F(SceneTest, ALoadKeepsSurvivorsAndAnnouncesTheNewScene) {
+    world.scenes().LoadScene(0);
+    world.Step(FRAME);
+    EXPECT_EQ(world.scenes().activeSceneIndex(), 0);
+    EXPECT_EQ(world.scenes().activeSceneName(), "First");
+
+    world.scenes().LoadScene("Second");
+    EXPECT_EQ(world.scenes().activeSceneIndex(), 0) << "a load waits for the next frame";
+    world.Step(FRAME);
+    EXPECT_EQ(world.scenes().activeSceneName(), "Second");
+    EXPECT_EQ(world.Find("FirstObject"), nullptr);
+    EXPECT_NE(world.Find("Keeper"), nullptr);
+    EXPECT_NE(world.Find("KeeperChild"), nullptr);
+    EXPECT_THAT(loaded, ElementsAre("0 First", "1 Second with SecondObject"));
+    EXPECT_THAT(record, testing::Contains("FirstObject.OnDestroy"));
+}
+
+TEST_F(SceneTest, RequestsInOneFrameMakeOneLoad) {
+    world.scenes().LoadScene(1);
+    world.scenes().LoadScene(1);
+    world.scenes().LoadScene("Second");
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_EQ(builds["Second"], 1);
+    EXPECT_EQ(loaded.size(), 1u);
+}
+
+TEST_F(SceneTest, AnUnknownSceneIsAnErrorAndNothingLoads) {
+    Log::Capture capture;
+    world.scenes().LoadScene(7);
+    world.scenes().LoadScene("Moon");
+    world.Step(FRAME);
+    EXPECT_TRUE(capture.Contains("Scene with build index 7 is not in the build list (2 scenes)"));
+    EXPECT_TRUE(capture.Contains("Scene 'Moon' is not in the build list"));
+    EXPECT_TRUE(loaded.empty());
+}
+
+class Service : public Component, public SingleInstance<Service> {
+public:
+    void Awake() override { ClaimInstance(*this); }
+};
+
+TEST_F(SceneTest, AServiceKeepsOneLiveInstance) {
+    Service& first = world.CreateObject("Service").AddComponent<Service>();
+    Service& copy = world.CreateObject("Service copy").AddComponent<Service>();
+    Ref<GameObject> copyObject(copy.gameObject());
+    world.scenes().LoadScene(1);
+    world.Step(FRAME);
+    EXPECT_EQ(Service::Instance(), &first);
+    EXPECT_FALSE(copyObject);
+    EXPECT_NE(world.Find("Service"), nullptr) << "the instance survives the load";
+}
+
+TEST_F(LifetimeTest, FindingTheFirstActiveObjectOfAType) {
+    Probe& hidden = MakeProbe(world, "Hidden", record);
+    hidden.gameObject().SetActive(false);
+    Probe& shown = MakeProbe(world, "Shown", record);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), &shown);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(world.FindObjectOfType<Ticker>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Placement through parents, and re-parenting that keeps the world placement.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/World.h"
+
+namespace {
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST(TransformTest, WorldPlacementComesThroughTheParents) {
+    World world;
+    Transform& truck = world.CreateObject("Truck").transform();
+    truck.localPosition = {10, 0, 0};
+    truck.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    truck.localScale = glm::vec3(2.0f);
+    Transform& crate = world.CreateObject("Crate", &truck).transform();
+    crate.localPosition = {0, 1, 1};
+    ExpectNear(crate.position(), {12, 2, 0});
+    ExpectNear(crate.forward(), {1, 0, 0});
+    crate.SetPosition({10, 0, -4});
+    ExpectNear(crate.localPosition, {2, 0, 0});
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPlacementAndTheChildOrder) {
+    World world;
+    Transform& stack = world.CreateObject("Stack").transform();
+    stack.localPosition = {3, 1, 0};
+    stack.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    Transform& bale = world.CreateObject("Bale").transform();
+    bale.localPosition = {1, 2, 3};
+    Transform& other = world.CreateObject("Other", &stack).transform();
+
+    bale.SetParent(&stack);
+    ExpectNear(bale.position(), {1, 2, 3});
+    EXPECT_EQ(stack.GetChild(0), &other);
+    EXPECT_EQ(stack.GetChild(1), &bale);
+
+    bale.SetParent(nullptr, false);
+    EXPECT_EQ(stack.childCount(), 1);
+    EXPECT_EQ(bale.parent(), nullptr);
+
+    stack.SetParent(&other);  // a loop is refused
+    EXPECT_EQ(stack.parent(), nullptr);
+}
+
+TEST(TransformTest, AnInactiveParentHidesItsChildren) {
+    World world;
+    GameObject& area = world.CreateObject("Area");
+    GameObject& gate = world.CreateObject("Gate", &area.transform());
+    area.SetActive(false);
+    EXPECT_TRUE(gate.activeSelf());
+    EXPECT_FALSE(gate.activeInHierarchy());
+    gate.transform().SetParent(nullptr);
+    EXPECT_TRUE(gate.activeInHierarchy());
+}
+
+}  // namespace

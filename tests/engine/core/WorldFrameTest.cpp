@@ -1,0 +1,180 @@
+// The frame order and the lifecycle of components, as a probe records them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "tests/engine/core/Probe.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr float FRAME = 0.02f;  // exactly one physics step per frame
+
+// Writes a line into the record whenever its phase runs.
+class PhaseMarker : public FrameSystem {
+public:
+    PhaseMarker(Record& record, std::string text) : record_(record), text_(std::move(text)) {}
+    void Run(World&) override { record_.push_back(text_); }
+
+private:
+    Record& record_;
+    std::string text_;
+};
+
+class RoutineProbe : public Probe {
+public:
+    void Start() override {
+        Probe::Start();
+        StartRoutine(Tick());
+    }
+    Routine Tick() {
+        for (;;) {
+            co_await NextFrame{};
+            Note("Routine");
+        }
+    }
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest() { Log::SetConsole(false); }
+    // The callbacks one object received, in order.
+    std::vector<std::string> Of(const std::string& name) const {
+        std::vector<std::string> callbacks;
+        for (const std::string& line : record)
+            if (line.rfind(name + ".", 0) == 0) callbacks.push_back(line.substr(name.size() + 1));
+        return callbacks;
+    }
+    Record record;  // outlives the world, whose end the probes still record
+    World world;
+};
+
+TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
+    world.AddSystem<PhaseMarker>(FramePhase::PhysicsStep, record, "Triggers");
+    world.AddSystem<PhaseMarker>(FramePhase::Tweens, record, "Tweens");
+    world.AddSystem<PhaseMarker>(FramePhase::Navigation, record, "Navigation");
+    world.scenes().AddScene("Only", [this](World& w) {
+        auto& probe = w.CreateObject("A").AddComponent<RoutineProbe>();
+        probe.record = &record;
+    });
+    world.scenes().sceneLoaded.AddListener(
+        [this](int, const std::string& name) { record.push_back("Loaded " + name); });
+    world.scenes().LoadScene(0);
+
+    world.Step(FRAME);
+    world.Step(FRAME);
+    world.Destroy(*world.Find("A"));
+    world.Step(FRAME);
+
+    EXPECT_THAT(record, ElementsAre(
+        "A.Awake", "A.OnEnable", "Loaded Only", "A.Start", "A.FixedUpdate", "Triggers",
+        "A.Update", "Tweens", "Navigation",
+        "A.FixedUpdate", "Triggers", "A.Update", "A.Routine", "Tweens", "Navigation",
+        "A.FixedUpdate", "Triggers", "A.Update", "A.Routine", "Tweens", "Navigation",
+        "A.OnDisable", "A.OnDestroy"));
+}
+
+TEST_F(FrameTest, PhysicsStepsFollowGameTime) {
+    auto& probe = MakeProbe(world, "A", record);
+    world.Step(FRAME);  // starts
+    record.clear();
+    for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);
+    EXPECT_EQ(std::count(record.begin(), record.end(), "A.FixedUpdate"), 50);
+    EXPECT_EQ(std::count(record.begin(), record.end(), "A.Update"), 60);
+
+    record.clear();
+    world.time().timeScale = 0.0f;
+    world.Step(FRAME);
+    EXPECT_THAT(record, ElementsAre("A.Update"));
+    EXPECT_FLOAT_EQ(world.time().deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, FRAME);
+    (void)probe;
+}
+
+class Spawner : public Probe {
+public:
+    bool spawned = false;
+    void Update() override {
+        Probe::Update();
+        if (spawned) return;
+        spawned = true;
+        MakeProbe(world(), "Child", *record);
+    }
+};
+
+TEST_F(FrameTest, StartComesBeforeTheFirstUpdateAndNotEarlier) {
+    world.Build([&] { world.CreateObject("Spawner").AddComponent<Spawner>().record = &record; });
+    Probe& late = MakeProbe(world, "Late", record);
+    late.SetEnabled(false);
+    Probe* inactive = nullptr;
+    world.Build([&] {
+        GameObject& object = world.CreateObject("Inactive");
+        object.SetActive(false);
+        inactive = &object.AddComponent<Probe>();
+        inactive->record = &record;
+    });
+    world.Step(FRAME);
+    EXPECT_THAT(Of("Spawner"), ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update"));
+    EXPECT_THAT(Of("Late"), ElementsAre("Awake", "OnEnable", "OnDisable"));
+    EXPECT_THAT(Of("Child"), ElementsAre("Awake", "OnEnable"));  // made during Update
+    EXPECT_THAT(Of("Inactive"), ElementsAre());
+
+    record.clear();
+    late.SetEnabled(true);
+    inactive->gameObject().SetActive(true);
+    world.Step(FRAME);
+    EXPECT_THAT(Of("Late"), ElementsAre("OnEnable", "Start", "FixedUpdate", "Update"));
+    EXPECT_THAT(Of("Inactive"), ElementsAre("Awake", "OnEnable", "Start", "FixedUpdate", "Update"));
+    EXPECT_THAT(Of("Child"), ElementsAre("Start", "FixedUpdate", "Update"));
+    // Starts run in creation order, all before the physics step.
+    EXPECT_THAT(std::vector<std::string>(record.begin() + 3, record.begin() + 6),
+                ElementsAre("Late.Start", "Inactive.Start", "Child.Start"));
+}
+
+class ConfiguredProbe : public Probe {
+public:
+    int capacity = 0;
+    int capacityAtAwake = -1;
+    void Awake() override {
+        capacityAtAwake = capacity;
+        Probe::Awake();
+    }
+};
+
+TEST_F(FrameTest, ABuildWakesComponentsAfterTheirConfigurationIsSet) {
+    ConfiguredProbe* probe = nullptr;
+    world.Build([&] {
+        probe = &world.CreateObject("A").AddComponent<ConfiguredProbe>();
+        probe->capacity = 7;
+        probe->record = &record;
+        EXPECT_TRUE(record.empty());
+    });
+    EXPECT_EQ(probe->capacityAtAwake, 7);
+    EXPECT_THAT(record, ElementsAre("A.Awake", "A.OnEnable"));
+}
+
+TEST_F(FrameTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+    Log::Capture capture;
+    Probe& failing = MakeProbe(world, "Broken", record);
+    failing.throwIn = "Update";
+    MakeProbe(world, "Healthy", record);
+    world.Step(FRAME);
+    world.Step(FRAME);
+    auto errors = capture.Matching("Update of Probe on 'Broken' failed: probe failure");
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].level, Log::Level::Error);
+    EXPECT_EQ(std::count(record.begin(), record.end(), "Healthy.Update"), 2);
+}
+
+TEST_F(FrameTest, PauseReachesEveryLiveComponent) {
+    MakeProbe(world, "A", record);
+    Probe& off = MakeProbe(world, "Off", record);
+    off.SetEnabled(false);
+    record.clear();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_THAT(record, ElementsAre("A.Pause", "A.Resume"));
+}
+
+}  // namespace
