@@ -163,7 +163,7 @@ void World::Step(float unscaledDeltaTime) {
     StartComponents();
     RunPhysicsSteps();
     time_.deltaTime = scaled;
-    Dispatch(updateList_, "Update", &Component::Update);
+    Dispatch(updateList_, "Update", [](Component& c) { c.Update(); });
     ResumeRoutines();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Navigation);
@@ -214,19 +214,26 @@ void World::RunPhysicsSteps() {
         accumulator_ -= step;
         time_.fixedTime += step;
         time_.deltaTime = time_.fixedDeltaTime;
-        Dispatch(fixedUpdateList_, "FixedUpdate", &Component::FixedUpdate);
+        Dispatch(fixedUpdateList_, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         RunSystems(FramePhase::PhysicsStep);
     }
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 }
 
-void World::Dispatch(std::vector<std::vector<Component*>>& list, const char* callback,
-                     void (Component::*method)()) {
+template <typename Call>
+void World::Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call) {
     // Indexed loops: a callback may add components, which grows these lists.
     for (std::size_t type = 0; type < list.size(); ++type) {
         for (std::size_t i = 0; i < list[type].size(); ++i) {
             Component* c = list[type][i];
-            if (c->runnable_) Invoke(*c, callback, [c, method] { (c->*method)(); });
+            if (!c->runnable_) continue;
+            try {
+                call(*c);
+            } catch (const std::exception& failure) {
+                LogFailure(*c, callback, failure.what());
+            } catch (...) {
+                LogFailure(*c, callback, "unknown failure");
+            }
         }
     }
 }

@@ -94,8 +94,8 @@ private:
     void LoadPendingScene();
     void StartComponents();
     void RunPhysicsSteps();
-    void Dispatch(std::vector<std::vector<Component*>>& list, const char* callback,
-                  void (Component::*method)());
+    template <typename Call>
+    void Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call);
     void ResumeRoutines();
     void RunSystems(FramePhase phase);
     void DestroyMarked();

@@ -42,7 +42,7 @@ Rounded Round(T value, int significantDigits) {
     }
     rounded.digits.erase(rounded.digits.find_last_not_of('0') + 1);
     if (rounded.digits.empty()) {
-        rounded.digits = "0";
+        rounded.digits.push_back('0');
     }
     std::string_view exponent = text.substr(e + 1);
     if (exponent.front() == '+') {
@@ -53,7 +53,8 @@ Rounded Round(T value, int significantDigits) {
 }
 
 std::string FixedForm(const Rounded& r, char separator) {
-    std::string text = r.negative ? "-" : "";
+    std::string text;
+    if (r.negative) text += '-';
     if (r.exponent < 0) {
         text += '0';
         text += separator;
@@ -74,7 +75,8 @@ std::string FixedForm(const Rounded& r, char separator) {
 }
 
 std::string ExponentForm(const Rounded& r, char separator) {
-    std::string text = r.negative ? "-" : "";
+    std::string text;
+    if (r.negative) text += '-';
     text += r.digits.front();
     if (r.digits.size() > 1) {
         text += separator;
