@@ -1,0 +1,13 @@
+// A text label on the screen, drawn centred in its rectangle.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/ui/UiElement.h"
+
+class Text : public UiElement {
+public:
+    std::string text;
+    glm::vec4 color{1.0f};  // red, green, blue, alpha, each 0 to 1
+};

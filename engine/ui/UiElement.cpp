@@ -1,0 +1,17 @@
+#include "engine/ui/UiElement.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+glm::vec2 UiElement::shownSize() const {
+    glm::vec3 scale = transform().lossyScale();
+    return size * glm::abs(glm::vec2(scale.x, scale.y));
+}
+
+bool UiElement::Contains(glm::vec2 point) const {
+    glm::vec2 half = shownSize() * 0.5f;
+    glm::vec2 offset = glm::abs(point - position);
+    // A rectangle shrunk to nothing covers no point, not even its centre.
+    return half.x > 0.0f && half.y > 0.0f && offset.x <= half.x && offset.y <= half.y;
+}
