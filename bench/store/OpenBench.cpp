@@ -1,0 +1,47 @@
+// Opening a store file of 10,000 keys of all three kinds, until its values can be read.
+// Goal: at most 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/store/BenchFolder.h"
+#include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
+
+namespace {
+
+constexpr int KEY_COUNT = 10000;
+
+void BM_Open10000Keys(benchmark::State& state) {
+    Log::SetConsole(false);
+    BenchFolder folder;
+    const auto file = folder / "save.db";
+    {
+        auto store = SaveStore::OpenFile(file);
+        for (int i = 0; i < KEY_COUNT; ++i) {
+            const std::string key = "producer-" + std::to_string(i);
+            switch (i % 3) {
+                case 0:
+                    store->SetInt(key, i);
+                    break;
+                case 1:
+                    store->SetFloat(key, static_cast<float>(i) * 0.1f);
+                    break;
+                default:
+                    store->SetString(key, "area opened " + std::to_string(i));
+                    break;
+            }
+        }
+    }
+    for (auto _ : state) {
+        auto store = SaveStore::OpenFile(file);
+        benchmark::DoNotOptimize(store->GetInt("producer-9999"));
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Open10000Keys)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
+#include "tests/engine/store/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A key's integer as another connection reads it straight from the file.
+std::optional<int> IntInFile(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM saved_state WHERE key = ?1 AND kind = 0", -1, &select,
+                       nullptr);
+    sqlite3_bind_blob(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    std::optional<int> value;
+    if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return value;
+}
+
+class SaveStoreFile : public ::testing::Test {
+protected:
+    std::unique_ptr<SaveStore> Reopen(std::unique_ptr<SaveStore>& store) {
+        store.reset();
+        return SaveStore::OpenFile(file);
+    }
+
+    TempFolder folder;
+    std::filesystem::path file = folder / "save.db";
+};
+
+TEST(SaveStore, AbsentKeyReadsAsTheDefault) {
+    auto store = SaveStore::OpenInMemory();
+    EXPECT_FALSE(store->HasKey("Money"));
+    EXPECT_EQ(store->GetInt("Money"), 0);
+    EXPECT_EQ(store->GetInt("Money", 250), 250);
+    EXPECT_EQ(store->GetFloat("HaySpeed"), 0.0f);
+    EXPECT_EQ(store->GetFloat("HaySpeed", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetString("TotalRevenue"), "");
+    EXPECT_EQ(store->GetString("TotalRevenue", "0"), "0");
+}
+
+TEST(SaveStore, ReadsAKeyOnlyAsTheKindItWasWritten) {
+    auto store = SaveStore::OpenInMemory();
+    store->SetInt("Money", 120);
+    store->SetFloat("HaySpeed", 1.9f);
+    store->SetString("SoundStatus", "Off");
+
+    EXPECT_TRUE(store->HasKey("Money"));
+    EXPECT_EQ(store->GetInt("Money", -1), 120);
+    EXPECT_EQ(store->GetFloat("Money", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetString("Money", "none"), "none");
+
+    EXPECT_EQ(store->GetFloat("HaySpeed", -1.0f), 1.9f);
+    EXPECT_EQ(store->GetInt("HaySpeed", -1), -1);
+    EXPECT_EQ(store->GetString("HaySpeed", "none"), "none");
+
+    EXPECT_EQ(store->GetString("SoundStatus", "none"), "Off");
+    EXPECT_EQ(store->GetInt("SoundStatus", -1), -1);
+    EXPECT_EQ(store->GetFloat("SoundStatus", -1.0f), -1.0f);
+}
+
+TEST(SaveStore, WriteOfAnotherKindReplacesTheKind) {
+    auto store = SaveStore::OpenInMemory();
+    store->SetInt("Start", 5);
+    store->SetString("Start", "Start");
+    EXPECT_EQ(store->GetInt("Start", -1), -1);
+    EXPECT_EQ(store->GetString("Start"), "Start");
+    store->SetFloat("Start", 0.5f);
+    EXPECT_EQ(store->GetString("Start", "none"), "none");
+    EXPECT_EQ(store->GetFloat("Start"), 0.5f);
+}
+
+TEST_F(SaveStoreFile, KeepsEveryKindAndItsLastKindAcrossReopen) {
+    const float floats[] = {0.1f, -0.0f, 1e-38f, 3.4e38f, std::numeric_limits<float>::infinity()};
+    auto store = SaveStore::OpenFile(file);
+    store->SetInt("Low", std::numeric_limits<std::int32_t>::min());
+    store->SetInt("High", std::numeric_limits<std::int32_t>::max());
+    for (int i = 0; i < 5; ++i) store->SetFloat("Float" + std::to_string(i), floats[i]);
+    store->SetString("Empty", "");
+    store->SetString("Changes", "text first");
+    store->SetInt("Changes", 7);
+
+    store = Reopen(store);
+    EXPECT_EQ(store->GetInt("Low"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store->GetInt("High"), std::numeric_limits<std::int32_t>::max());
+    for (int i = 0; i < 5; ++i) {
+        const float read = store->GetFloat("Float" + std::to_string(i), 42.0f);
+        EXPECT_EQ(read, floats[i]);
+        EXPECT_EQ(std::signbit(read), std::signbit(floats[i]));
+    }
+    EXPECT_TRUE(store->HasKey("Empty"));
+    EXPECT_EQ(store->GetString("Empty", "none"), "");
+    EXPECT_EQ(store->GetInt("Changes"), 7);
+    EXPECT_EQ(store->GetString("Changes", "none"), "none");
+}
+
+TEST_F(SaveStoreFile, AwkwardTextsRoundTripUnchangedAsKeysAndValues) {
+    const std::string texts[] = {
+        "it's a \"quoted\" text",
+        "'); DROP TABLE saved_state; --",
+        "SELECT * FROM saved_state WHERE key = ?1",
+        "line one\nline two\r\nline three\r",
+        "Grüße vom Bauernhof, 農場, ферма 🐄",
+        std::string("\xff\xfe\x80 not UTF-8 \xc3"),
+        "trailing spaces and tab \t ",
+        "",
+        std::string(100000, 'x'),
+    };
+    auto store = SaveStore::OpenFile(file);
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        store->SetString(texts[i], texts[i]);
+        store->SetString("value " + std::to_string(i), texts[i]);
+    }
+
+    store = Reopen(store);
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(store->HasKey(texts[i]));
+        EXPECT_EQ(store->GetString(texts[i], "absent"), texts[i]);
+        EXPECT_EQ(store->GetString("value " + std::to_string(i), "absent"), texts[i]);
+    }
+}
+
+TEST_F(SaveStoreFile, FlushedWriteIsInTheFileWhileTheStoreStaysOpen) {
+    auto store = SaveStore::OpenFile(file);
+    store->SetInt("TotalViewedRewardedAds", 3);
+    store->Flush();
+    store->WaitDurable();
+    EXPECT_EQ(IntInFile(file, "TotalViewedRewardedAds"), 3);
+}
+
+TEST_F(SaveStoreFile, UnflushedWriteReachesTheFileWithinASecond) {
+    auto store = SaveStore::OpenFile(file);
+    store->SetInt("Money", 90);
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(IntInFile(file, "Money"), 90);
+}
+
+TEST_F(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOne) {
+    auto store = SaveStore::OpenFile(file);
+    // Another connection holding the write lock makes the store's commits fail.
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Log::Capture capture;
+    store->SetInt("Money", 10);
+    store->WaitDurable();
+    store->SetInt("Worker", 2);
+    store->WaitDurable();
+    const auto errors = capture.Matching("could not save");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].level, Log::Level::Error);
+    EXPECT_NE(errors[0].text.find(file.string()), std::string::npos);
+    EXPECT_EQ(IntInFile(file, "Money"), std::nullopt);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->SetInt("HayLevel", 3);
+    store->WaitDurable();
+    EXPECT_TRUE(capture.Contains("is saving again"));
+    EXPECT_EQ(IntInFile(file, "Money"), 10);
+    EXPECT_EQ(IntInFile(file, "Worker"), 2);
+    EXPECT_EQ(IntInFile(file, "HayLevel"), 3);
+}
+
+// Sets, flushes and waits in a random mix while the writer commits; whatever the batches
+// looked like, the file ends up holding the last value of every key.
+TEST_F(SaveStoreFile, FileMatchesTheLastWritesAfterAnyMixOfBatches) {
+    std::mt19937 random(7);
+    std::map<std::string, std::variant<int, float, std::string>> expected;
+    auto store = SaveStore::OpenFile(file);
+    for (int step = 0; step < 20000; ++step) {
+        const std::string key = "key" + std::to_string(random() % 40);
+        switch (random() % 3) {
+            case 0:
+                store->SetInt(key, step);
+                expected[key] = step;
+                break;
+            case 1:
+                store->SetFloat(key, step * 0.5f);
+                expected[key] = step * 0.5f;
+                break;
+            default: {
+                const std::string text(random() % 300, static_cast<char>('a' + step % 26));
+                store->SetString(key, text);
+                expected[key] = text;
+            }
+        }
+        if (random() % 500 == 0) store->Flush();
+        if (random() % 5000 == 0) store->WaitDurable();
+    }
+
+    store = Reopen(store);
+    for (const auto& [key, value] : expected) {
+        SCOPED_TRACE(key);
+        if (const int* number = std::get_if<int>(&value)) {
+            EXPECT_EQ(store->GetInt(key, -1), *number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            EXPECT_EQ(store->GetFloat(key, -1), *real);
+        } else {
+            EXPECT_EQ(store->GetString(key, "absent"), std::get<std::string>(value));
+        }
+    }
+}
+
+}  // namespace
