@@ -1,0 +1,38 @@
+// Light taps reach the world's haptics output; headless, they are recorded.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
+
+namespace {
+
+TEST(HapticsTest, HeadlessTapsAreRecordedAtTheirGameTime) {
+    World world;
+    Haptics& haptics = Haptics::Of(world);
+    haptics.LightImpact();
+    for (int i = 0; i < 5; ++i) world.Step(0.1f);
+    haptics.LightImpact();
+    ASSERT_EQ(haptics.headless()->requests().size(), 2u);
+    EXPECT_EQ(haptics.headless()->requests()[0], 0.0);
+    EXPECT_NEAR(haptics.headless()->requests()[1], 0.5, 1e-6);
+}
+
+class CountingHaptics : public HapticsOutput {
+public:
+    explicit CountingHaptics(int& count) : count_(count) {}
+    void LightImpact(double) override { ++count_; }
+
+private:
+    int& count_;
+};
+
+TEST(HapticsTest, AnotherOutputTakesThePlaceOfTheRecord) {
+    World world;
+    int count = 0;
+    Haptics::Of(world).SetOutput(std::make_unique<CountingHaptics>(count));
+    Haptics::Of(world).LightImpact();
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Haptics::Of(world).headless(), nullptr);
+}
+
+}  // namespace
