@@ -1,0 +1,51 @@
+// A banner for one ad unit at a fixed place on the screen: load it, show or hide it; its
+// outcomes arrive as notifications on the engine thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sdk/AdError.h"
+#include "sdk/AdInfo.h"
+#include "sdk/Signal.h"
+
+namespace Sdk {
+
+struct BannerSize {
+    int width = 320;
+    int height = 50;
+    bool standard = true;
+
+    static BannerSize Standard() { return {}; }
+    static BannerSize Custom(int width, int height) { return {width, height, false}; }
+};
+
+enum class BannerPosition { TopCenter, BottomCenter };
+
+// "TopCenter" or "BottomCenter".
+const char* Name(BannerPosition position);
+
+struct BannerOptions {
+    BannerSize size;
+    BannerPosition position = BannerPosition::BottomCenter;
+    std::optional<std::string> placementName;
+    bool displayOnLoad = true;     // shows by itself as soon as it has loaded
+    bool respectSafeArea = false;  // keeps clear of notches and rounded corners
+};
+
+class BannerAd {
+public:
+    virtual ~BannerAd() = default;
+
+    virtual void LoadAd() = 0;
+    virtual void ShowAd() = 0;
+    virtual void HideAd() = 0;
+
+    Signal<const AdInfo&> OnAdLoaded;
+    Signal<const AdError&> OnAdLoadFailed;
+    Signal<const AdInfo&> OnAdDisplayed;
+    Signal<const AdError&, const AdInfo&> OnAdDisplayFailed;
+    Signal<const AdInfo&> OnAdClicked;
+};
+
+}  // namespace Sdk

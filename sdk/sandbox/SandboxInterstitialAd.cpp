@@ -1,0 +1,11 @@
+#include "sdk/sandbox/SandboxInterstitialAd.h"
+
+namespace Sdk {
+
+SandboxInterstitialAd::SandboxInterstitialAd(SandboxAdMediationSdk& mediation,
+                                             const std::string& adUnitId)
+    : cycle_(mediation, "interstitial", adUnitId, mediation.config().interstitial,
+             {OnAdLoaded, OnAdLoadFailed, OnAdDisplayed, OnAdDisplayFailed, OnAdClicked, OnAdClosed,
+              nullptr}) {}
+
+}  // namespace Sdk

@@ -1,0 +1,10 @@
+#include "sdk/sandbox/SandboxRewardedAd.h"
+
+namespace Sdk {
+
+SandboxRewardedAd::SandboxRewardedAd(SandboxAdMediationSdk& mediation, const std::string& adUnitId)
+    : cycle_(mediation, "rewarded", adUnitId, mediation.config().rewarded,
+             {OnAdLoaded, OnAdLoadFailed, OnAdDisplayed, OnAdDisplayFailed, OnAdClicked, OnAdClosed,
+              &OnAdRewarded}) {}
+
+}  // namespace Sdk
