@@ -1,8 +1,8 @@
 // The world's running tweens, advanced once per frame after the routines on scaled game time.
 // A tween starts from the value its target has when the tween is made and moves from the frame
 // after; it ends exactly on its end value. A tween whose target is destroyed stops where it is
-// and its completion callback is not called. Several tweens of one value run side by side; the
-// one made last writes last.
+// and its completion callback is not called; one whose target is merely inactive moves on.
+// Several tweens of one value run side by side; the one made last writes last.
 #pragma once
 
 #include <glm/glm.hpp>
