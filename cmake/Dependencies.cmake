@@ -1,5 +1,6 @@
 # Every library comes from Debian's packages (scripts/install-deps).
 find_package(glm CONFIG REQUIRED)
+find_package(box2d 2.4 CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)

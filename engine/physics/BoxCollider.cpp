@@ -1,0 +1,9 @@
+#include "engine/physics/BoxCollider.h"
+
+#include <cmath>
+
+void BoxCollider::SizeFootprint(glm::vec3 scale) {
+    shape_.SetAsBox(0.5f * std::abs(size.x) * scale.x, 0.5f * std::abs(size.z) * scale.z);
+    // Box2D pads polygons with a thin skin for its solver; trigger zones want the exact edges.
+    shape_.m_radius = 0.0f;
+}

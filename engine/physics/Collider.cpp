@@ -1,0 +1,54 @@
+#include "engine/physics/Collider.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+// The object's turn about the vertical axis, read from where its own x axis points on the
+// ground (or its z axis, when x stands upright).
+b2Rot GroundRotation(const glm::quat& rotation) {
+    glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    float length = std::hypot(right.x, right.z);
+    b2Rot turn;
+    if (length > 1e-6f) {
+        turn.c = right.x / length;
+        turn.s = right.z / length;
+        return turn;
+    }
+    glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    length = std::hypot(forward.x, forward.z);
+    turn.c = forward.z / length;
+    turn.s = -forward.x / length;
+    return turn;
+}
+
+}  // namespace
+
+b2AABB Collider::bounds() const {
+    b2AABB box;
+    footprint().ComputeAABB(&box, placement_, 0);
+    return box;
+}
+
+void Collider::UpdateFootprint() {
+    const Transform& placementOf = transform();
+    glm::quat rotation = placementOf.rotation();
+    glm::vec3 scale = placementOf.lossyScale();
+    glm::vec3 middle = placementOf.position() + rotation * (scale * center);
+    placement_.p.Set(middle.x, middle.z);
+    placement_.q = GroundRotation(rotation);
+    SizeFootprint(glm::abs(scale));
+}
+
+void Collider::OnEnable() { Physics::Of(world()).Add(*this); }
+
+void Collider::OnDisable() {
+    if (Physics* physics = world().GetSystem<Physics>()) physics->Remove(*this);
+}
+
+void Collider::OnDestroy() {
+    if (Physics* physics = world().GetSystem<Physics>()) physics->Forget(*this);
+}

@@ -1,0 +1,43 @@
+// The outline of an object on the farm's ground plane: what a trigger zone reports contacts for
+// and what blocks the character controller. Subclasses give the shape; Physics finds the overlaps.
+// The farm is flat, so a collider is its footprint on the ground (x, z); height plays no part.
+#pragma once
+
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_shape.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+class Collider : public Component {
+public:
+    // A trigger reports contacts and blocks nothing; any other collider blocks the controller.
+    bool isTrigger = false;
+    // Offset of the shape from the object's origin, in the object's own axes and scale.
+    glm::vec3 center{0.0f};
+
+    // The footprint on the ground, world x and z as Box2D's x and y, local to placement().
+    // Current as of the last physics step or character move.
+    virtual const b2Shape& footprint() const = 0;
+    const b2Transform& placement() const { return placement_; }
+    b2AABB bounds() const;
+    // Recomputes the footprint and its placement from the object's world position, turn about
+    // the vertical axis and scale.
+    void UpdateFootprint();
+
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+protected:
+    Collider() = default;
+    // Sizes the footprint from the object's world scale (each axis as a positive number).
+    virtual void SizeFootprint(glm::vec3 scale) = 0;
+
+private:
+    friend class Physics;
+    b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+    int proxyId_ = -1;  // in the broad-phase tree while enabled
+};

@@ -1,0 +1,156 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+// Collects the overlaps of one trigger with the colliders the tree offers.
+class Physics::OverlapQuery {
+public:
+    OverlapQuery(const b2DynamicTree& tree, Collider& trigger, std::vector<Contact>& found)
+        : tree_(tree), trigger_(trigger), found_(found) {}
+
+    bool QueryCallback(int proxyId) {
+        auto& other = *static_cast<Collider*>(tree_.GetUserData(proxyId));
+        if (&other.gameObject() == &trigger_.gameObject()) return true;
+        // Two triggers: the older one finds the pair.
+        if (other.isTrigger && Age(other) < Age(trigger_)) return true;
+        if (!b2TestOverlap(&trigger_.footprint(), 0, &other.footprint(), 0, trigger_.placement(),
+                           other.placement()))
+            return true;
+        if (Age(other) < Age(trigger_))
+            found_.push_back({Ref<Collider>(other), Ref<Collider>(trigger_)});
+        else
+            found_.push_back({Ref<Collider>(trigger_), Ref<Collider>(other)});
+        return true;
+    }
+
+private:
+    const b2DynamicTree& tree_;
+    Collider& trigger_;
+    std::vector<Contact>& found_;
+};
+
+Physics& Physics::Of(World& world) {
+    if (Physics* physics = world.GetSystem<Physics>()) return *physics;
+    return world.AddSystem<Physics>(FramePhase::PhysicsStep, world);
+}
+
+void Physics::Run(World&) {
+    SyncFootprints();
+    FindOverlaps();
+    TellContacts();
+    std::swap(contacts_, overlaps_);
+}
+
+void Physics::SyncFootprints() {
+    for (Collider* collider : colliders_) {
+        collider->UpdateFootprint();
+        tree_.MoveProxy(collider->proxyId_, collider->bounds(), b2Vec2(0.0f, 0.0f));
+    }
+}
+
+void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
+                           std::vector<Collider*>& found) const {
+    struct Query {
+        const b2DynamicTree& tree;
+        const GameObject& self;
+        std::vector<Collider*>& found;
+        bool QueryCallback(int proxyId) {
+            auto* collider = static_cast<Collider*>(tree.GetUserData(proxyId));
+            if (!collider->isTrigger && &collider->gameObject() != &self) found.push_back(collider);
+            return true;
+        }
+    } query{tree_, self, found};
+    found.clear();
+    tree_.Query(&query, area);
+}
+
+void Physics::Add(Collider& collider) {
+    collider.UpdateFootprint();
+    collider.proxyId_ = tree_.CreateProxy(collider.bounds(), &collider);
+    auto place = std::lower_bound(colliders_.begin(), colliders_.end(), &collider,
+                                  [](Collider* a, Collider* b) { return Age(*a) < Age(*b); });
+    colliders_.insert(place, &collider);
+}
+
+void Physics::Remove(Collider& collider) {
+    if (collider.proxyId_ < 0) return;
+    tree_.DestroyProxy(collider.proxyId_);
+    collider.proxyId_ = -1;
+    std::erase(colliders_, &collider);
+}
+
+void Physics::Forget(Collider& dying) {
+    assert(!telling_ && "a collider is destroyed only at the end of a frame");
+    leftBehind_.clear();
+    std::erase_if(contacts_, [&](const Contact& contact) {
+        if (contact.first.get() == &dying) leftBehind_.push_back(contact.second);
+        else if (contact.second.get() == &dying) leftBehind_.push_back(contact.first);
+        else return false;
+        return true;
+    });
+    for (const Ref<Collider>& survivor : leftBehind_)
+        if (Collider* other = survivor.get())
+            Tell(other->gameObject(), dying, &Component::OnTriggerExit, "OnTriggerExit");
+}
+
+void Physics::FindOverlaps() {
+    overlaps_.clear();
+    for (Collider* collider : colliders_) {
+        if (!collider->isTrigger) continue;
+        OverlapQuery query(tree_, *collider, overlaps_);
+        tree_.Query(&query, collider->bounds());
+    }
+    std::sort(overlaps_.begin(), overlaps_.end(), Before);
+}
+
+void Physics::TellContacts() {
+    telling_ = true;
+    std::size_t was = 0;
+    std::size_t now = 0;
+    while (was < contacts_.size() || now < overlaps_.size()) {
+        if (now == overlaps_.size() ||
+            (was < contacts_.size() && Before(contacts_[was], overlaps_[now]))) {
+            Tell(contacts_[was++], &Component::OnTriggerExit, "OnTriggerExit");
+        } else if (was == contacts_.size() || Before(overlaps_[now], contacts_[was])) {
+            Tell(overlaps_[now], &Component::OnTriggerEnter, "OnTriggerEnter");
+            Tell(overlaps_[now++], &Component::OnTriggerStay, "OnTriggerStay");
+        } else {
+            Tell(overlaps_[now++], &Component::OnTriggerStay, "OnTriggerStay");
+            ++was;
+        }
+    }
+    telling_ = false;
+}
+
+void Physics::Tell(const Contact& contact, Callback callback, const char* name) {
+    // Looked up again before each side: nothing here may outlive its object.
+    if (Collider* first = contact.first.get())
+        if (Collider* second = contact.second.get())
+            Tell(first->gameObject(), *second, callback, name);
+    if (Collider* second = contact.second.get())
+        if (Collider* first = contact.first.get())
+            Tell(second->gameObject(), *first, callback, name);
+}
+
+void Physics::Tell(GameObject& target, Collider& other, Callback callback, const char* name) {
+    // Indexed, and only the components there now: a callback may add components.
+    const auto& components = target.components();
+    std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = *components[i];
+        world_.Invoke(component, name, [&] { (component.*callback)(other); });
+    }
+}
+
+bool Physics::Before(const Contact& a, const Contact& b) {
+    auto key = [](const Contact& contact) {
+        return std::pair(contact.first.handle().generation, contact.second.handle().generation);
+    };
+    return key(a) < key(b);
+}
+
+std::uint32_t Physics::Age(const Collider& collider) { return collider.handle().generation; }

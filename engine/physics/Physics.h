@@ -1,0 +1,80 @@
+// The farm's collision on the ground plane. Keeps every enabled collider in a broad-phase tree;
+// after each physics step's FixedUpdate it finds the overlaps of trigger zones and tells every
+// component of both objects when a contact begins, lasts and ends; and it answers the character
+// controller's question of what blocks it.
+//
+// Contact rules:
+// - a pair counts when at least one of its colliders is a trigger, both are enabled on active
+//   objects, and they sit on different objects;
+// - on the first step of an overlap both objects hear `OnTriggerEnter`, then `OnTriggerStay`;
+//   `OnTriggerStay` follows on every further step of it, so a zone that works "on every step
+//   while a collider stays" also works on the step the collider walks in;
+// - `OnTriggerExit` comes on the first step after the overlap ends or one collider was disabled
+//   or its object deactivated; a destroyed collider's contacts end at its destruction, and the
+//   side that lives on hears the exit;
+// - contacts are told pair by pair in the creation order of their colliders, the older
+//   collider's object first; each side receives the other side's collider.
+#pragma once
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+
+class Collider;
+class Component;
+class GameObject;
+
+class Physics : public FrameSystem {
+public:
+    explicit Physics(World& world) : world_(world) {}
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // The world's physics, added at its first use.
+    static Physics& Of(World& world);
+
+    // One physics step: brings the footprints up to date and tells the contacts.
+    void Run(World& world) override;
+
+    // Brings every enabled collider's footprint up to date with its object's placement.
+    void SyncFootprints();
+    // Fills `found` with the enabled blocking (non-trigger) colliders whose bounds touch `area`,
+    // leaving out those on `self`.
+    void FindBlockers(const b2AABB& area, const GameObject& self,
+                      std::vector<Collider*>& found) const;
+
+private:
+    friend class Collider;
+    using Callback = void (Component::*)(Collider&);
+
+    // An overlapping pair, the older collider first.
+    struct Contact {
+        Ref<Collider> first;
+        Ref<Collider> second;
+    };
+    class OverlapQuery;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    // The collider is being destroyed: its contacts end now.
+    void Forget(Collider& dying);
+
+    void FindOverlaps();
+    void TellContacts();
+    void Tell(const Contact& contact, Callback callback, const char* name);
+    void Tell(GameObject& target, Collider& other, Callback callback, const char* name);
+    static bool Before(const Contact& a, const Contact& b);
+    static std::uint32_t Age(const Collider& collider);
+
+    World& world_;
+    b2DynamicTree tree_;
+    std::vector<Collider*> colliders_;  // enabled, in creation order
+    std::vector<Contact> contacts_;     // as of the last step, sorted by Before
+    std::vector<Contact> overlaps_;     // this step's, while they are found
+    std::vector<Ref<Collider>> leftBehind_;
+    bool telling_ = false;
+};

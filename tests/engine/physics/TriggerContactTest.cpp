@@ -1,0 +1,292 @@
+// Trigger contacts on the ground plane: which pairs meet, when enter, stay and exit come, and
+// who hears them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/ContactProbe.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr float STEP = 0.02f;  // one physics step per frame
+
+glm::quat Yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+class TriggerContactTest : public ::testing::Test {
+protected:
+    TriggerContactTest() { Log::SetConsole(false); }
+
+    // An object at a position with a collider of type T and a contact probe.
+    template <typename T>
+    T& Make(const std::string& name, glm::vec3 position, bool trigger) {
+        GameObject& object = world.CreateObject(name);
+        object.transform().localPosition = position;
+        T& collider = object.AddComponent<T>();
+        collider.isTrigger = trigger;
+        object.AddComponent<ContactProbe>().record = &record;
+        return collider;
+    }
+    // A 2 x 2 trigger zone at the origin.
+    BoxCollider& Zone() {
+        BoxCollider& zone = Make<BoxCollider>("Zone", glm::vec3(0.0f), true);
+        zone.size = glm::vec3(2.0f);
+        return zone;
+    }
+    // What the record gained during one frame.
+    Record StepAndTake() {
+        record.clear();
+        world.Step(STEP);
+        return record;
+    }
+
+    Record record;  // outlives the world
+    World world;
+};
+
+TEST_F(TriggerContactTest, EnterAndStayOnTheFirstStepStayWhileInsideExitOnLeaving) {
+    Make<SphereCollider>("Ball", glm::vec3(0.0f), false);
+    BoxCollider& zone = Zone();
+    struct Case {
+        float zoneX;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> steps = {
+        {4.0f, {}},
+        {1.4f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
+        {0.0f, {"Ball.Stay Zone", "Zone.Stay Ball"}},
+        {-1.4f, {"Ball.Stay Zone", "Zone.Stay Ball"}},
+        {-1.6f, {"Ball.Exit Zone", "Zone.Exit Ball"}},
+        {-4.0f, {}},
+        {0.5f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
+    };
+    for (const Case& step : steps) {
+        zone.transform().localPosition.x = step.zoneX;
+        EXPECT_EQ(StepAndTake(), step.heard) << "zone at x = " << step.zoneX;
+    }
+}
+
+TEST_F(TriggerContactTest, EveryComponentOfBothObjectsHearsItDisabledOnesToo) {
+    BoxCollider& zone = Zone();
+    auto& quiet = zone.gameObject().AddComponent<ContactProbe>();
+    quiet.record = &record;
+    quiet.SetEnabled(false);
+    CapsuleCollider& figure = Make<CapsuleCollider>("Figure", glm::vec3(0.5f, 0.0f, 0.0f), false);
+    auto& second = figure.gameObject().AddComponent<ContactProbe>();
+    second.record = &record;
+
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Figure", "Zone.Enter Figure",
+                                           "Figure.Enter Zone", "Figure.Enter Zone",
+                                           "Zone.Stay Figure", "Zone.Stay Figure",
+                                           "Figure.Stay Zone", "Figure.Stay Zone"));
+    EXPECT_EQ(quiet.lastOther, &figure);
+    EXPECT_EQ(second.lastOther, &zone);
+}
+
+TEST_F(TriggerContactTest, APairMeetsWhenOneSideIsATriggerOnceAndNeverWithItself) {
+    struct Case {
+        bool firstTrigger;
+        bool secondTrigger;
+        bool sameObject;
+        int enters;  // heard by the first object
+    };
+    const Case cases[] = {
+        {false, false, false, 0},
+        {true, false, false, 1},
+        {false, true, false, 1},
+        {true, true, false, 1},
+        {true, false, true, 0},
+        {true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& first = local.CreateObject("First");
+        first.AddComponent<SphereCollider>().isTrigger = c.firstTrigger;
+        first.AddComponent<ContactProbe>().record = &heard;
+        GameObject& second = c.sameObject ? first : local.CreateObject("Second");
+        second.AddComponent<BoxCollider>().isTrigger = c.secondTrigger;
+        local.Step(STEP);
+        int enters = static_cast<int>(std::count_if(heard.begin(), heard.end(), [](auto& line) {
+            return line.rfind("First.Enter", 0) == 0;
+        }));
+        EXPECT_EQ(enters, c.enters) << c.firstTrigger << c.secondTrigger << c.sameObject;
+    }
+}
+
+TEST_F(TriggerContactTest, DisablingDeactivatingOrDestroyingASideEndsTheContact) {
+    enum class Action { DisableZone, DisableBall, DeactivateBall, DestroyBall };
+    struct Case {
+        Action action;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {Action::DisableZone, {"Ball.Exit Zone", "Zone.Exit Ball"}},
+        {Action::DisableBall, {"Ball.Exit Zone", "Zone.Exit Ball"}},
+        {Action::DeactivateBall, {"Ball.Exit Zone", "Zone.Exit Ball"}},
+        // Destruction waits for the end of the frame: this frame's step still has the contact.
+        {Action::DestroyBall, {"Ball.Stay Zone", "Zone.Stay Ball", "Zone.Exit Ball"}},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& ball = local.CreateObject("Ball");
+        auto& ballCollider = ball.AddComponent<SphereCollider>();
+        ball.AddComponent<ContactProbe>().record = &heard;
+        GameObject& zone = local.CreateObject("Zone");
+        auto& zoneCollider = zone.AddComponent<BoxCollider>();
+        zoneCollider.isTrigger = true;
+        zone.AddComponent<ContactProbe>().record = &heard;
+        local.Step(STEP);
+
+        heard.clear();
+        switch (c.action) {
+            case Action::DisableZone: zoneCollider.SetEnabled(false); break;
+            case Action::DisableBall: ballCollider.SetEnabled(false); break;
+            case Action::DeactivateBall: ball.SetActive(false); break;
+            case Action::DestroyBall: local.Destroy(ball); break;
+        }
+        local.Step(STEP);
+        EXPECT_EQ(heard, c.heard) << static_cast<int>(c.action);
+        heard.clear();
+        local.Step(STEP);
+        EXPECT_THAT(heard, IsEmpty()) << "an ended contact stays ended";
+    }
+}
+
+TEST_F(TriggerContactTest, AReenabledColliderEntersAgain) {
+    BoxCollider& zone = Zone();
+    Make<SphereCollider>("Ball", glm::vec3(0.0f), false);
+    world.Step(STEP);
+    zone.SetEnabled(false);
+    world.Step(STEP);
+    zone.SetEnabled(true);
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Ball", "Ball.Enter Zone",
+                                           "Zone.Stay Ball", "Ball.Stay Zone"));
+}
+
+TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
+    // A long thin box, 4 along x and 0.5 along z, and a small ball 1.5 along z from its origin.
+    struct Case {
+        const char* what;
+        float yaw;          // of the box's object
+        float parentYaw;    // of its parent
+        glm::vec3 center;   // of the box
+        glm::vec3 scale;    // of the box's object
+        float ballScale;    // of the ball's object
+        bool meet;
+    };
+    const Case cases[] = {
+        {"as it is", 0.0f, 0.0f, glm::vec3(0.0f), glm::vec3(1.0f), 1.0f, false},
+        {"turned to lie along z", 90.0f, 0.0f, glm::vec3(0.0f), glm::vec3(1.0f), 1.0f, true},
+        {"turned the other way", -90.0f, 0.0f, glm::vec3(0.0f), glm::vec3(1.0f), 1.0f, true},
+        {"turned by its parent", 0.0f, 90.0f, glm::vec3(0.0f), glm::vec3(1.0f), 1.0f, true},
+        {"turned, center moved off", 90.0f, 0.0f, glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(1.0f),
+         1.0f, false},
+        {"turned, center moved on", -90.0f, 0.0f, glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(1.0f),
+         1.0f, true},
+        {"widened short of the ball", 0.0f, 0.0f, glm::vec3(0.0f), glm::vec3(1.0f, 1.0f, 4.0f),
+         1.0f, false},
+        {"widened over the ball", 0.0f, 0.0f, glm::vec3(0.0f), glm::vec3(1.0f, 1.0f, 6.0f), 1.0f,
+         true},
+        {"a grown ball", 0.0f, 0.0f, glm::vec3(0.0f), glm::vec3(1.0f), 14.0f, true},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& parent = local.CreateObject("Parent");
+        parent.transform().localRotation = Yaw(c.parentYaw);
+        GameObject& box = local.CreateObject("Box", &parent.transform());
+        box.transform().localRotation = Yaw(c.yaw);
+        box.transform().localScale = c.scale;
+        auto& collider = box.AddComponent<BoxCollider>();
+        collider.size = glm::vec3(4.0f, 1.0f, 0.5f);
+        collider.center = c.center;
+        collider.isTrigger = true;
+        box.AddComponent<ContactProbe>().record = &heard;
+        GameObject& ball = local.CreateObject("Ball");
+        ball.transform().localPosition = glm::vec3(0.0f, 0.0f, 1.5f);
+        ball.transform().localScale = glm::vec3(c.ballScale);
+        ball.AddComponent<SphereCollider>().radius = 0.1f;
+        local.Step(STEP);
+        EXPECT_EQ(!heard.empty(), c.meet) << c.what;
+    }
+}
+
+TEST_F(TriggerContactTest, ABoxTippedOnItsSideKeepsItsTurnAboutTheVerticalAxis) {
+    // Its own x axis points up; the turn is read from where its z axis points.
+    BoxCollider& zone = Zone();
+    zone.size = glm::vec3(4.0f, 1.0f, 0.5f);
+    zone.transform().localRotation = Yaw(90.0f) * glm::angleAxis(glm::radians(90.0f),
+                                                                  glm::vec3(0.0f, 0.0f, 1.0f));
+    Make<SphereCollider>("Ball", glm::vec3(0.0f, 0.0f, 1.5f), false).radius = 0.1f;
+    EXPECT_THAT(StepAndTake(), ::testing::Contains("Zone.Enter Ball"));
+}
+
+TEST_F(TriggerContactTest, ContactsComeInTheCreationOrderOfTheColliders) {
+    // Placed so that the broad phase's order differs from the creation order.
+    Make<SphereCollider>("C", glm::vec3(0.9f, 0.0f, 0.9f), false);
+    Make<SphereCollider>("A", glm::vec3(-0.9f, 0.0f, -0.9f), false);
+    Zone();
+    Make<SphereCollider>("B", glm::vec3(0.0f), false);
+    Record heard = StepAndTake();
+    std::vector<std::string> zoneSide;
+    for (const std::string& line : heard)
+        if (line.rfind("Zone.Enter", 0) == 0) zoneSide.push_back(line);
+    EXPECT_THAT(zoneSide, ElementsAre("Zone.Enter C", "Zone.Enter A", "Zone.Enter B"));
+}
+
+TEST_F(TriggerContactTest, AFailingStayIsLoggedAndTheOthersStillHearIt) {
+    Log::Capture capture;
+    BoxCollider& zone = Zone();
+    zone.gameObject().GetComponent<ContactProbe>()->throwIn = "Stay";
+    Make<SphereCollider>("Ball", glm::vec3(0.0f), false);
+    Make<SphereCollider>("Post", glm::vec3(0.5f, 0.0f, 0.0f), false);
+    Record heard = StepAndTake();
+    EXPECT_THAT(heard, ::testing::Contains("Zone.Stay Post"));
+    EXPECT_THAT(heard, ::testing::Contains("Ball.Stay Zone"));
+    EXPECT_EQ(capture.Matching("OnTriggerStay of").size(), 2u);
+    EXPECT_TRUE(capture.Contains("on 'Zone' failed: probe failure"));
+}
+
+// Destroys and deactivates other objects from inside a contact.
+class Wrecker : public Component {
+public:
+    Ref<GameObject> destroy;
+    Ref<GameObject> deactivate;
+    void OnTriggerStay(Collider&) override {
+        if (GameObject* target = destroy.get()) world().Destroy(*target);
+        if (GameObject* target = deactivate.get()) target->SetActive(false);
+        world().CreateObject("Spawn").AddComponent<SphereCollider>().isTrigger = true;
+    }
+};
+
+TEST_F(TriggerContactTest, ObjectsDestroyedOrDeactivatedDuringContactsEndTheirContacts) {
+    BoxCollider& zone = Zone();
+    auto& wrecker = zone.gameObject().AddComponent<Wrecker>();
+    wrecker.destroy = Ref<GameObject>(Make<SphereCollider>("Doomed", glm::vec3(0.0f), false).gameObject());
+    wrecker.deactivate =
+        Ref<GameObject>(Make<SphereCollider>("Sleeper", glm::vec3(0.5f, 0.0f, 0.0f), false).gameObject());
+    world.Step(STEP);  // the wrecker strikes while both are told their first contact
+    record.clear();
+    wrecker.destroy = nullptr;
+    wrecker.deactivate = nullptr;
+    world.Step(STEP);
+    EXPECT_THAT(record, ::testing::Contains("Zone.Exit Sleeper"));
+    EXPECT_THAT(record, ::testing::Contains("Sleeper.Exit Zone"));
+    EXPECT_THAT(record, ::testing::Not(::testing::Contains("Zone.Stay Doomed")));
+    EXPECT_THAT(record, ::testing::Not(::testing::Contains("Zone.Exit Doomed")))
+        << "told at its destruction, in the frame before";
+}
+
+}  // namespace
