@@ -308,7 +308,9 @@ void World::ResumeRoutines() {
 }
 
 void World::RunSystems(FramePhase phase) {
-    for (FrameSystem* system : systems_[static_cast<int>(phase)]) system->Run(*this);
+    // Indexed: a system may add another to this phase on first use; it runs in this pass.
+    auto& list = systems_[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->Run(*this);
 }
 
 void World::DestroyMarked() {

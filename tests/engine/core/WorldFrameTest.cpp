@@ -178,3 +178,29 @@ TEST_F(FrameTest, PauseReachesEveryLiveComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds a marker to its own phase the first time it runs, as a system found on first use does.
+class SystemThatAddsAnother : public FrameSystem {
+public:
+    explicit SystemThatAddsAnother(Record& record) : record_(record) {}
+    void Run(World& world) override {
+        if (added_) return;
+        added_ = true;
+        world.AddSystem<PhaseMarker>(FramePhase::FrameStart, record_, "Added");
+    }
+
+private:
+    Record& record_;
+    bool added_ = false;
+};
+
+TEST_F(FrameTest, ASystemAddedWhileItsPhaseRunsRunsInThatPass) {
+    world.AddSystem<SystemThatAddsAnother>(FramePhase::FrameStart, record);
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_THAT(record, ElementsAre("Added", "Added"));
+}
+
+}  // namespace
