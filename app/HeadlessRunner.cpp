@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "content/BuildList.h"
+#include "content/bot/FarmBot.h"
+#include "content/bot/FarmReport.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -38,10 +40,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     world.scenes().LoadScene(first);
 
     auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime));
-    for (long i = 0; i < frames; ++i) world.Step(options.frameTime);
+    FarmBot bot;
+    FarmReport report;
+    for (long i = 0; i < frames; ++i) {
+        if (options.bot) bot.Act(world);
+        world.Step(options.frameTime);
+        report.Watch(world);
+    }
 
     world.store().Flush();
     world.store().WaitDurable();
+    if (options.bot) report.Print(world, out);
     out << "Data folder: " << location.folder.string() << "\n";
     return OK;
 }

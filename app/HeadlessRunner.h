@@ -12,8 +12,9 @@ inline constexpr int OK = 0;
 inline constexpr int BAD_OPTIONS = 2;
 inline constexpr int NO_DATA_FOLDER = 3;
 
-// Prepares the data folder, plays `seconds` of game time, flushes the store and prints the
-// data folder to `out`. Errors go to `err`; returns the exit code.
+// Prepares the data folder, plays `seconds` of game time (with the bot at the pointer when
+// asked), flushes the store and prints to `out` what a player sees of the farm (with the bot)
+// and the data folder. Errors go to `err`; returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace HeadlessRunner

@@ -1,12 +1,35 @@
 #include "content/BuildList.h"
 
+#include <memory>
+
+#include "content/BrokenFarmBuilder.h"
+#include "content/CharacterSceneBuilder.h"
+#include "content/FarmSceneBuilder.h"
+#include "content/LoadingSceneBuilder.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 
 namespace BuildList {
 
-void Register(SceneManager& scenes) {
-    // The game's scenes take this place as they are built; until then one empty field.
-    scenes.AddScene("Loading", [](World& world) { world.CreateObject("Field"); });
+void Register(SceneManager& scenes) { Register(scenes, FarmLayout::Load(FarmLayout::DefaultFile())); }
+
+void Register(SceneManager& scenes, const LoadedFarmLayout& loaded) {
+    auto layout = std::make_shared<const LoadedFarmLayout>(loaded);
+    if (!layout->layout) Log::Error("The farm layout is broken: {}", layout->error);
+
+    scenes.AddScene("Loading", [](World& world) { LoadingSceneBuilder::Build(world, FARM); });
+    scenes.AddScene("CharacterChoice", [layout](World& world) {
+        if (layout->layout)
+            CharacterSceneBuilder::Build(world, layout->layout->player.characters);
+        else
+            BrokenFarmBuilder::Build(world, layout->error);
+    });
+    scenes.AddScene("Farm", [layout](World& world) {
+        if (layout->layout)
+            FarmSceneBuilder::Build(world, *layout->layout);
+        else
+            BrokenFarmBuilder::Build(world, layout->error);
+    });
 }
 
 }  // namespace BuildList

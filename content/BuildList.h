@@ -1,11 +1,21 @@
 // The scenes of the game in their build order.
 #pragma once
 
+#include "content/FarmLayout.h"
+
 class SceneManager;
 
 namespace BuildList {
 
-// Fills the build list: index 0 loading, 1 character choice, then the farm.
+inline constexpr int LOADING = 0;
+inline constexpr int CHARACTER_CHOICE = 1;
+inline constexpr int FARM = 2;
+
+// Fills the build list: index 0 loading, 1 character choice, then the farm, built from the
+// shipped farm layout.
 void Register(SceneManager& scenes);
+// The same with a layout already loaded. A layout that failed to load leaves the character
+// choice and the farm showing its error, and nothing of the saved state is touched.
+void Register(SceneManager& scenes, const LoadedFarmLayout& layout);
 
 }  // namespace BuildList

@@ -1,0 +1,106 @@
+// The farm as the data file assets/farm.json describes it: where every station and trigger
+// stands, its grid, capacity and timing, the player's stacks, the product templates, the start
+// money and the save key of every producer and pile. Loading checks every value.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+struct LoadedFarmLayout;
+
+struct FarmLayout {
+    // The look of one product object: the size of its model.
+    struct Product {
+        glm::vec3 size{1.0f};
+    };
+    struct Products {
+        Product hayBale, milkCrate, milkPack, money;
+    };
+
+    // A station's area on the ground: its centre and the size (x, z) of its trigger box.
+    struct Area {
+        glm::vec3 position{0.0f};
+        glm::vec2 trigger{1.0f};
+    };
+
+    // A station grid: slot offsets from the station's position (one layer) and layer height.
+    struct Grid {
+        std::vector<glm::vec3> pos;
+        float yPos = 0.0f;
+    };
+
+    struct Player {
+        glm::vec3 position{0.0f};
+        float radius = 0.4f;
+        float mSpeed = 5.0f;
+        float minimumJoystick = 0.1f;
+        int characters = 1;
+        int charSelect = 0;
+        std::array<float, 3> yPos{};
+        std::array<glm::vec3, 3> pos{};
+        std::array<int, 3> maximumProducts{};
+        glm::vec3 milkPackScale{1.0f};
+    };
+
+    struct Producer {
+        Area area;
+        Grid grid;
+        int maxProduct = 1;
+        std::string idForSave;
+    };
+    struct HayProducer {
+        Producer producer;
+        float timeToSpawn = 1.0f;
+        glm::vec3 farmer{0.0f};
+    };
+    struct InputStation {
+        Area area;
+        Grid grid;
+        float destroyTime = 1.0f;
+        int max = 1;
+        Producer producer;
+    };
+    struct MilkCrateStation {
+        InputStation station;
+        glm::vec3 farmer{0.0f};
+    };
+    struct MoneyPile {
+        Area area;
+        Grid grid;
+        std::string moneyID;
+    };
+    struct Truck {
+        Area area;
+        Grid grid;
+        int max = 1;
+        MoneyPile moneyPile;
+    };
+
+    int startMoney = 0;
+    Products products;
+    Player player;
+    HayProducer hayProducer;
+    MilkCrateStation milkCrateStation;
+    InputStation milkPackStation;
+    Truck truck;
+
+    // The layout, or the first problem in words naming the file and the field.
+    static LoadedFarmLayout Load(const std::filesystem::path& file);
+    // The same from the file's text; `source` names it in messages.
+    static LoadedFarmLayout Parse(std::string_view text, std::string_view source);
+    // The shipped file, assets/farm.json.
+    static std::filesystem::path DefaultFile();
+};
+
+// A layout as loaded: the farm, or (without it) what is wrong with the file.
+struct LoadedFarmLayout {
+    std::optional<FarmLayout> layout;
+    std::string error;
+};

@@ -1,0 +1,30 @@
+// The farm scene, built from its layout: the hay producer with its farmer, the milk-crate
+// producer with its input station and farmer, the milk-pack producer with its input station,
+// the truck with its money pile, the player, the wallet, the sound player, the vibration
+// toggle and the joystick.
+//
+// The chain runs along the north of the farm (z from 6 to 10) and the truck stands at the east
+// edge; the middle and the south (z below -5) and the west edge are left open for the pay-in
+// areas, the upgrade stations and the hiring post.
+#pragma once
+
+#include "content/FarmLayout.h"
+
+class World;
+
+namespace FarmSceneBuilder {
+
+// Scene object names that the bot and the headless report look for.
+inline constexpr const char* PLAYER = "Player";
+inline constexpr const char* HAY_PRODUCER = "HayProducer";
+inline constexpr const char* MILK_CRATE_STATION = "MilkCrateStation";
+inline constexpr const char* MILK_CRATE_PRODUCER = "MilkCrateProducer";
+inline constexpr const char* MILK_PACK_STATION = "MilkPackStation";
+inline constexpr const char* MILK_PACK_PRODUCER = "MilkPackProducer";
+inline constexpr const char* TRUCK = "Truck";
+inline constexpr const char* MONEY_PILE = "MoneyPile";
+inline constexpr const char* WALLET = "Wallet";
+
+void Build(World& world, const FarmLayout& layout);
+
+}  // namespace FarmSceneBuilder

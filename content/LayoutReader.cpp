@@ -1,0 +1,145 @@
+#include "content/LayoutReader.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
+
+namespace {
+
+[[noreturn]] void Throw(const std::string& path, std::string_view what) {
+    throw LayoutReader::Problem(path + " " + std::string(what));
+}
+
+}  // namespace
+
+LayoutReader::LayoutReader(const nlohmann::json& node, std::string path)
+    : node_(node), path_(std::move(path)) {}
+
+std::string LayoutReader::PathOf(std::string_view field) const {
+    return path_.empty() ? std::string(field) : path_ + "." + std::string(field);
+}
+
+void LayoutReader::Fail(std::string_view field, std::string_view what) const {
+    Throw(PathOf(field), what);
+}
+
+void LayoutReader::OnlyFields(std::initializer_list<std::string_view> fields) const {
+    for (const auto& [key, value] : node_.items()) {
+        bool known = false;
+        for (std::string_view field : fields) known = known || key == field;
+        if (!known) Fail(key, "is not a field of this object");
+    }
+}
+
+const nlohmann::json& LayoutReader::At(std::string_view field) const {
+    auto found = node_.find(std::string(field));
+    if (found == node_.end()) Fail(field, "is missing");
+    return *found;
+}
+
+LayoutReader LayoutReader::Object(std::string_view field) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_object()) Fail(field, "must be an object");
+    return LayoutReader(value, PathOf(field));
+}
+
+float LayoutReader::ReadNumber(const nlohmann::json& value, const std::string& path) const {
+    if (!value.is_number()) Throw(path, "must be a number");
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
+        Throw(path, "must be a finite number");
+    return static_cast<float>(number);
+}
+
+int LayoutReader::Int(std::string_view field, int minimum) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_number_integer()) Fail(field, "must be a whole number");
+    auto number = value.get<long long>();
+    if (number < minimum) Fail(field, "must be at least " + std::to_string(minimum));
+    if (number > std::numeric_limits<int>::max()) Fail(field, "is too large");
+    return static_cast<int>(number);
+}
+
+float LayoutReader::Positive(std::string_view field) const {
+    float number = ReadNumber(At(field), PathOf(field));
+    if (!(number > 0.0f)) Fail(field, "must be above 0");
+    return number;
+}
+
+float LayoutReader::NotNegative(std::string_view field) const {
+    float number = ReadNumber(At(field), PathOf(field));
+    if (number < 0.0f) Fail(field, "must be 0 or more");
+    return number;
+}
+
+glm::vec3 LayoutReader::ReadVec3(const nlohmann::json& value, const std::string& path) const {
+    if (!value.is_array() || value.size() != 3) Throw(path, "must be a list of 3 numbers");
+    return {ReadNumber(value[0], path + "[0]"), ReadNumber(value[1], path + "[1]"),
+            ReadNumber(value[2], path + "[2]")};
+}
+
+glm::vec3 LayoutReader::Vec3(std::string_view field) const {
+    return ReadVec3(At(field), PathOf(field));
+}
+
+glm::vec3 LayoutReader::PositiveVec3(std::string_view field) const {
+    glm::vec3 value = Vec3(field);
+    if (!(value.x > 0.0f && value.y > 0.0f && value.z > 0.0f))
+        Fail(field, "must hold 3 numbers above 0");
+    return value;
+}
+
+glm::vec2 LayoutReader::Size(std::string_view field) const {
+    std::vector<float> numbers = Numbers(field, 2, 0.0f);
+    if (!(numbers[0] > 0.0f && numbers[1] > 0.0f)) Fail(field, "must hold 2 numbers above 0");
+    return {numbers[0], numbers[1]};
+}
+
+std::string LayoutReader::Text(std::string_view field) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_string() || value.get<std::string>().empty())
+        Fail(field, "must be a text that is not empty");
+    return value.get<std::string>();
+}
+
+std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t minimum) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_array() || value.size() < minimum)
+        Fail(field, "must be a list of at least " + std::to_string(minimum) + " points");
+    std::vector<glm::vec3> points;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        points.push_back(ReadVec3(value[i], PathOf(field) + "[" + std::to_string(i) + "]"));
+    return points;
+}
+
+std::vector<float> LayoutReader::Numbers(std::string_view field, std::size_t count,
+                                         float minimum) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_array() || value.size() != count)
+        Fail(field, "must be a list of " + std::to_string(count) + " numbers");
+    std::vector<float> numbers;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string path = PathOf(field) + "[" + std::to_string(i) + "]";
+        float number = ReadNumber(value[i], path);
+        if (number < minimum) Throw(path, fmt::format("must be at least {}", minimum));
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+std::vector<int> LayoutReader::Ints(std::string_view field, std::size_t count, int minimum) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_array() || value.size() != count)
+        Fail(field, "must be a list of " + std::to_string(count) + " whole numbers");
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string path = PathOf(field) + "[" + std::to_string(i) + "]";
+        if (!value[i].is_number_integer()) Throw(path, "must be a whole number");
+        auto number = value[i].get<long long>();
+        if (number < minimum || number > std::numeric_limits<int>::max())
+            Throw(path, "must be a whole number of at least " + std::to_string(minimum));
+        numbers.push_back(static_cast<int>(number));
+    }
+    return numbers;
+}

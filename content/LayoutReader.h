@@ -1,0 +1,57 @@
+// Reads one object of a JSON data file field by field, checking each value, and names the
+// field (its full path, such as "truck.moneyPile.pos[2]") in the message of anything wrong.
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+class LayoutReader {
+public:
+    // What a reader throws: the field's path and what is wrong with it.
+    struct Problem : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    // `node` must outlive the reader; `path` is empty for the file's top level.
+    LayoutReader(const nlohmann::json& node, std::string path);
+
+    // Fails on any field outside the list (a misspelt name would otherwise be ignored).
+    void OnlyFields(std::initializer_list<std::string_view> fields) const;
+
+    LayoutReader Object(std::string_view field) const;
+    // A whole number of at least `minimum`.
+    int Int(std::string_view field, int minimum) const;
+    // A finite number above 0 (positive) or of at least 0 (not negative).
+    float Positive(std::string_view field) const;
+    float NotNegative(std::string_view field) const;
+    glm::vec3 Vec3(std::string_view field) const;
+    glm::vec3 PositiveVec3(std::string_view field) const;
+    // A size on the ground: two numbers above 0.
+    glm::vec2 Size(std::string_view field) const;
+    // A text that is not empty.
+    std::string Text(std::string_view field) const;
+    // A list of at least `minimum` points.
+    std::vector<glm::vec3> Points(std::string_view field, std::size_t minimum) const;
+    // A list of exactly `count` numbers of at least `minimum`.
+    std::vector<float> Numbers(std::string_view field, std::size_t count, float minimum) const;
+    std::vector<int> Ints(std::string_view field, std::size_t count, int minimum) const;
+
+    // Fails naming this object's field.
+    [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
+
+private:
+    const nlohmann::json& At(std::string_view field) const;
+    std::string PathOf(std::string_view field) const;
+    glm::vec3 ReadVec3(const nlohmann::json& value, const std::string& path) const;
+    float ReadNumber(const nlohmann::json& value, const std::string& path) const;
+
+    const nlohmann::json& node_;
+    std::string path_;
+};

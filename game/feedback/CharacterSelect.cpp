@@ -1,0 +1,11 @@
+#include "game/feedback/CharacterSelect.h"
+
+#include "engine/core/World.h"
+#include "game/feedback/Vibration.h"
+#include "game/flow/SaveKeys.h"
+
+void CharacterSelect::SelectCharacter(int i) {
+    Vibration::VibrationFunc();
+    world().store().SetInt(SaveKeys::CHARACTER, i);
+    world().scenes().LoadScene(world().scenes().activeSceneIndex() + 1);
+}

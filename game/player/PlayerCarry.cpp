@@ -1,0 +1,149 @@
+#include "game/player/PlayerCarry.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/feedback/SoundControl.h"
+#include "game/player/PlayerAnimation.h"
+#include "game/player/WorkerAnimations.h"
+#include "game/production/MoneyModelManager.h"
+#include "game/production/ProduceObject.h"
+#include "game/production/ProducePermit.h"
+#include "game/production/TransportationManager.h"
+
+namespace {
+
+constexpr float COOLDOWN = 0.05f;
+constexpr float HAND_OFF_SECONDS = 0.3f;
+constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
+
+}  // namespace
+
+void PlayerCarry::Awake() {
+    // The stacks grow up to their capacities; reserving now keeps pick-ups free of allocation.
+    for (int kind = 0; kind < 3; ++kind)
+        ListOf(kind).reserve(static_cast<std::size_t>(std::max(maximumProducts[kind], 0)));
+}
+
+std::vector<Ref<GameObject>>& PlayerCarry::ListOf(int kind) {
+    return kind == HAY ? hayProductList : kind == CRATE ? milkCrateList : milkPackList;
+}
+
+const std::vector<Ref<GameObject>>& PlayerCarry::ListOf(int kind) const {
+    return kind == HAY ? hayProductList : kind == CRATE ? milkCrateList : milkPackList;
+}
+
+int PlayerCarry::CarriedCount() const {
+    return static_cast<int>(hayProductList.size() + milkCrateList.size() + milkPackList.size());
+}
+
+void PlayerCarry::Update() { collectTime += world().time().deltaTime; }
+
+bool PlayerCarry::TakeTurn() {
+    if (!(collectTime > COOLDOWN)) return false;
+    collectTime = 0.0f;
+    return true;
+}
+
+void PlayerCarry::ShowCarry(bool carrying) {
+    if (isWorker) {
+        if (auto* animation = gameObject().GetComponentInChildren<WorkerAnimations>()) {
+            animation->carry = carrying;
+            animation->ChangeAnimations("Walk");
+        }
+        return;
+    }
+    if (auto* animation = GetComponent<PlayerAnimation>()) animation->carry = carrying;
+    if (SoundControl* player = sound.get())
+        player->PlayOneShot(carrying ? player->collect : player->send, 0.125f);
+}
+
+void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
+    for (int other = 0; other < 3; ++other)
+        if (other != kind && !ListOf(other).empty()) return;
+    if (!producer.isActiveAndEnabled() || !TakeTurn()) return;
+    std::vector<Ref<GameObject>>& list = ListOf(kind);
+    if (static_cast<int>(list.size()) >= maximumProducts[kind]) return;
+
+    producer.ChangeIndexAndPosition();
+    Transform& moved = item.transform();
+    moved.SetParent(&posParents[kind]->transform(), true);
+    Tweens& tweens = Tweens::Of(world());
+    tweens.LocalJump(moved, pos[kind], 1.0f, 1, HAND_OFF_SECONDS);
+    tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
+    pos[kind].y += yPos[kind];
+    list.emplace_back(item);
+    producer.productList.pop_back();
+    ShowCarry(true);
+}
+
+void PlayerCarry::GetHay(GameObject& _object, ProduceObject& _producer) {
+    PickUp(HAY, _object, _producer);
+}
+
+void PlayerCarry::GetCrate(GameObject& _object, ProduceObject& _producer) {
+    PickUp(CRATE, _object, _producer);
+}
+
+void PlayerCarry::GetPack(GameObject& _object, ProduceObject& _producer) {
+    PickUp(PACK, _object, _producer);
+}
+
+template <typename Station>
+void PlayerCarry::Deliver(int kind, Station& station) {
+    std::vector<Ref<GameObject>>& list = ListOf(kind);
+    constexpr bool truck = std::is_same_v<Station, TransportationManager>;
+    if (list.empty()) return;
+    if constexpr (!truck)
+        if (!station.isActiveAndEnabled()) return;
+    if (!TakeTurn()) return;
+
+    GameObject& item = *list.back();
+    Transform& moved = item.transform();
+    moved.SetParent(&station.posParent->transform(), true);
+    Tweens& tweens = Tweens::Of(world());
+    tweens.LocalJump(moved, station.pos[static_cast<std::size_t>(station.posIndex)], 1.0f, 1,
+                     HAND_OFF_SECONDS);
+    tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
+    if constexpr (truck) tweens.Scale(moved, milkPackScale, HAND_OFF_SECONDS);
+    ++station.posIndex;
+    station.SetPositionIndexAndY();
+    station.productList.emplace_back(item);
+    pos[kind].y -= yPos[kind];
+    list.pop_back();
+    if constexpr (truck) station.money->SpawnMoney();
+    if (list.empty()) ShowCarry(false);
+    if constexpr (!truck) station.MaximumControl();
+}
+
+void PlayerCarry::SendHay(ProducePermit& permit) { Deliver(HAY, permit); }
+
+void PlayerCarry::SendCrate(ProducePermit& permit) { Deliver(CRATE, permit); }
+
+void PlayerCarry::SendPack(TransportationManager& transportation) {
+    Deliver(PACK, transportation);
+}
+
+void PlayerCarry::GetMoney(MoneyModelManager& moneyManager) {
+    if (moneyManager.moneyList.empty()) return;
+    if (SoundControl* player = sound.get()) player->PlayOneShot(player->moneyCollect, 0.125f);
+    Transform& target = *transform().GetChild(0);
+    Transform* targetParent = target.parent();
+    glm::vec3 landing = target.localPosition + target.up();
+    Tweens& tweens = Tweens::Of(world());
+    World& here = world();
+    for (Ref<GameObject>& money : moneyManager.moneyList) moneys.push_back(money);
+    moneyManager.moneyList.clear();
+    for (Ref<GameObject>& money : moneys) {
+        GameObject& flying = *money;
+        flying.transform().SetParent(targetParent, true);
+        moneyManager.RestartIndexAndPosition();
+        moneyManager.AddMoneyFromBank();
+        tweens.LocalJump(flying.transform(), landing, 1.0f, 2, MONEY_FLIGHT_SECONDS)
+            .OnComplete([&here, money] {
+                if (GameObject* arrived = money.get()) here.Destroy(*arrived);
+            });
+    }
+    moneys.clear();
+}

@@ -1,0 +1,67 @@
+// A carrier (the player or a hired worker): up to three stacks on the body, one per product
+// kind (0 hay bales, 1 milk crates, 2 milk packs), filled and emptied one item at a time while
+// it stands in a station's trigger. It holds one kind at a time and moves at most one item per
+// 0.05 s, whatever the number of stations it touches. The player also sweeps money piles.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+class MoneyModelManager;
+class ProduceObject;
+class ProducePermit;
+class SoundControl;
+class TransportationManager;
+
+class PlayerCarry : public Component {
+public:
+    static constexpr int HAY = 0;
+    static constexpr int CRATE = 1;
+    static constexpr int PACK = 2;
+
+    bool isWorker = false;
+    std::array<float, 3> yPos{};                // per kind: height of one carried item
+    std::array<glm::vec3, 3> pos{};             // per kind: where the next picked item lands
+    std::array<Ref<GameObject>, 3> posParents;  // per kind: parent of the carried items
+    std::vector<Ref<GameObject>> hayProductList;  // oldest first; the last is the top
+    std::vector<Ref<GameObject>> milkCrateList;
+    std::vector<Ref<GameObject>> milkPackList;
+    std::vector<Ref<GameObject>> moneys;        // money in flight during one collection
+    std::array<int, 3> maximumProducts{};       // per kind: the most items held
+    float collectTime = 0.15f;                  // since the last transfer past the cooldown
+    glm::vec3 milkPackScale{1.0f};              // a pack's scale once on the truck
+    Ref<SoundControl> sound;
+
+    // Pick-ups, told by the producer of that kind with its top product.
+    void GetHay(GameObject& _object, ProduceObject& _producer);
+    void GetCrate(GameObject& _object, ProduceObject& _producer);
+    void GetPack(GameObject& _object, ProduceObject& _producer);
+    // Deliveries, told by the station that takes the kind.
+    void SendHay(ProducePermit& permit);
+    void SendCrate(ProducePermit& permit);
+    void SendPack(TransportationManager& transportation);
+    // Takes every money object of the pile into the wallet (the player only; no cooldown).
+    void GetMoney(MoneyModelManager& moneyManager);
+
+    // The carried items of a kind.
+    std::vector<Ref<GameObject>>& ListOf(int kind);
+    const std::vector<Ref<GameObject>>& ListOf(int kind) const;
+    int CarriedCount() const;
+
+    void Update() override;
+    void Awake() override;
+
+private:
+    // The cooldown test; passing it starts the next cooldown.
+    bool TakeTurn();
+    // Refused while another kind is carried, the producer is off or the cooldown runs; a full
+    // stack ends it after the cooldown was taken.
+    void PickUp(int kind, GameObject& item, ProduceObject& producer);
+    template <typename Station>
+    void Deliver(int kind, Station& station);
+    void ShowCarry(bool carrying);
+};

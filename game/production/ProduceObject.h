@@ -1,0 +1,58 @@
+// A producer: makes product objects (hay bales on its own timer, milk crates and packs when its
+// input station lets it) and keeps them in a grid of slots until a carrier takes the top one.
+// Its product count is saved, so it comes back filled after a restart.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+
+class Collider;
+class FarmerAnimation;
+
+class ProduceObject : public Component {
+public:
+    Prefab produceObject;              // the product to copy
+    int maxProduct = 0;                // makes nothing while holding this many
+    float yPos = 0.0f;                 // height of one grid layer
+    std::vector<glm::vec3> pos;        // world position of each slot of the current layer
+    Ref<GameObject> posParent;         // its child i is the anchor of slot i
+    std::vector<float> timeToSpawn;    // element 0: seconds between two hay bales
+    std::string producerName;          // "HayProducer", "MilkCrateProducer" or "MilkPackProducer"
+    std::vector<Ref<GameObject>> productList;  // oldest first; the last is the top
+    Ref<FarmerAnimation> farmerAnim;   // the farmer beside the hay producer
+    int posIndex = 0;                  // the slot the next product fills
+    Ref<Text> timerText;               // shows the hay interval
+    std::string idForSave;             // saved-state key of the product count
+
+    // The input station consumed one item: make one product if there is room.
+    void SpawnAfterPermit();
+    // After a hay upgrade, on every producer: the hay producer's interval shrinks by 0.1 s.
+    void UpgradeFunction(std::string_view upgradeObject);
+    // The grid cursor one slot back, just before a carrier takes the top product.
+    void ChangeIndexAndPosition();
+    void SaveProductCount();
+    void Spawn();
+    void SetPositionIndexAndY();
+    void TimerTextFixed();
+    // The hay cycle: a bale when there is room, then a wait of the interval, for ever.
+    Routine SpawnProduct();
+
+    // The interval label: the text form above 1 s, else one decimal cut (not rounded).
+    static std::string IntervalText(float seconds);
+    // Saved counts beyond this are taken for a damaged save.
+    static constexpr int MOST_SAVED_PRODUCTS = 100000;
+
+    void Start() override;
+    void OnTriggerStay(Collider& other) override;
+
+private:
+    // Steps 1 to 3 of a new product and the list and cursor updates, without saving.
+    void Place();
+};
