@@ -18,4 +18,5 @@ protected:
 
 private:
     b2PolygonShape shape_;
+    glm::vec2 halfSize_{-1.0f};  // what shape_ was made for; none yet
 };

@@ -11,7 +11,7 @@ namespace {
 // ground (or its z axis, when x stands upright).
 b2Rot GroundRotation(const glm::quat& rotation) {
     glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
-    float length = std::hypot(right.x, right.z);
+    float length = std::sqrt(right.x * right.x + right.z * right.z);
     b2Rot turn;
     if (length > 1e-6f) {
         turn.c = right.x / length;
@@ -19,7 +19,7 @@ b2Rot GroundRotation(const glm::quat& rotation) {
         return turn;
     }
     glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    length = std::hypot(forward.x, forward.z);
+    length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     turn.c = forward.z / length;
     turn.s = -forward.x / length;
     return turn;
