@@ -1,0 +1,70 @@
+// The wallet: its display table, the strict price test, a fresh install, and credits at the
+// pack price in force.
+#include "engine/ui/Text.h"
+#include "game/flow/SaveKeys.h"
+#include "tests/game/GameTest.h"
+
+namespace {
+
+using MoneyManagerTest = GameTest;
+
+TEST(MoneyDisplay, CutsFourToSixDigitsToThousandsAndShowsTheRestInFull) {
+    const struct {
+        int balance;
+        const char* shown;
+    } cases[] = {
+        {0, "0"},          {999, "999"},        {1000, "1.00K"},     {1234, "1.23K"},
+        {1999, "1.99K"},   {12345, "12.34K"},   {99999, "99.99K"},   {123456, "123.45K"},
+        {999999, "999.99K"}, {1000000, "1000000"}, {1234567, "1234567"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MoneyManager::DisplayText(c.balance), c.shown) << c.balance;
+}
+
+TEST_F(MoneyManagerTest, AFreshInstallShowsAndSavesTheStartMoney) {
+    Text* text = nullptr;
+    MoneyManager* wallet = nullptr;
+    world.Build([&] {
+        text = &world.CreateObject("MoneyText").AddComponent<Text>();
+        wallet = &world.CreateObject("Wallet").AddComponent<MoneyManager>();
+        wallet->startMoney = 1500;
+        wallet->moneyText = *text;
+    });
+    Frames(1);
+    EXPECT_EQ(wallet->money, 1500);
+    EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY, -1), 1500);
+    EXPECT_EQ(text->text, "1.50K");
+    EXPECT_FALSE(world.store().HasKey(SaveKeys::PACK_PRICE));
+}
+
+TEST_F(MoneyManagerTest, ASavedBalanceAndPackPriceWinOverTheStart) {
+    world.store().SetInt(SaveKeys::MONEY, 7);
+    world.store().SetInt(SaveKeys::PACK_PRICE, 3);
+    MoneyManager& wallet = MakeWallet(100);
+    Frames(1);
+    EXPECT_EQ(wallet.money, 7);
+    wallet.AddMoney();
+    EXPECT_EQ(wallet.money, 10);
+    EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY), 10);
+}
+
+TEST_F(MoneyManagerTest, AnEqualBalanceCannotPayAndOneMoreCan) {
+    MoneyManager& wallet = MakeWallet(10);
+    Frames(1);
+    EXPECT_FALSE(wallet.CheckMoney(10));
+    EXPECT_TRUE(wallet.CheckMoney(9));
+    wallet.Pay(9);
+    EXPECT_EQ(wallet.money, 1);
+    EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY), 1);
+}
+
+TEST_F(MoneyManagerTest, EachCreditUsesThePackPriceOfItsMoment) {
+    MoneyManager& wallet = MakeWallet(0);
+    Frames(1);
+    wallet.AddMoney();
+    wallet.ChangePackPrice();
+    wallet.AddMoney();
+    EXPECT_EQ(wallet.money, 3);
+    EXPECT_EQ(world.store().GetInt(SaveKeys::PACK_PRICE), 2);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Producers: the grid's layers both ways, a restart into the same slots, the hay cycle, the
+// hay upgrade's single-precision steps and the interval label.
+#include <cmath>
+
+#include "engine/text/Culture.h"
+#include "engine/ui/Text.h"
+#include "game/flow/SaveKeys.h"
+#include "tests/game/GameTest.h"
+
+namespace {
+
+using ProduceObjectTest = GameTest;
+
+std::vector<glm::vec3> Places(const ProduceObject& producer) {
+    std::vector<glm::vec3> places;
+    for (const Ref<GameObject>& product : producer.productList)
+        places.push_back(product->transform().position());
+    return places;
+}
+
+TEST_F(ProduceObjectTest, AFullLayerStartsTheNextOneUpAndTakingOneStepsBackDown) {
+    ProduceObject& producer = MakeProducer("MilkCrateProducer", {5, 0, 5});
+    Frames(1);
+    for (int i = 0; i < 5; ++i) producer.SpawnAfterPermit();
+
+    // Four slots: the fifth product stands on slot 0, one layer (0.5) up.
+    ASSERT_EQ(producer.productList.size(), 5u);
+    glm::vec3 first = producer.productList[0]->transform().position();
+    glm::vec3 fifth = producer.productList[4]->transform().position();
+    EXPECT_FLOAT_EQ(fifth.x, first.x);
+    EXPECT_FLOAT_EQ(fifth.z, first.z);
+    EXPECT_FLOAT_EQ(fifth.y, first.y + 0.5f);
+    EXPECT_EQ(producer.posIndex, 1);
+    EXPECT_EQ(world.store().GetInt("Count"), 5);
+
+    // Taking the fifth and the fourth back: slot 0 of the upper layer, then slot 3 below.
+    producer.ChangeIndexAndPosition();
+    EXPECT_EQ(producer.posIndex, 0);
+    EXPECT_FLOAT_EQ(producer.pos[0].y, 0.75f);
+    producer.ChangeIndexAndPosition();
+    EXPECT_EQ(producer.posIndex, 3);
+    EXPECT_FLOAT_EQ(producer.pos[3].y, 0.25f);
+}
+
+TEST_F(ProduceObjectTest, ARestartShowsTheSavedCountInTheSameSlotsAndLayers) {
+    ProduceObject& before = MakeProducer("MilkPackProducer", {0, 0, 0}, 20);
+    Frames(1);
+    for (int i = 0; i < 7; ++i) before.SpawnAfterPermit();
+    std::vector<glm::vec3> places = Places(before);
+
+    // The next run's producer reads the same key.
+    world.Destroy(before.gameObject());
+    Frames(1);
+    ProduceObject& after = MakeProducer("MilkPackProducer", {0, 0, 0}, 20);
+    Frames(1);
+    EXPECT_EQ(Places(after), places);
+    EXPECT_EQ(after.posIndex, 3);
+}
+
+TEST_F(ProduceObjectTest, ASavedCountAboveCapacityIsShownInFullAndNothingMoreIsMade) {
+    world.store().SetInt("Count", 6);
+    ProduceObject& producer = MakeProducer("HayProducer", {0, 0, 0}, 4);
+    Seconds(3.0f);
+    EXPECT_EQ(producer.productList.size(), 6u);
+}
+
+TEST_F(ProduceObjectTest, TheHayCycleMakesABaleAtOnceThenOnePerIntervalUntilFull) {
+    ProduceObject* producer = nullptr;
+    FarmerAnimation* farmer = nullptr;
+    world.Build([&] {
+        GameObject& farmerObject = world.CreateObject("Farmer");
+        farmerObject.AddComponent<Animator>();
+        farmer = &farmerObject.AddComponent<FarmerAnimation>();
+        GameObject& object = world.CreateObject("HayProducer");
+        producer = &AddProducer(object, "HayProducer", 3, "HayCount");
+        producer->farmerAnim = *farmer;
+    });
+    Frames(1);
+    EXPECT_EQ(producer->productList.size(), 1u);
+    EXPECT_EQ(farmer->anim->GetInteger("AS"), 1);
+    Seconds(0.9f);
+    EXPECT_EQ(producer->productList.size(), 1u);
+    Seconds(0.2f);
+    EXPECT_EQ(producer->productList.size(), 2u);
+    Seconds(3.0f);
+    EXPECT_EQ(producer->productList.size(), 3u);
+    EXPECT_EQ(farmer->anim->GetInteger("AS"), 0) << "a full producer idles its farmer";
+    EXPECT_EQ(world.store().GetInt("HayCount"), 3);
+}
+
+TEST_F(ProduceObjectTest, HayUpgradesStepTheIntervalInSinglePrecisionAndStopAtATenth) {
+    ProduceObject& producer = MakeProducer("HayProducer", {0, 0, 0});
+    Frames(1);
+    for (int i = 0; i < 9; ++i) producer.UpgradeFunction("Hay");
+    float nine = producer.timeToSpawn[0];
+    EXPECT_NEAR(nine, 0.0999999f, 1e-6f);
+    EXPECT_LE(nine, 0.1f);
+    producer.UpgradeFunction("Hay");
+    EXPECT_EQ(producer.timeToSpawn[0], nine);
+    EXPECT_EQ(world.store().GetFloat(SaveKeys::HAY_SPEED), nine);
+
+    producer.timeToSpawn[0] = 0.3f;
+    producer.UpgradeFunction("Hay");
+    producer.UpgradeFunction("Hay");
+    EXPECT_GT(producer.timeToSpawn[0], 0.1f);
+    producer.UpgradeFunction("Hay");
+    EXPECT_NEAR(producer.timeToSpawn[0], 1.5e-8f, 1e-8f);
+
+    producer.UpgradeFunction("Money");
+    EXPECT_NEAR(producer.timeToSpawn[0], 1.5e-8f, 1e-8f);
+}
+
+TEST_F(ProduceObjectTest, OnlyTheHayProducerTakesTheSavedInterval) {
+    world.store().SetFloat(SaveKeys::HAY_SPEED, 0.7f);
+    ProduceObject& hay = MakeProducer("HayProducer", {0, 0, 0});
+    ProduceObject& crates = MakeProducer("MilkCrateProducer", {9, 0, 0});
+    Frames(1);
+    EXPECT_EQ(hay.timeToSpawn[0], 0.7f);
+    EXPECT_EQ(crates.timeToSpawn[0], 1.0f);
+    crates.UpgradeFunction("Hay");
+    EXPECT_EQ(crates.timeToSpawn[0], 1.0f);
+}
+
+TEST_F(ProduceObjectTest, ABrokenSavedIntervalKeepsTheConfiguredOneWithAWarning) {
+    Log::Capture capture;
+    world.store().SetFloat(SaveKeys::HAY_SPEED, -2.0f);
+    ProduceObject& hay = MakeProducer("HayProducer", {0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(hay.timeToSpawn[0], 1.0f);
+    EXPECT_EQ(capture.Matching("Saved hay interval").size(), 1u);
+}
+
+TEST(IntervalText, ShowsOneDecimalCutAtOrBelowASecond) {
+    const struct {
+        float seconds;
+        const char* shown;
+    } cases[] = {
+        {1.5f, "1.5"},   {2.25f, "2.25"}, {1.0f, "1.0"},  {0.9f, "0.9"},
+        {0.45f, "0.4"},  {0.2f, "0.2"},   {0.0999999f, "0.0"},
+        {1.4901161e-08f, "0.0"},  // exponent form: not "1.4"
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProduceObject::IntervalText(c.seconds), c.shown) << c.seconds;
+}
+
+TEST(IntervalText, UsesAPointBelowASecondWhateverTheCulture) {
+    Culture::SetCurrent(Culture{','});
+    EXPECT_EQ(ProduceObject::IntervalText(0.45f), "0.4");
+    EXPECT_EQ(ProduceObject::IntervalText(1.0f), "1.0");
+    Culture::SetCurrent(Culture::Invariant());
+}
+
+TEST_F(ProduceObjectTest, TheLabelShowsTheIntervalAtStartAndAfterEachUpgrade) {
+    Text* label = nullptr;
+    ProduceObject* producer = nullptr;
+    world.Build([&] {
+        label = &world.CreateObject("Label").AddComponent<Text>();
+        producer = &AddProducer(world.CreateObject("HayProducer"), "HayProducer", 4, "Hay");
+        producer->timerText = *label;
+    });
+    Frames(1);
+    EXPECT_EQ(label->text, "1.0");
+    producer->UpgradeFunction("Hay");
+    EXPECT_EQ(label->text, "0.9");
+}
+
+}  // namespace
