@@ -1,0 +1,179 @@
+// The game's one ad manager. It starts the ad-quality service when it is made and the
+// ad-mediation service when the start-up calls Initialize; it owns the interstitial, rewarded
+// and banner ad objects, paces the automatic interstitials (a one-time wait of counted play on
+// each install, then an interval that every close and scene load restarts), runs the caller's
+// callback when a rewarded ad grants its reward, and reports every ad event to the analytics
+// fan-out and every watched ad to the lifetime-value collector. One instance lives at a time;
+// it survives scene changes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/SingleInstance.h"
+#include "sdk/AdError.h"
+#include "sdk/AdInfo.h"
+#include "sdk/AnalyticsTypes.h"
+#include "sdk/BannerAd.h"
+#include "sdk/InterstitialAd.h"
+#include "sdk/RewardedAd.h"
+#include "sdk/Signal.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Sdk {
+class AdMediationSdk;
+}
+
+namespace Orvane::SDK {
+
+class OrvaneSDKIronSourceManager : public Component,
+                                   public SingleInstance<OrvaneSDKIronSourceManager> {
+public:
+    using Callback = std::function<void()>;
+
+    static constexpr int DEFAULT_FIRST_AD_SCENE = 2;
+    static constexpr int DEFAULT_FIRST_INT_SCENE = 2;
+    static constexpr int DEFAULT_INTERSTITIAL_INTERVAL = 60;
+    static constexpr int DEFAULT_PRE_INTERSTITIAL_TIMER = 120;
+    static constexpr bool DEFAULT_AUTO_SHOW_INTERSTITIAL = true;
+    static constexpr bool DEFAULT_LEVEL_INTERSTITIAL = false;
+    static constexpr std::string_view PRE_INT_TIMER_PREF = "pre_int_timer";
+
+    // Scene-set: the identifiers the ad-mediation service issued (from the services' settings)
+    // and the switches of the ad reports.
+    std::string androidAppKey;
+    std::string iosAppKey;  // carried, never read on Android
+    bool isDirectedForChildren = false;
+    bool sendAdEvents = true;
+    std::string bannerAdUnitIdAndroid;
+    std::string bannerAdUnitIdIos;
+    bool loadBannerOnStart = true;
+    bool defaultBannerSize = true;
+    int bannerSizeWidth = 320;
+    int bannerSizeHeight = 50;
+    bool sendBannerEvents = true;
+    std::string interstitialAdUnitIdAndroid;
+    std::string interstitialAdUnitIdIos;
+    bool sendInterstitialAdEvents = true;
+    bool sendInterstitialReadyEvents = true;
+    std::string autoShowInterstitialReason = "Auto Show Interstitial";
+    std::string rewardedAdUnitIdAndroid;
+    std::string rewardedAdUnitIdIos;
+    bool sendRewardedAdEvents = true;
+
+    // Raised when a rewarded ad has loaded and can be offered in this scene; after a failed load.
+    Event<> OnRewardedAdAvailable;
+    Event<> OnRewardedAdUnavailable;
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    // Called once by the start-up with the player's consent: ads on, the ad-mediation start
+    // requested (its outcome comes later), the pre-interstitial state read from the saved state.
+    // A failure of the service's start reaches the caller.
+    void Initialize(bool consent);
+    void SetConsent(bool consent);
+
+    int GetFirstAdScene() const { return DEFAULT_FIRST_AD_SCENE; }
+    float GetNextInterstitialTimer() const { return adTimer; }
+    // The interstitial object's own readiness; false (with one warning) before it exists.
+    bool IsInterstitialReady();
+    bool IsInterstitialAvailable(bool forceTimer);
+    bool IsAutoShowInterstitialEnabled() const { return DEFAULT_AUTO_SHOW_INTERSTITIAL; }
+    bool IsLevelInterstitialEnabled() const;
+    int GetPreInterstitialTimer() const;
+    // Shows an interstitial when one is available; `OnEnded` then runs at its close, otherwise
+    // at once.
+    void ShowInterstitialAd(const std::string& reason, bool forceTimer = false,
+                            Callback OnEnded = nullptr);
+
+    // A rewarded ad can be shown: the scene has ads and an ad is loaded.
+    bool IsRewardedAvailable();
+    // Shows a rewarded ad when one is available; `OnRewarded` runs only when it grants its
+    // reward. Without an available ad nothing happens.
+    void ShowRewardedAd(const std::string& reason, Callback OnRewarded = nullptr);
+    // Off: no automatic interstitials and the banner hidden; rewarded ads stay available.
+    void ToggleAds(bool enable);
+    void ToggleBanner(bool show);
+
+private:
+    // The calls that can reach an ad object before it exists; each warns the first time.
+    enum class EarlyCall { IsInterstitialReady, IsRewardedAvailable, ShowRewardedAd, ShowAd,
+                           ToggleBanner, Count };
+
+    Sdk::AdMediationSdk& mediation() const;
+    void InitializeAdQuality();
+    std::string GetUserID();
+    void InitializeIronSource(bool consent);
+    void OnSceneLoaded();
+    void OnInitFailed(const Sdk::AdError& error);
+    void OnInitSuccess();
+    bool IsCorrectScene() const;
+    bool IsCorrectInterstitialScene() const;
+    bool IsTimeToShowAd() const { return adTimer <= 0.0f; }
+    bool IsPreInterstitialTimerPassed() const;
+    int GetInterstitialFirstLevel() const { return DEFAULT_FIRST_INT_SCENE; }
+    int GetInterstitialInterval() const { return DEFAULT_INTERSTITIAL_INTERVAL; }
+    void ShowAd(Sdk::AdType adType, const std::string& newAdReason = "");
+    void Report(Sdk::AdAction action, Sdk::AdType type, const Sdk::AdInfo& info);
+    void RunWatchedCallback();
+    void WarnEarly(EarlyCall call, const char* message);
+
+    void InitializeInterstitial();
+    void LoadInterstitial();
+    void HandleInterstitialEvents();
+    void InterstitialOnAdReadyEvent(const Sdk::AdInfo& info);
+    void InterstitialOnAdLoadFailed(const Sdk::AdError& error);
+    void InterstitialOnAdOpenedEvent(const Sdk::AdInfo& info);
+    void InterstitialOnAdClickedEvent(const Sdk::AdInfo& info);
+    void InterstitialOnAdShowFailedEvent(const Sdk::AdError& error, const Sdk::AdInfo& info);
+    void InterstitialOnAdClosedEvent(const Sdk::AdInfo& info);
+
+    void InitializeRewarded();
+    void LoadRewarded();
+    void HandleRewardedEvents();
+    void RewardedVideoOnAdClickedEvent(const Sdk::AdInfo& info);
+    void RewardedVideoOnAdClosedEvent(const Sdk::AdInfo& info);
+    void RewardedVideoOnAdOpenedEvent(const Sdk::AdInfo& info);
+    void RewardedVideoOnAdShowFailedEvent(const Sdk::AdError& error, const Sdk::AdInfo& info);
+    void RewardedVideoOnAdLoadFailedEvent(const Sdk::AdError& error);
+    void RewardedVideoOnAdAvailableEvent(const Sdk::AdInfo& info);
+    void RewardedVideoOnAdRewardedEvent(const Sdk::AdInfo& info);
+
+    void InitializeBanner();
+    void LoadBanner();
+    void HandleBannerEvents();
+    void BannerOnAdLoadedEvent(const Sdk::AdInfo& info);
+    void BannerOnAdDisplayed(const Sdk::AdInfo& info);
+    void BannerOnAdClickedEvent(const Sdk::AdInfo& info);
+    void BannerOnAdLoadFailedEvent(const Sdk::AdError& error);
+    void BannerOnAdShowFailedEvent(const Sdk::AdError& error, const Sdk::AdInfo& info);
+
+    Callback OnAdWatched;
+    float adTimer = 0.0f;
+    std::string adReason;
+    std::string appKey;
+    bool firstSceneAdsInitialized = false;
+    bool adsDisabled = true;
+    bool isPreIntTimerPassed = false;
+    float preIntTimer = 0.0f;
+    std::unique_ptr<Sdk::BannerAd> bannerAd;
+    std::unique_ptr<Sdk::InterstitialAd> interstitialAd;
+    std::unique_ptr<Sdk::RewardedAd> rewardedAd;
+
+    // Made once, however often Initialize runs: a start retried after a failure must not
+    // hear each scene load or start notification twice.
+    std::optional<int> sceneLoadedListener_;
+    std::optional<Sdk::Signal<>::Id> initSuccessSubscription_;
+    std::optional<Sdk::Signal<const Sdk::AdError&>::Id> initFailedSubscription_;
+    std::array<bool, static_cast<std::size_t>(EarlyCall::Count)> warnedEarly_{};
+};
+
+}  // namespace Orvane::SDK

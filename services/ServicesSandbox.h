@@ -1,0 +1,38 @@
+// The stand-ins for the outside services on this machine, for one run: the sandbox services,
+// the queue their notifications wait in until a frame boundary, and the journal of every call
+// they receive (in memory, and in the data folder when one is given).
+#pragma once
+
+#include "sdk/journal/Journal.h"
+#include "sdk/sandbox/FrameQueue.h"
+#include "sdk/sandbox/SandboxConfig.h"
+#include "sdk/sandbox/SandboxServices.h"
+
+#include <filesystem>
+
+namespace Orvane::SDK {
+
+class ServicesSandbox {
+public:
+    // The journal stays in memory (tests).
+    explicit ServicesSandbox(const Sdk::SandboxConfig& config = {});
+    // The journal is also written to "journal.jsonl" in the data folder.
+    ServicesSandbox(const Sdk::SandboxConfig& config, const std::filesystem::path& dataFolder);
+    ServicesSandbox(const ServicesSandbox&) = delete;
+    ServicesSandbox& operator=(const ServicesSandbox&) = delete;
+
+    // The shipped behaviour of the sandbox, assets/sandbox.json.
+    static std::filesystem::path DefaultConfigFile();
+
+    Sdk::FrameQueue& queue() { return queue_; }
+    Sdk::Journal& journal() { return journal_; }
+    Sdk::SandboxServices& services() { return services_; }
+
+private:
+    // Declared in this order: the services post to the queue and write to the journal.
+    Sdk::FrameQueue queue_;
+    Sdk::Journal journal_;
+    Sdk::SandboxServices services_;
+};
+
+}  // namespace Orvane::SDK
