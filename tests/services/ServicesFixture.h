@@ -23,11 +23,12 @@
 namespace Orvane::SDK {
 
 class ServicesFixture : public ::testing::Test {
-protected:
+public:
     // Exactly representable, so that summed frame times are exact.
     static constexpr float FRAME = 0.25f;
     static constexpr int LOADING = 0, CHOICE = 1, FARM = 2, MEADOW = 3;
 
+protected:
     ServicesFixture();
     ~ServicesFixture() override;
 
