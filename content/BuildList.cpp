@@ -11,7 +11,9 @@
 
 namespace BuildList {
 
-void Register(SceneManager& scenes) { Register(scenes, FarmLayout::Load(FarmLayout::DefaultFile())); }
+void Register(SceneManager& scenes) {
+    Register(scenes, FarmLayout::Load(FarmLayout::DefaultFile()));
+}
 
 void Register(SceneManager& scenes, const LoadedFarmLayout& loaded) {
     auto layout = std::make_shared<const LoadedFarmLayout>(loaded);

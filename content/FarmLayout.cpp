@@ -12,13 +12,24 @@ namespace {
 
 using Reader = LayoutReader;
 
-constexpr std::string_view FIXED_KEYS[] = {
-    SaveKeys::MONEY, SaveKeys::PACK_PRICE, SaveKeys::HAY_SPEED, SaveKeys::HAY_LEVEL,
-    SaveKeys::INCREASE_LEVEL, SaveKeys::WORKER, SaveKeys::FAKE_LEVEL, SaveKeys::START,
-    SaveKeys::CHARACTER, SaveKeys::SOUND_STATUS, SaveKeys::VIBRATION_STATUS,
-    SaveKeys::TUTORIAL, SaveKeys::TIME_FINISHED_LEVEL, SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS,
-    SaveKeys::TOTAL_VIEWED_REWARDED_ADS, SaveKeys::TOTAL_REVENUE, SaveKeys::PRE_INT_TIMER,
-    SaveKeys::USER_ID};
+constexpr std::string_view FIXED_KEYS[] = {SaveKeys::MONEY,
+                                           SaveKeys::PACK_PRICE,
+                                           SaveKeys::HAY_SPEED,
+                                           SaveKeys::HAY_LEVEL,
+                                           SaveKeys::INCREASE_LEVEL,
+                                           SaveKeys::WORKER,
+                                           SaveKeys::FAKE_LEVEL,
+                                           SaveKeys::START,
+                                           SaveKeys::CHARACTER,
+                                           SaveKeys::SOUND_STATUS,
+                                           SaveKeys::VIBRATION_STATUS,
+                                           SaveKeys::TUTORIAL,
+                                           SaveKeys::TIME_FINISHED_LEVEL,
+                                           SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS,
+                                           SaveKeys::TOTAL_VIEWED_REWARDED_ADS,
+                                           SaveKeys::TOTAL_REVENUE,
+                                           SaveKeys::PRE_INT_TIMER,
+                                           SaveKeys::USER_ID};
 
 // Every producer and pile keeps its count under its own key, apart from the fixed keys.
 class SaveKeyCheck {
@@ -26,7 +37,8 @@ public:
     std::string Take(const Reader& reader, std::string_view field) {
         std::string key = reader.Text(field);
         for (std::string_view fixed : FIXED_KEYS)
-            if (key == fixed) reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
+            if (key == fixed)
+                reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
         if (!taken_.insert(key).second)
             reader.Fail(field, "\"" + key + "\" is already the key of another station");
         return key;
@@ -112,15 +124,15 @@ FarmLayout ReadFarm(const Reader& top) {
     farm.player = ReadPlayer(top.Object("player"));
 
     Reader hay = top.Object("hayProducer");
-    hay.OnlyFields({"position", "trigger", "pos", "yPos", "maxProduct", "idForSave",
-                    "timeToSpawn", "farmer"});
+    hay.OnlyFields(
+        {"position", "trigger", "pos", "yPos", "maxProduct", "idForSave", "timeToSpawn", "farmer"});
     farm.hayProducer.producer = ReadProducer(hay, keys);
     farm.hayProducer.timeToSpawn = hay.Positive("timeToSpawn");
     farm.hayProducer.farmer = hay.Vec3("farmer");
 
     Reader crates = top.Object("milkCrateStation");
-    crates.OnlyFields({"position", "trigger", "pos", "yPos", "destroyTime", "max", "producer",
-                       "farmer"});
+    crates.OnlyFields(
+        {"position", "trigger", "pos", "yPos", "destroyTime", "max", "producer", "farmer"});
     farm.milkCrateStation.station = ReadInputStation(crates, keys);
     farm.milkCrateStation.farmer = crates.Vec3("farmer");
 

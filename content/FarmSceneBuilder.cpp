@@ -93,8 +93,8 @@ ProducePermit& AddInputStation(World& world, const FarmLayout::InputStation& lay
                                const char* stationName, const char* producerName, Prefab product) {
     GameObject& object = world.CreateObject(stationName);
     object.transform().localPosition = layout.area.position;
-    GameObject& made = Child(world, object, producerName,
-                             layout.producer.area.position - layout.area.position);
+    GameObject& made =
+        Child(world, object, producerName, layout.producer.area.position - layout.area.position);
     AddProducer(world, made, layout.producer, producerName, std::move(product));
     AddTrigger(object, layout.area.trigger);
     ProducePermit& station = object.AddComponent<ProducePermit>();
@@ -111,9 +111,8 @@ void AddHayProducer(World& world, const FarmLayout& farm, Ref<Text> timerText) {
     const FarmLayout::HayProducer& layout = farm.hayProducer;
     GameObject& object = world.CreateObject(HAY_PRODUCER);
     object.transform().localPosition = layout.producer.area.position;
-    ProduceObject& producer =
-        AddProducer(world, object, layout.producer, "HayProducer",
-                    ProductPrefab("HayBale", farm.products.hayBale.size));
+    ProduceObject& producer = AddProducer(world, object, layout.producer, "HayProducer",
+                                          ProductPrefab("HayBale", farm.products.hayBale.size));
     producer.timeToSpawn = {layout.timeToSpawn};
     producer.farmerAnim = Farmer(world, "HayFarmer", layout.farmer);
     producer.timerText = timerText;
@@ -178,7 +177,8 @@ void AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joystick> joy
 
     PlayerAnimation& animation = player.AddComponent<PlayerAnimation>();
     for (int i = 0; i < layout.characters; ++i) {
-        GameObject& model = Child(world, body, "Character" + std::to_string(i), {0.0f, -1.0f, 0.0f});
+        GameObject& model =
+            Child(world, body, "Character" + std::to_string(i), {0.0f, -1.0f, 0.0f});
         model.AddComponent<Animator>();
         model.SetActive(false);
         animation.characters.emplace_back(model);
@@ -200,7 +200,8 @@ void AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joystick> joy
 
 void Build(World& world, const FarmLayout& layout) {
     GameObject& stickObject = world.CreateObject("Joystick");
-    Ref<Joystick> joystick(UiElementOn<Joystick>(stickObject, {540.0f, 1440.0f}, {1080.0f, 960.0f}));
+    Ref<Joystick> joystick(
+        UiElementOn<Joystick>(stickObject, {540.0f, 1440.0f}, {1080.0f, 960.0f}));
 
     GameObject& moneyText = world.CreateObject("MoneyText");
     Ref<Text> walletText(UiElementOn<Text>(moneyText, {540.0f, 100.0f}, {400.0f, 100.0f}));
@@ -222,10 +223,11 @@ void Build(World& world, const FarmLayout& layout) {
     Ref<SoundControl> sound = AddSoundPlayer(world);
 
     AddHayProducer(world, layout, timerText);
-    ProducePermit& crates = AddInputStation(world, layout.milkCrateStation.station,
-                                            MILK_CRATE_STATION, MILK_CRATE_PRODUCER,
-                                            ProductPrefab("MilkCrate", layout.products.milkCrate.size));
-    crates.farmerAnim = Ref<GameObject>(Farmer(world, "MilkCrateFarmer", layout.milkCrateStation.farmer)->gameObject());
+    ProducePermit& crates = AddInputStation(
+        world, layout.milkCrateStation.station, MILK_CRATE_STATION, MILK_CRATE_PRODUCER,
+        ProductPrefab("MilkCrate", layout.products.milkCrate.size));
+    crates.farmerAnim = Ref<GameObject>(
+        Farmer(world, "MilkCrateFarmer", layout.milkCrateStation.farmer)->gameObject());
     AddInputStation(world, layout.milkPackStation, MILK_PACK_STATION, MILK_PACK_PRODUCER,
                     ProductPrefab("MilkPack", layout.products.milkPack.size));
     AddTruck(world, layout);

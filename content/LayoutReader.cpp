@@ -1,9 +1,10 @@
 #include "content/LayoutReader.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <spdlog/fmt/fmt.h>
 
 namespace {
 

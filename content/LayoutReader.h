@@ -2,15 +2,14 @@
 // field (its full path, such as "truck.moneyPile.pos[2]") in the message of anything wrong.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 class LayoutReader {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/BuildList.h"
 #include "content/FarmSceneBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -41,17 +42,17 @@ bool FarmBot::View::Complete() const {
 
 void FarmBot::Act(World& world) {
     if (world.scenes().loadPending()) return;
-    if (!world.FindObjectsOfType<Button>().empty() && !world.Find(FarmSceneBuilder::PLAYER)) {
+    if (Look(world))
+        PlayFarm(world);
+    else if (world.scenes().activeSceneIndex() == BuildList::CHARACTER_CHOICE)
         ChooseCharacter(world);
-        return;
-    }
-    if (Look(world)) PlayFarm(world);
 }
 
 void FarmBot::ChooseCharacter(World& world) {
     std::vector<Button*> buttons = world.FindObjectsOfType<Button>();
-    Button& button = *buttons[static_cast<std::size_t>(std::clamp(
-        character_, 0, static_cast<int>(buttons.size()) - 1))];
+    if (buttons.empty()) return;
+    Button& button = *buttons[static_cast<std::size_t>(
+        std::clamp(character_, 0, static_cast<int>(buttons.size()) - 1))];
     // A tap: down in one frame, up in the next, both inside the button.
     Input::Of(world).SetPointer(tapFrame_ == 0, button.position);
     tapFrame_ = tapFrame_ == 0 ? 1 : 0;

@@ -23,7 +23,16 @@ class TransportationManager;
 class FarmBot {
 public:
     // What the bot is doing.
-    enum class Task { None, TakeHay, DeliverHay, TakeCrates, DeliverCrates, TakePacks, LoadTruck, Sweep };
+    enum class Task {
+        None,
+        TakeHay,
+        DeliverHay,
+        TakeCrates,
+        DeliverCrates,
+        TakePacks,
+        LoadTruck,
+        Sweep
+    };
 
     // The character button it taps, counted from the left.
     explicit FarmBot(int character = 0) : character_(character) {}
@@ -57,7 +66,7 @@ private:
     int character_;
     View view_;
     Task task_ = Task::None;
-    bool holding_ = false;      // a finger is on the joystick
+    bool holding_ = false;  // a finger is on the joystick
     glm::vec2 stickCentre_{0.0f};
-    int tapFrame_ = 0;          // 1 once a button has been pressed down
+    int tapFrame_ = 0;  // 1 once a button has been pressed down
 };

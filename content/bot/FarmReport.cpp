@@ -41,10 +41,13 @@ void FarmReport::Print(World& world, std::ostream& out) const {
     for (const char* name : {FarmSceneBuilder::HAY_PRODUCER, FarmSceneBuilder::MILK_CRATE_PRODUCER,
                              FarmSceneBuilder::MILK_PACK_PRODUCER})
         if (GameObject* object = world.Find(name))
-            out << name << ": " << object->GetComponent<ProduceObject>()->productList.size() << "\n";
-    for (const char* name : {FarmSceneBuilder::MILK_CRATE_STATION, FarmSceneBuilder::MILK_PACK_STATION})
+            out << name << ": " << object->GetComponent<ProduceObject>()->productList.size()
+                << "\n";
+    for (const char* name :
+         {FarmSceneBuilder::MILK_CRATE_STATION, FarmSceneBuilder::MILK_PACK_STATION})
         if (GameObject* object = world.Find(name))
-            out << name << ": " << object->GetComponent<ProducePermit>()->productList.size() << "\n";
+            out << name << ": " << object->GetComponent<ProducePermit>()->productList.size()
+                << "\n";
     if (auto* pile = Seen<MoneyModelManager>(world, FarmSceneBuilder::MONEY_PILE))
         out << FarmSceneBuilder::MONEY_PILE << ": " << pile->moneyList.size() << "\n";
     if (auto* truck = Seen<TransportationManager>(world, FarmSceneBuilder::TRUCK))

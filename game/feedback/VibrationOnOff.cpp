@@ -23,5 +23,6 @@ void VibrationOnOff::VibrationStatusChange() {
 }
 
 void VibrationOnOff::Show(bool on) {
-    if (Image* image = GetComponent<Image>()) image->color = on ? glm::vec4(1.0f) : glm::vec4(0, 0, 0, 1);
+    if (Image* image = GetComponent<Image>())
+        image->color = on ? glm::vec4(1.0f) : glm::vec4(0, 0, 0, 1);
 }

@@ -8,8 +8,8 @@
 
 class LoadingScene : public Component {
 public:
-    Ref<Slider> slider;     // the visible bar
-    int gameScene = 0;      // build index of the farm scene
+    Ref<Slider> slider;  // the visible bar
+    int gameScene = 0;   // build index of the farm scene
     bool shouldLoad = false;
     float maxBar = 0.5f;    // the bar fills this far by itself
     float progress = 0.0f;  // loading progress once asked to load

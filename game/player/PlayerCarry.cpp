@@ -121,9 +121,7 @@ void PlayerCarry::SendHay(ProducePermit& permit) { Deliver(HAY, permit); }
 
 void PlayerCarry::SendCrate(ProducePermit& permit) { Deliver(CRATE, permit); }
 
-void PlayerCarry::SendPack(TransportationManager& transportation) {
-    Deliver(PACK, transportation);
-}
+void PlayerCarry::SendPack(TransportationManager& transportation) { Deliver(PACK, transportation); }
 
 void PlayerCarry::GetMoney(MoneyModelManager& moneyManager) {
     if (moneyManager.moneyList.empty()) return;

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -24,16 +23,16 @@ public:
     static constexpr int PACK = 2;
 
     bool isWorker = false;
-    std::array<float, 3> yPos{};                // per kind: height of one carried item
-    std::array<glm::vec3, 3> pos{};             // per kind: where the next picked item lands
-    std::array<Ref<GameObject>, 3> posParents;  // per kind: parent of the carried items
+    std::array<float, 3> yPos{};                  // per kind: height of one carried item
+    std::array<glm::vec3, 3> pos{};               // per kind: where the next picked item lands
+    std::array<Ref<GameObject>, 3> posParents;    // per kind: parent of the carried items
     std::vector<Ref<GameObject>> hayProductList;  // oldest first; the last is the top
     std::vector<Ref<GameObject>> milkCrateList;
     std::vector<Ref<GameObject>> milkPackList;
-    std::vector<Ref<GameObject>> moneys;        // money in flight during one collection
-    std::array<int, 3> maximumProducts{};       // per kind: the most items held
-    float collectTime = 0.15f;                  // since the last transfer past the cooldown
-    glm::vec3 milkPackScale{1.0f};              // a pack's scale once on the truck
+    std::vector<Ref<GameObject>> moneys;   // money in flight during one collection
+    std::array<int, 3> maximumProducts{};  // per kind: the most items held
+    float collectTime = 0.15f;             // since the last transfer past the cooldown
+    glm::vec3 milkPackScale{1.0f};         // a pack's scale once on the truck
     Ref<SoundControl> sound;
 
     // Pick-ups, told by the producer of that kind with its top product.

@@ -12,8 +12,8 @@ class PlayerAnimation;
 class PlayerMove : public Component {
 public:
     Ref<CharacterController> controller;
-    float mSpeed = 0.0f;           // walking speed, units per second
-    float movementSpeed = 0.0f;    // 0 while idle, mSpeed while walking
+    float mSpeed = 0.0f;         // walking speed, units per second
+    float movementSpeed = 0.0f;  // 0 while idle, mSpeed while walking
     Ref<PlayerAnimation> anim;
     float minimumJoystick = 0.0f;  // dead zone of each joystick axis
     Ref<Joystick> joystick;        // the scene's joystick, found when the object is made

@@ -10,10 +10,10 @@
 
 class MoneyManager : public Component {
 public:
-    int startMoney = 0;       // balance of a fresh install
-    Ref<Text> moneyText;      // where the balance is shown
-    int money = 0;            // current balance
-    int packPrice = 1;        // credited for each collected money object
+    int startMoney = 0;   // balance of a fresh install
+    Ref<Text> moneyText;  // where the balance is shown
+    int money = 0;        // current balance
+    int packPrice = 1;    // credited for each collected money object
 
     // True when the price is less than the balance: an equal balance is not enough.
     bool CheckMoney(int _money) const;

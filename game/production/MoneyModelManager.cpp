@@ -44,8 +44,8 @@ void MoneyModelManager::Start() {
     if (!store.HasKey(moneyID)) return;
     int count = store.GetInt(moneyID);
     if (count < 0 || count > ProduceObject::MOST_SAVED_PRODUCTS) {
-        Log::Warning("Saved count {} of money pile {} ({}) is out of range; it starts empty",
-                     count, gameObject().name, moneyID);
+        Log::Warning("Saved count {} of money pile {} ({}) is out of range; it starts empty", count,
+                     gameObject().name, moneyID);
         return;
     }
     for (int i = 0; i < count; ++i) MakeMoney();

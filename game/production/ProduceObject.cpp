@@ -32,10 +32,12 @@ void ProduceObject::SetPositionIndexAndY() { StationGrid::StepForward(pos, posIn
 
 void ProduceObject::Place() {
     Transform& anchor = *posParent->transform().GetChild(posIndex);
-    GameObject& product = world().Instantiate(produceObject, pos[static_cast<std::size_t>(posIndex)],
-                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &anchor);
+    GameObject& product =
+        world().Instantiate(produceObject, pos[static_cast<std::size_t>(posIndex)],
+                            glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &anchor);
     Transform& placed = product.transform();
-    if (producerName == "MilkPackProducer") placed.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (producerName == "MilkPackProducer")
+        placed.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     placed.localPosition = glm::vec3(0.0f, placed.localPosition.y, 0.0f);
     productList.emplace_back(product);
     ++posIndex;
@@ -92,7 +94,8 @@ void ProduceObject::Start() {
         if (std::isfinite(saved) && saved > 0.0f)
             timeToSpawn[0] = saved;
         else
-            Log::Warning("Saved hay interval {} is out of range; keeping {} s", saved, timeToSpawn[0]);
+            Log::Warning("Saved hay interval {} is out of range; keeping {} s", saved,
+                         timeToSpawn[0]);
         TimerTextFixed();
     }
     if (hay) {

@@ -3,11 +3,10 @@
 // Its product count is saved, so it comes back filled after a restart.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -18,18 +17,18 @@ class FarmerAnimation;
 
 class ProduceObject : public Component {
 public:
-    Prefab produceObject;              // the product to copy
-    int maxProduct = 0;                // makes nothing while holding this many
-    float yPos = 0.0f;                 // height of one grid layer
-    std::vector<glm::vec3> pos;        // world position of each slot of the current layer
-    Ref<GameObject> posParent;         // its child i is the anchor of slot i
-    std::vector<float> timeToSpawn;    // element 0: seconds between two hay bales
-    std::string producerName;          // "HayProducer", "MilkCrateProducer" or "MilkPackProducer"
+    Prefab produceObject;            // the product to copy
+    int maxProduct = 0;              // makes nothing while holding this many
+    float yPos = 0.0f;               // height of one grid layer
+    std::vector<glm::vec3> pos;      // world position of each slot of the current layer
+    Ref<GameObject> posParent;       // its child i is the anchor of slot i
+    std::vector<float> timeToSpawn;  // element 0: seconds between two hay bales
+    std::string producerName;        // "HayProducer", "MilkCrateProducer" or "MilkPackProducer"
     std::vector<Ref<GameObject>> productList;  // oldest first; the last is the top
-    Ref<FarmerAnimation> farmerAnim;   // the farmer beside the hay producer
-    int posIndex = 0;                  // the slot the next product fills
-    Ref<Text> timerText;               // shows the hay interval
-    std::string idForSave;             // saved-state key of the product count
+    Ref<FarmerAnimation> farmerAnim;           // the farmer beside the hay producer
+    int posIndex = 0;                          // the slot the next product fills
+    Ref<Text> timerText;                       // shows the hay interval
+    std::string idForSave;                     // saved-state key of the product count
 
     // The input station consumed one item: make one product if there is room.
     void SpawnAfterPermit();

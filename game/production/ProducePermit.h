@@ -4,10 +4,9 @@
 // Nothing of it is saved.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 
@@ -16,15 +15,15 @@ class ProduceObject;
 
 class ProducePermit : public Component {
 public:
-    float yPos = 0.0f;                 // height of one grid layer
-    std::vector<glm::vec3> pos;        // local slot positions under posParent, current layer
-    Ref<GameObject> posParent;         // parent of the stored items
-    float destroyTime = 1.0f;          // seconds between two consumption steps
+    float yPos = 0.0f;           // height of one grid layer
+    std::vector<glm::vec3> pos;  // local slot positions under posParent, current layer
+    Ref<GameObject> posParent;   // parent of the stored items
+    float destroyTime = 1.0f;    // seconds between two consumption steps
     std::vector<Ref<GameObject>> productList;  // oldest first; the last is the top
-    std::string permitName;            // "MilkCrateProducer" (takes hay) or "MilkPackProducer"
-    int posIndex = 0;                  // the slot the next delivered item fills
-    Ref<GameObject> farmerAnim;        // carries the milk-crate farmer's animation
-    int max = 0;                       // capacity
+    std::string permitName;      // "MilkCrateProducer" (takes hay) or "MilkPackProducer"
+    int posIndex = 0;            // the slot the next delivered item fills
+    Ref<GameObject> farmerAnim;  // carries the milk-crate farmer's animation
+    int max = 0;                 // capacity
 
     // After a delivery placed an item at posIndex and moved the cursor on by one.
     void SetPositionIndexAndY();

@@ -6,7 +6,9 @@
 #include "game/production/MoneyModelManager.h"
 #include "game/production/StationGrid.h"
 
-void TransportationManager::SetPositionIndexAndY() { StationGrid::StepForward(pos, posIndex, yPos); }
+void TransportationManager::SetPositionIndexAndY() {
+    StationGrid::StepForward(pos, posIndex, yPos);
+}
 
 void TransportationManager::ChangeIndexAndPosition() { StationGrid::StepBack(pos, posIndex, yPos); }
 

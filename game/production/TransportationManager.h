@@ -3,9 +3,8 @@
 // back empty. Its load is not saved.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
@@ -15,15 +14,15 @@ class MoneyModelManager;
 
 class TransportationManager : public Component {
 public:
-    float yPos = 0.0f;                 // height of one layer of the load
-    std::vector<glm::vec3> pos;        // local slot positions under posParent, current layer
-    Ref<GameObject> posParent;         // parent of the loaded packs
+    float yPos = 0.0f;           // height of one layer of the load
+    std::vector<glm::vec3> pos;  // local slot positions under posParent, current layer
+    Ref<GameObject> posParent;   // parent of the loaded packs
     std::vector<Ref<GameObject>> productList;  // the packs, oldest first
-    int posIndex = 0;                  // the slot the next pack fills
-    int max = 0;                       // the truck leaves once it holds more than this
-    Ref<Animator> anim;                // with the boolean "Go"
-    bool isGo = false;                 // the truck is away
-    Ref<MoneyModelManager> money;      // the pile this truck's money lands on
+    int posIndex = 0;                          // the slot the next pack fills
+    int max = 0;                               // the truck leaves once it holds more than this
+    Ref<Animator> anim;                        // with the boolean "Go"
+    bool isGo = false;                         // the truck is away
+    Ref<MoneyModelManager> money;              // the pile this truck's money lands on
 
     void SetPositionIndexAndY();
     void ChangeIndexAndPosition();

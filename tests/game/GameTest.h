@@ -168,7 +168,8 @@ protected:
     }
 
     // A carrier standing at `at`; tagged "Player" unless it is a worker.
-    PlayerCarry& MakeCarrier(glm::vec3 at, bool worker = false, std::array<int, 3> most = {4, 4, 4}) {
+    PlayerCarry& MakeCarrier(glm::vec3 at, bool worker = false,
+                             std::array<int, 3> most = {4, 4, 4}) {
         PlayerCarry* carrier = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject(worker ? "Worker" : "Player");
@@ -192,7 +193,8 @@ protected:
     // Items to carry, made outside any station.
     void Give(PlayerCarry& carrier, int kind, int count) {
         for (int i = 0; i < count; ++i) {
-            GameObject& item = world.CreateObject("Carried", &carrier.posParents[kind]->transform());
+            GameObject& item =
+                world.CreateObject("Carried", &carrier.posParents[kind]->transform());
             carrier.ListOf(kind).emplace_back(item);
             carrier.pos[kind].y += carrier.yPos[kind];
         }

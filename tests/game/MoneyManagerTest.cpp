@@ -13,11 +13,20 @@ TEST(MoneyDisplay, CutsFourToSixDigitsToThousandsAndShowsTheRestInFull) {
         int balance;
         const char* shown;
     } cases[] = {
-        {0, "0"},          {999, "999"},        {1000, "1.00K"},     {1234, "1.23K"},
-        {1999, "1.99K"},   {12345, "12.34K"},   {99999, "99.99K"},   {123456, "123.45K"},
-        {999999, "999.99K"}, {1000000, "1000000"}, {1234567, "1234567"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1.00K"},
+        {1234, "1.23K"},
+        {1999, "1.99K"},
+        {12345, "12.34K"},
+        {99999, "99.99K"},
+        {123456, "123.45K"},
+        {999999, "999.99K"},
+        {1000000, "1000000"},
+        {1234567, "1234567"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MoneyManager::DisplayText(c.balance), c.shown) << c.balance;
+    for (const auto& c : cases)
+        EXPECT_EQ(MoneyManager::DisplayText(c.balance), c.shown) << c.balance;
 }
 
 TEST_F(MoneyManagerTest, AFreshInstallShowsAndSavesTheStartMoney) {

@@ -64,6 +64,20 @@ TEST_F(ProduceObjectTest, ASavedCountAboveCapacityIsShownInFullAndNothingMoreIsM
     EXPECT_EQ(producer.productList.size(), 6u);
 }
 
+TEST_F(ProduceObjectTest, ADamagedSavedCountStartsTheStationEmptyWithAWarning) {
+    for (int saved : {-3, ProduceObject::MOST_SAVED_PRODUCTS + 1}) {
+        Log::Capture capture;
+        world.store().SetInt("Count", saved);
+        world.store().SetInt("PileCount", saved);
+        ProduceObject& producer = MakeProducer("MilkCrateProducer", {0, 0, 0});
+        TransportationManager& truck = MakeTruck({9, 0, 0}, 4);
+        Frames(1);
+        EXPECT_TRUE(producer.productList.empty()) << saved;
+        EXPECT_TRUE(truck.money->moneyList.empty()) << saved;
+        EXPECT_EQ(capture.Matching("is out of range; it starts empty").size(), 2u) << saved;
+    }
+}
+
 TEST_F(ProduceObjectTest, TheHayCycleMakesABaleAtOnceThenOnePerIntervalUntilFull) {
     ProduceObject* producer = nullptr;
     FarmerAnimation* farmer = nullptr;
@@ -135,11 +149,11 @@ TEST(IntervalText, ShowsOneDecimalCutAtOrBelowASecond) {
         float seconds;
         const char* shown;
     } cases[] = {
-        {1.5f, "1.5"},   {2.25f, "2.25"}, {1.0f, "1.0"},  {0.9f, "0.9"},
-        {0.45f, "0.4"},  {0.2f, "0.2"},   {0.0999999f, "0.0"},
-        {1.4901161e-08f, "0.0"},  // exponent form: not "1.4"
+        {1.5f, "1.5"}, {2.25f, "2.25"},     {1.0f, "1.0"},           {0.9f, "0.9"}, {0.45f, "0.4"},
+        {0.2f, "0.2"}, {0.0999999f, "0.0"}, {1.4901161e-08f, "0.0"},  // exponent form: not "1.4"
     };
-    for (const auto& c : cases) EXPECT_EQ(ProduceObject::IntervalText(c.seconds), c.shown) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProduceObject::IntervalText(c.seconds), c.shown) << c.seconds;
 }
 
 TEST(IntervalText, UsesAPointBelowASecondWhateverTheCulture) {

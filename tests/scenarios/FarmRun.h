@@ -26,9 +26,7 @@ public:
         BuildList::Register(world->scenes());
         world->scenes().LoadScene(BuildList::LOADING);
     }
-    ~FarmRun() {
-        world->store().WaitDurable();
-    }
+    ~FarmRun() { world->store().WaitDurable(); }
 
     // Plays `seconds` of game time; `watch` looks at the world after every frame.
     void Play(float seconds, const std::function<void()>& watch = {}) {

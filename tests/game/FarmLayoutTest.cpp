@@ -1,0 +1,100 @@
+// The farm's data file: the shipped one loads, and every kind of wrong value is refused with
+// a message naming its field; a broken file leaves the saved state alone.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/BuildList.h"
+#include "content/FarmLayout.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Text.h"
+#include "game/flow/SaveKeys.h"
+
+namespace {
+
+nlohmann::json Shipped() {
+    std::ifstream in(FarmLayout::DefaultFile());
+    return nlohmann::json::parse(in);
+}
+
+TEST(FarmLayout, TheShippedFarmLoads) {
+    LoadedFarmLayout loaded = FarmLayout::Load(FarmLayout::DefaultFile());
+    ASSERT_TRUE(loaded.layout) << loaded.error;
+    const FarmLayout& farm = *loaded.layout;
+    EXPECT_EQ(farm.startMoney, 20);
+    EXPECT_EQ(farm.hayProducer.producer.idForSave, "HayProducerCount");
+    EXPECT_EQ(farm.truck.moneyPile.grid.pos.size(), 6u);
+    EXPECT_EQ(farm.player.maximumProducts[2], 8);
+    EXPECT_FLOAT_EQ(farm.milkPackStation.producer.grid.yPos, 0.6f);
+}
+
+TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
+    const struct {
+        const char* pointer;  // where the document is changed
+        nlohmann::json value;
+        const char* message;
+    } cases[] = {
+        {"/startMoney", -1, "startMoney must be at least 0"},
+        {"/startMoney", 2.5, "startMoney must be a whole number"},
+        {"/hayProducer/maxProduct", 0, "hayProducer.maxProduct must be at least 1"},
+        {"/hayProducer/timeToSpawn", 0, "hayProducer.timeToSpawn must be above 0"},
+        {"/hayProducer/pos", nlohmann::json::array(), "hayProducer.pos must be a list of at least 1"},
+        {"/hayProducer/pos/1", {1, 2}, "hayProducer.pos[1] must be a list of 3 numbers"},
+        {"/hayProducer/pos/1/2", "x", "hayProducer.pos[1][2] must be a number"},
+        {"/milkCrateStation/producer/trigger", {3, 0}, "milkCrateStation.producer.trigger must hold 2 numbers above 0"},
+        {"/milkCrateStation/destroyTime", -1, "milkCrateStation.destroyTime must be above 0"},
+        {"/milkPackStation/max", "12", "milkPackStation.max must be a whole number"},
+        {"/truck/yPos", -0.5, "truck.yPos must be 0 or more"},
+        {"/truck/moneyPile/moneyID", "", "truck.moneyPile.moneyID must be a text that is not empty"},
+        {"/truck/moneyPile/moneyID", "Money", "truck.moneyPile.moneyID \"Money\" is a key the game keeps"},
+        {"/milkPackStation/producer/idForSave", "HayProducerCount",
+         "milkPackStation.producer.idForSave \"HayProducerCount\" is already the key"},
+        {"/player/charSelect", 3, "player.charSelect must be the index of one of the characters"},
+        {"/player/maximumProducts", {1, 2}, "player.maximumProducts must be a list of 3"},
+        {"/player/maximumProducts/1", 0, "player.maximumProducts[1] must be a whole number of at least 1"},
+        {"/player/minimumJoystick", 1, "player.minimumJoystick must be below 1"},
+        {"/products/money/size", {1, 0, 1}, "products.money.size must hold 3 numbers above 0"},
+        {"/hayProducer/maxProdcut", 3, "hayProducer.maxProdcut is not a field"},
+        {"/truck/trigger", nullptr, "truck.trigger must be a list of 2 numbers"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json document = Shipped();
+        document[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        LoadedFarmLayout loaded = FarmLayout::Parse(document.dump(), "farm.json");
+        EXPECT_FALSE(loaded.layout) << c.pointer;
+        EXPECT_NE(loaded.error.find(std::string("farm.json: ") + c.message), std::string::npos)
+            << c.pointer << ": " << loaded.error;
+    }
+}
+
+TEST(FarmLayout, AMissingFieldAndABrokenFileAreNamed) {
+    nlohmann::json document = Shipped();
+    document["milkCrateStation"].erase("farmer");
+    EXPECT_EQ(FarmLayout::Parse(document.dump(), "farm.json").error,
+              "farm.json: milkCrateStation.farmer is missing");
+    EXPECT_EQ(FarmLayout::Parse("{\"startMoney\": ", "farm.json").error,
+              "farm.json: is not valid JSON");
+    EXPECT_EQ(FarmLayout::Parse("[1]", "farm.json").error, "farm.json: must hold one JSON object");
+    EXPECT_EQ(FarmLayout::Load("/nonexistent/farm.json").error,
+              "/nonexistent/farm.json: cannot be read");
+}
+
+TEST(FarmLayout, ABrokenFileShowsItsErrorInPlaceOfTheFarmAndSavesNothing) {
+    Log::SetConsole(false);
+    Log::Capture capture;
+    World world;
+    BuildList::Register(world.scenes(), FarmLayout::Parse("{}", "farm.json"));
+    EXPECT_TRUE(capture.Contains("The farm layout is broken: farm.json: startMoney is missing"));
+    world.scenes().LoadScene(BuildList::FARM);
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    Text* message = world.FindObjectOfType<Text>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->text.find("startMoney is missing"), std::string::npos);
+    EXPECT_FALSE(world.store().HasKey(SaveKeys::MONEY));
+    EXPECT_EQ(world.objectCount(), 1);
+}
+
+}  // namespace
