@@ -59,7 +59,7 @@ T& UiElementOn(GameObject& object, glm::vec2 position, glm::vec2 size) {
     return element;
 }
 
-Ref<FarmerAnimation> Farmer(World& world, const std::string& name, glm::vec3 position) {
+FarmerAnimation& Farmer(World& world, const std::string& name, glm::vec3 position) {
     GameObject& farmer = world.CreateObject(name);
     farmer.transform().localPosition = position;
     farmer.AddComponent<Animator>();
@@ -226,8 +226,8 @@ void Build(World& world, const FarmLayout& layout) {
     ProducePermit& crates = AddInputStation(
         world, layout.milkCrateStation.station, MILK_CRATE_STATION, MILK_CRATE_PRODUCER,
         ProductPrefab("MilkCrate", layout.products.milkCrate.size));
-    crates.farmerAnim = Ref<GameObject>(
-        Farmer(world, "MilkCrateFarmer", layout.milkCrateStation.farmer)->gameObject());
+    crates.farmerAnim =
+        Farmer(world, "MilkCrateFarmer", layout.milkCrateStation.farmer).gameObject();
     AddInputStation(world, layout.milkPackStation, MILK_PACK_STATION, MILK_PACK_PRODUCER,
                     ProductPrefab("MilkPack", layout.products.milkPack.size));
     AddTruck(world, layout);

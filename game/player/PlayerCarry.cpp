@@ -1,6 +1,7 @@
 #include "game/player/PlayerCarry.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
