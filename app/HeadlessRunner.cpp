@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/store/SaveStore.h"
+#include "services/OutsideServicesSystem.h"
 
 namespace HeadlessRunner {
 
@@ -31,6 +32,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     World world(SaveStore::OpenFile(location.folder / "save.db"));
     world.random().seed(options.seed);
+    Orvane::SDK::OutsideServicesSystem::InstallShippedSandbox(world, location.folder);
     BuildList::Register(world.scenes());
     int first = options.scene.empty() ? 0 : world.scenes().IndexOf(options.scene);
     if (first < 0) {

@@ -7,7 +7,7 @@
 
 namespace LoadingSceneBuilder {
 
-void Build(World& world, int gameScene) {
+void Build(World& world, int gameScene, const LoadWhenReady& waitFor) {
     Slider& bar = world.CreateObject("LoadingBar").AddComponent<Slider>();
     bar.position = {540.0f, 1600.0f};
     bar.size = {800.0f, 48.0f};
@@ -17,11 +17,15 @@ void Build(World& world, int gameScene) {
     loading.slider = bar;
     loading.gameScene = gameScene;
 
-    // Nothing needs to be ready before the game yet, so the scene asks to load it at once.
     Ref<LoadingScene> target(loading);
-    loader.AddComponent<StartEvent>().onStart.AddListener([target] {
+    auto loadGame = [target] {
         if (LoadingScene* scene = target.get()) scene->LoadGameScene();
-    });
+    };
+    if (waitFor) {
+        waitFor(loadGame);
+        return;
+    }
+    loader.AddComponent<StartEvent>().onStart.AddListener(loadGame);
 }
 
 }  // namespace LoadingSceneBuilder
