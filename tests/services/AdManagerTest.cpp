@@ -195,8 +195,18 @@ TEST_F(AdManagerTest, WithoutACollectorTheWatchedAdIsNotCountedWithOneWarning) {
     RunFor(config.adMediation.rewarded.openDuration);
     EXPECT_EQ(rewarded, 1);
     EXPECT_EQ(CountLines("ORVANESDK No lifetime value collector"), 1);
-    EXPECT_FALSE(world().store().HasKey("TotalRevenue"));
     EXPECT_THAT(AdEvents(), ::testing::Contains("RewardReceived RewardedVideo Helper"));
+
+    Load(MEADOW);  // the interstitial is made at this load
+    RunFor(2);
+    int closed = 0;
+    ads.ShowInterstitialAd("INTERSTITIAL", true, [&] { ++closed; });
+    RunFor(config.adMediation.interstitial.openDuration);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(CountLines("ORVANESDK No lifetime value collector"), 2);
+    EXPECT_FALSE(world().store().HasKey("TotalRevenue"));
+    EXPECT_FALSE(world().store().HasKey("TotalViewedRewardedAds"));
+    EXPECT_FALSE(world().store().HasKey("TotalViewedInterstitialAds"));
 }
 
 TEST_F(AdManagerTest, AFailingRewardCallbackIsLoggedAndTheRewardStillCounts) {

@@ -1,6 +1,10 @@
 // The start of a run as the outside services and the log see it: consent first, then the
 // analytics, ad-mediation, social and attribution starts in order, the completion, and the
 // bounded retry when the completion fails.
+#include "services/AdjustLtvCollector.h"
+#include "services/OrvaneRemoteConfigsManager.h"
+#include "services/OrvaneSDKEventsManager.h"
+#include "services/OrvaneSDKInternetChecker.h"
 #include "services/OrvaneTrackingManager.h"
 #include "services/ServicesScene.h"
 #include "tests/services/ServicesFixture.h"
@@ -96,6 +100,23 @@ TEST_F(StartUpTest, WithConsentTheServicesStartInOrderAfterTheConsentAndFinishOn
     EXPECT_EQ(attribution[0].args[2], "social-app-id");
     EXPECT_TRUE(log.Contains("Initialized the Facebook SDK"));
     EXPECT_EQ(Calls("social", "ActivateApp").size(), 1u);
+}
+
+TEST_F(StartUpTest, TheServiceObjectsOutliveTheLoadingSceneOnceEachAndTheSequencerDoesNot) {
+    StartServices();
+    RunUntilFinished();
+    Load(FARM);
+    Load(MEADOW);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneSDKInternetChecker>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneSDKAdjustInitializer>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneSDKFacebookSDKInitializer>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneSDKGameAnalyticsSDKInitializer>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneSDKIronSourceManager>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneSDKEventsManager>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<AdjustLtvCollector>().size(), 1u);
+    EXPECT_EQ(world().FindObjectsOfType<OrvaneRemoteConfigsManager>().size(), 1u);
+    EXPECT_TRUE(world().FindObjectsOfType<OrvaneTrackingManager>().empty());
+    EXPECT_EQ(Calls("adQuality", "Initialize").size(), 1u);
 }
 
 struct NoConsentCase {
