@@ -119,6 +119,19 @@ TEST_F(StartUpTest, TheServiceObjectsOutliveTheLoadingSceneOnceEachAndTheSequenc
     EXPECT_EQ(Calls("adQuality", "Initialize").size(), 1u);
 }
 
+TEST_F(StartUpTest, WhileTheSocialServiceCoversTheGameGameTimeStandsStill) {
+    StartServices();
+    RunUntilFinished();
+    RunFor(1);  // its start has completed
+    Load(FARM);
+    sandbox().services().social().SetGameShown(false);
+    Step();
+    EXPECT_EQ(world().time().timeScale, 0.0f);
+    sandbox().services().social().SetGameShown(true);
+    Step();
+    EXPECT_EQ(world().time().timeScale, 1.0f) << "also after the loading scene has gone";
+}
+
 struct NoConsentCase {
     const char* name;
     void (*configure)(Sdk::SandboxConfig&);
