@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
+#include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"The farm game: carry hay, milk crates and packs, sell packs, grow the farm."};
@@ -15,7 +16,10 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.scene, "Open this scene of the build list first");
     app.add_flag("--bot", options.bot, "Headless: a bot plays");
     app.add_option("--seed", options.seed, "Seed of the run's random source");
+    bool verbose = false;
+    app.add_flag("--verbose", verbose, "Show info lines on the console too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
+    Log::SetConsoleLevel(verbose ? Log::Level::Info : Log::Level::Warning);
     if (!dataDir.empty()) options.dataDir = dataDir;
 
     if (!options.headless) {

@@ -19,6 +19,7 @@ struct Sinks {
     std::shared_ptr<spdlog::logger> file;
     std::vector<Capture*> captures;
     bool consoleOn = true;
+    Level consoleLevel = Level::Info;
 };
 
 Sinks& sinks() {
@@ -47,7 +48,7 @@ std::shared_ptr<spdlog::logger> MakeConsole() {
 void Write(Level level, std::string_view text) {
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);
-    if (s.consoleOn) {
+    if (s.consoleOn && level >= s.consoleLevel) {
         if (!s.console) s.console = MakeConsole();
         s.console->log(ToSpd(level), "{}", text);
     }
@@ -68,6 +69,11 @@ void OpenFile(const std::filesystem::path& dataFolder) {
 void SetConsole(bool on) {
     std::lock_guard lock(sinks().mutex);
     sinks().consoleOn = on;
+}
+
+void SetConsoleLevel(Level lowest) {
+    std::lock_guard lock(sinks().mutex);
+    sinks().consoleLevel = lowest;
 }
 
 Capture::Capture() {

@@ -38,6 +38,8 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
 void OpenFile(const std::filesystem::path& dataFolder);
 // Turns the console sink on or off (tests keep it quiet unless asked).
 void SetConsole(bool on);
+// The lowest level the console shows (the file and captures keep every line).
+void SetConsoleLevel(Level lowest);
 
 // Collects every line written while it lives; tests read it. Captures may nest.
 class Capture {

@@ -16,6 +16,7 @@ TEST(LogTest, LinesReachTheCaptureWithTheirLevelAndTheFile) {
     fs::create_directories(folder);
     Log::OpenFile(folder);
 
+    Log::SetConsoleLevel(Log::Level::Error);  // the console's level leaves captures and file whole
     Log::Capture outer;
     {
         Log::Capture inner;
@@ -36,5 +37,6 @@ TEST(LogTest, LinesReachTheCaptureWithTheirLevelAndTheFile) {
     text << file.rdbuf();
     EXPECT_NE(text.str().find("[warning] Barn door open"), std::string::npos);
     EXPECT_NE(text.str().find("[error] Truck stuck at gate"), std::string::npos);
+    Log::SetConsoleLevel(Log::Level::Info);
     fs::remove_all(folder);
 }
