@@ -28,6 +28,10 @@ OutsideServicesSystem& OutsideServicesSystem::InstallShippedSandbox(
     return Install(world, std::make_unique<ServicesSandbox>(config, dataFolder));
 }
 
-void OutsideServicesSystem::Run(World& world) { sandbox_->queue().DeliverDue(world.time().time); }
+// The outside services keep the device's clock: an open ad closes on time even while the
+// social overlay stands the game's time still.
+void OutsideServicesSystem::Run(World& world) {
+    sandbox_->queue().DeliverDue(world.time().unscaledTime);
+}
 
 }  // namespace Orvane::SDK

@@ -76,14 +76,11 @@ TEST_F(WiringTest, NotificationsArriveAtTheStartOfTheFrameInWhichTheyFallDue) {
     Step();
     EXPECT_EQ(heard, std::vector<double>{2.0});
 
-    // Due times are in game time: while it stands still, nothing falls due.
+    // Due times follow the device's clock: while the game's time stands still, they still come.
     heard.clear();
     world().time().timeScale = 0.0f;
     sandbox().services().social().Init([&] { heard.push_back(world().time().time); }, nullptr);
     RunFor(5);
-    EXPECT_TRUE(heard.empty());
-    world().time().timeScale = 1.0f;
-    RunFor(0.5);
     EXPECT_EQ(heard.size(), 1u);
 }
 
