@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/text/Culture.h"
 #include "engine/text/NumberText.h"
 #include "game/flow/SaveKeys.h"
 #include "services/OrvaneAdjustEventTokens.h"
@@ -50,6 +51,12 @@ void AdjustLtvCollector::LoadTotals() {
               totalViewedRewardedAds_);
     const std::string revenueText = store.GetString(TOTAL_REVENUE_PREF, "0");
     std::optional<double> revenue = NumberText::ParseGeneral(revenueText);
+    if (!revenue) {
+        // Saved before the device's language changed: the total was written with the other
+        // decimal separator. Totals never hold group separators, so the reading is unambiguous.
+        const char separator = Culture::Current().decimalSeparator == ',' ? '.' : ',';
+        revenue = NumberText::ParseGeneral(revenueText, Culture{separator});
+    }
     if (!revenue)
         throw std::runtime_error("the saved \"TotalRevenue\" text \"" + revenueText +
                                  "\" is not a number");

@@ -1,6 +1,7 @@
 // The lifetime totals: play time outside the loading scene, watched ads and revenue, kept in
 // the saved state across runs, and the value report of levels 1 to 10.
 #include "services/AdjustLtvCollector.h"
+#include "engine/text/Culture.h"
 #include "services/OrvaneSDKEventsManager.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -115,6 +116,21 @@ TEST_F(CollectorTest, WatchedAdsAndRevenueAreSavedAtOnceAsTheyChange) {
     AdjustLtvCollector& next = MakeCollector();
     EXPECT_EQ(next.totalViewedRewardedAds(), 2);
     EXPECT_EQ(next.totalRevenue(), 0.0223);
+}
+
+TEST_F(CollectorTest, ATotalSavedBeforeTheDevicesLanguageChangedStillReads) {
+    const Culture saved = Culture::Current();
+    for (char separator : {'.', ','}) {
+        Culture::SetCurrent(Culture{separator});
+        SaveTotals(0.0f, 0, 0, separator == '.' ? "0,0123" : "0.0123");
+        Load(FARM);
+        AdjustLtvCollector& collector = MakeCollector();
+        EXPECT_EQ(collector.totalRevenue(), 0.0123) << separator;
+        EXPECT_FALSE(log.Contains("Error initializing AdjustLtvCollector"));
+        world().Destroy(collector.gameObject());
+        Step();
+    }
+    Culture::SetCurrent(saved);
 }
 
 TEST_F(CollectorTest, ACorruptRevenueTextStopsTheLoadingWithOneErrorAndTheNextRevenueMendsIt) {
