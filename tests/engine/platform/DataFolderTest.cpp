@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,8 +31,6 @@ protected:
         fs::permissions(scratch_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(scratch_);
     }
-
-    static bool RunningAsRoot() { return geteuid() == 0; }
 
     fs::path scratch_;
 };
@@ -101,19 +100,35 @@ TEST_F(DataFolderTest, ExistingFileInTheWayIsReported) {
     EXPECT_TRUE(fs::is_regular_file(file));
 }
 
-TEST_F(DataFolderTest, FolderWithoutWritePermissionIsReported) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root writes regardless of permissions";
+// Root writes regardless of permissions, so as root the check runs in a child that has given
+// up root for the "nobody" user; true when the check held.
+template <typename Check>
+bool HoldsForAPlayer(Check check) {
+    if (geteuid() != 0) return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(check() ? 0 : 1);
     }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(DataFolderTest, FolderWithoutWritePermissionIsReported) {
     const fs::path locked = scratch_ / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-
-    EXPECT_EQ(DataFolder::Prepare(locked),
-              "Data folder " + locked.string() + " cannot be written: Permission denied");
     const fs::path below = locked / "farm";
-    EXPECT_EQ(DataFolder::Prepare(below),
-              "Data folder " + below.string() + " cannot be created: Permission denied");
+
+    EXPECT_TRUE(HoldsForAPlayer([&] {
+        return DataFolder::Prepare(locked) ==
+               "Data folder " + locked.string() + " cannot be written: Permission denied";
+    }));
+    EXPECT_TRUE(HoldsForAPlayer([&] {
+        return DataFolder::Prepare(below) ==
+               "Data folder " + below.string() + " cannot be created: Permission denied";
+    }));
 }
 
 }  // namespace
