@@ -8,7 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "bench/store/BenchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
@@ -25,7 +25,7 @@ double Percentile(std::vector<double> values, double fraction) {
 
 void BM_WatchedAdSaves(benchmark::State& state) {
     Log::SetConsole(false);
-    BenchFolder folder;
+    TempFolder folder("farm-bench");
     World world(SaveStore::OpenFile(folder / "save.db"));
     AdjustLtvCollector* collector = nullptr;
     world.Build([&] {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/store/BenchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 
@@ -30,7 +30,7 @@ double Percentile(std::vector<double> values, double fraction) {
 
 void BM_FlushWhileWriterBusy(benchmark::State& state) {
     Log::SetConsole(false);
-    BenchFolder folder;
+    TempFolder folder("farm-bench");
     auto store = SaveStore::OpenFile(folder / "save.db");
     std::string text(4096, 'x');
     std::vector<double> micros;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bench/store/BenchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 
@@ -14,7 +14,7 @@ constexpr int KEY_COUNT = 10000;
 
 void BM_Open10000Keys(benchmark::State& state) {
     Log::SetConsole(false);
-    BenchFolder folder;
+    TempFolder folder("farm-bench");
     const auto file = folder / "save.db";
     {
         auto store = SaveStore::OpenFile(file);

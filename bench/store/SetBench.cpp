@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "bench/store/BenchFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 8> KEYS = {
 template <typename SetOne>
 void RunSets(benchmark::State& state, SetOne setOne) {
     Log::SetConsole(false);
-    BenchFolder folder;
+    TempFolder folder("farm-bench");
     auto store = SaveStore::OpenFile(folder / "save.db");
     int n = 0;
     for (auto _ : state) {

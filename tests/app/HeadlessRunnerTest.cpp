@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "engine/log/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,19 +15,13 @@ namespace {
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    HeadlessRunnerTest() {
-        Log::SetConsole(false);
-        folder = fs::temp_directory_path() /
-                 ("farm-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-    }
-    ~HeadlessRunnerTest() override { fs::remove_all(folder); }
+    HeadlessRunnerTest() { Log::SetConsole(false); }
 
     int Run(Options options) {
         return HeadlessRunner::Run(options, out, err);
     }
-    fs::path folder;
+    TempFolder temp{"farm-runner"};
+    fs::path folder = temp.path();
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -44,7 +39,6 @@ TEST_F(HeadlessRunnerTest, AFirstRunMakesTheDataFolderAndPrintsIt) {
 }
 
 TEST_F(HeadlessRunnerTest, ADataFolderThatCannotBeMadeEndsTheRunWithItsOwnCode) {
-    fs::create_directories(folder);
     std::ofstream(folder / "taken") << "a file where the folder should be";
     Options options;
     options.dataDir = folder / "taken" / "farm";

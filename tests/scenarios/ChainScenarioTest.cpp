@@ -11,7 +11,7 @@
 #include "game/production/ProducePermit.h"
 #include "game/production/TransportationManager.h"
 #include "tests/scenarios/FarmRun.h"
-#include "tests/scenarios/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "engine/log/Log.h"
-#include "tests/scenarios/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

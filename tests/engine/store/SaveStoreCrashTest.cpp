@@ -9,7 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// A fresh folder under the system's temporary folder for one test's store files, removed
-// with everything in it when the test ends.
+// A fresh folder under the system's temporary folder for one test's or benchmark's files,
+// removed with everything in it when it goes.
 #pragma once
 
 #include <stdlib.h>
@@ -11,9 +11,9 @@
 
 class TempFolder {
 public:
-    TempFolder() {
+    explicit TempFolder(const std::string& prefix = "farm") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "farm-scenario-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
