@@ -146,12 +146,9 @@ Routine OrvaneTrackingManager::RetrySequence() {
         RetryInitialization();
         co_return;
     }
-    // A completion that fails again inside an attempt ends the retries.
-    try {
-        OnInitialized();
-    } catch (const std::exception& failure) {
-        LogError(std::string("SDK initialization failed: ") + failure.what());
-    }
+    // Unguarded: a completion that fails again inside an attempt ends the retries, and the
+    // engine writes the failure of this routine.
+    OnInitialized();
 }
 
 void OrvaneTrackingManager::LogInfo(const std::string& message, bool verbose) const {

@@ -197,6 +197,23 @@ TEST_F(StartUpTest, AFailingCompletionIsRetriedAfterTwoSecondsAndFinishesAgain) 
     EXPECT_EQ(Calls("attribution", "InitSdk").size(), 1u);
 }
 
+TEST_F(StartUpTest, ACompletionFailingAgainInsideAnAttemptEndsTheRetries) {
+    failingCompletions = 2;
+    StartServices();
+    RunUntilFinished();
+    RunFor(40);
+
+    ASSERT_EQ(finishedAt.size(), 2u);
+    EXPECT_EQ(CountLines("[OrvaneSDK]: SDK initialization failed: "), 1)
+        << "only the first failure starts the retries";
+    EXPECT_TRUE(InOrder(LogTexts(), {
+        "[OrvaneSDK]: Retrying SDK initialization... Attempt 1/10",
+        "[OrvaneSDK]: SDKs initialized successfully.",
+        "OrvaneTrackingManager on 'TrackingManager' failed: the farm could not be opened",
+    }));
+    EXPECT_FALSE(log.Contains("Attempt 2/10"));
+}
+
 TEST_F(StartUpTest, WithoutAnAdManagerTheAttemptsBackOffAndTheTenthCompletes) {
     failingCompletions = 1;
     world().time().maximumDeltaTime = 1.0f;
