@@ -104,8 +104,12 @@ void OrvaneRemoteConfigsManager::LogFetchError(const std::string& key, const cha
 
 bool OrvaneRemoteConfigsManager::Convert(const std::string& text, int& result) {
     std::string_view digits = Trim(text);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.front() == '+') return false;
+    // One sign at most; from_chars reads the minus itself, the plus is dropped here.
+    if (!digits.empty() && digits.front() == '+') {
+        digits.remove_prefix(1);
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return false;
+    }
+    if (digits.empty()) return false;
     const char* end = digits.data() + digits.size();
     auto [stop, error] = std::from_chars(digits.data(), end, result);
     return error == std::errc{} && stop == end;

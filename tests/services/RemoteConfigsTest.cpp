@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"IntWithBlanks", " 42 ", Query<int>, {true, "42"}, ""},
         ParseCase{"IntSigned", "-7", Query<int>, {true, "-7"}, ""},
+        ParseCase{"IntPlusSign", "+7", Query<int>, {true, "7"}, ""},
+        ParseCase{"IntTwoSigns", "+-7", Query<int>, {false, "0"}, "int"},
         ParseCase{"IntWithLetters", "42abc", Query<int>, {false, "0"}, "int"},
         ParseCase{"IntElevenNines", "99999999999", Query<int>, {false, "0"}, "int"},
         ParseCase{"IntDecimal", "4.5", Query<int>, {false, "0"}, "int"},
