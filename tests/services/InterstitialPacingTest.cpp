@@ -160,6 +160,19 @@ TEST_F(PacingTest, AForcedShowIgnoresTheTimerAndAnUnavailableShowRunsItsCallback
     EXPECT_TRUE(log.Contains("ORVANESDK Interstitial Ad Closed: sandbox"));
 }
 
+TEST_F(PacingTest, ACloseCallbackThatAsksForARewardedAdKeepsThatAdsCallback) {
+    StartGame();
+    RunFor(2);  // both loaded
+    int hired = 0;
+    ads().ShowInterstitialAd("INTERSTITIAL", true, [&] {
+        ads().ShowRewardedAd("Helper", [&] { ++hired; });
+    });
+    RunFor(config.adMediation.interstitial.openDuration);
+    ASSERT_EQ(Calls("rewarded", "ShowAd").size(), 1u) << "asked for at the interstitial's close";
+    RunFor(config.adMediation.rewarded.openDuration + 1);
+    EXPECT_EQ(hired, 1) << "the slot emptied after the close callback, not over the new one";
+}
+
 TEST_F(PacingTest, AnInterstitialWithoutRevenueCountsButAddsNone) {
     config.adMediation.interstitial.revenuePerImpression = std::nullopt;
     StartGame();
