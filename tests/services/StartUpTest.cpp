@@ -178,6 +178,66 @@ INSTANTIATE_TEST_SUITE_P(
             "OrvaneSDK Error showing privacy options form with error: form unavailable"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StepFailureCase {
+    const char* name;
+    void (*configure)(Sdk::SandboxConfig&);
+    const char* errorLine;
+    const char* skippedLine;  // the success line that the failing step writes in its place
+};
+
+class StepFailureTest : public StartUpTest,
+                        public ::testing::WithParamInterface<StepFailureCase> {};
+
+TEST_P(StepFailureTest, AFailingStartIsOneErrorLineAndTheStartUpGoesOnWithoutARetry) {
+    GetParam().configure(config);
+    StartServices();
+    RunUntilFinished();
+    RunFor(10);
+
+    std::vector<std::string> expected;
+    for (const char* line : {"[OrvaneSDK]: Game Analytics initialized.",
+                             "[OrvaneSDK]: IronSource SDK initialized successfully.",
+                             "[OrvaneSDK]: Facebook SDK initialized successfully.",
+                             "[OrvaneSDK]: Adjust SDK initialized successfully."}) {
+        if (std::string_view(line) == GetParam().skippedLine)
+            expected.push_back(GetParam().errorLine);
+        else
+            expected.push_back(line);
+    }
+    expected.push_back("[OrvaneSDK]: SDKs initialized successfully.");
+    EXPECT_TRUE(InOrder(LogTexts(), expected));
+    auto errors = log.Matching(GetParam().errorLine);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].level, Log::Level::Error);
+    EXPECT_FALSE(log.Contains(GetParam().skippedLine));
+    EXPECT_EQ(finishedAt.size(), 1u);
+    EXPECT_FALSE(log.Contains("Retrying SDK initialization")) << "step results are not looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepFailureTest,
+    ::testing::Values(
+        StepFailureCase{
+            "Analytics",
+            [](Sdk::SandboxConfig& c) { c.productAnalytics.initFailure = Sdk::InitFailure::Throw; },
+            "[OrvaneSDK]: Game Analytics initialization failed: The product-analytics service",
+            "[OrvaneSDK]: Game Analytics initialized."},
+        StepFailureCase{
+            "AdMediation",
+            [](Sdk::SandboxConfig& c) { c.adMediation.initFailure = Sdk::InitFailure::Throw; },
+            "[OrvaneSDK]: IronSource SDK initialization failed: The ad-mediation service",
+            "[OrvaneSDK]: IronSource SDK initialized successfully."},
+        StepFailureCase{
+            "Social", [](Sdk::SandboxConfig& c) { c.social.initFailure = Sdk::InitFailure::Throw; },
+            "[OrvaneSDK]: Facebook SDK initialization failed: The social service",
+            "[OrvaneSDK]: Facebook SDK initialized successfully."},
+        StepFailureCase{
+            "Attribution",
+            [](Sdk::SandboxConfig& c) { c.attribution.initFailure = Sdk::InitFailure::Throw; },
+            "[OrvaneSDK]: Adjust SDK initialization failed: The attribution service",
+            "[OrvaneSDK]: Adjust SDK initialized successfully."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartUpTest, AFailingCompletionIsRetriedAfterTwoSecondsAndFinishesAgain) {
     failingCompletions = 1;
     StartServices();
