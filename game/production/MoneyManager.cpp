@@ -1,25 +1,45 @@
 #include "game/production/MoneyManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 #include "game/flow/SaveKeys.h"
+
+namespace {
+
+// The balance and the pack price are saved as 32-bit integers. A sum past their range (only an
+// edited save gets near it) stops at the end of the range instead of turning round to the
+// other sign.
+int WithinRange(std::int64_t value, const char* what) {
+    constexpr std::int64_t LOWEST = std::numeric_limits<int>::min();
+    constexpr std::int64_t HIGHEST = std::numeric_limits<int>::max();
+    std::int64_t kept = std::clamp(value, LOWEST, HIGHEST);
+    if (kept != value) Log::Warning("The wallet's {} cannot go past {}; it stays there", what, kept);
+    return static_cast<int>(kept);
+}
+
+}  // namespace
 
 bool MoneyManager::CheckMoney(int _money) const { return _money < money; }
 
 void MoneyManager::Pay(int _price) {
-    money -= _price;
+    money = WithinRange(std::int64_t{money} - _price, "balance");
     world().store().SetInt(SaveKeys::MONEY, money);
     ShowMoney();
 }
 
 void MoneyManager::AddMoney() {
-    money += packPrice;
+    money = WithinRange(std::int64_t{money} + packPrice, "balance");
     world().store().SetInt(SaveKeys::MONEY, money);
     ShowMoney();
 }
 
 void MoneyManager::ChangePackPrice() {
-    ++packPrice;
+    packPrice = WithinRange(std::int64_t{packPrice} + 1, "pack price");
     world().store().SetInt(SaveKeys::PACK_PRICE, packPrice);
 }
 

@@ -76,4 +76,45 @@ TEST_F(MoneyManagerTest, EachCreditUsesThePackPriceOfItsMoment) {
     EXPECT_EQ(world.store().GetInt(SaveKeys::PACK_PRICE), 2);
 }
 
+TEST_F(MoneyManagerTest, AnEditedSaveAtTheTopOfTheRangeStaysThereInsteadOfTurningNegative) {
+    constexpr int MOST = 2147483647;
+    const struct {
+        int money, packPrice;  // as saved
+        int after;             // balance after one collected money object
+        bool warned;
+    } cases[] = {
+        {MOST - 5, 3, MOST - 2, false},
+        {MOST - 2, 3, MOST, true},
+        {MOST, 1, MOST, true},
+        {5, MOST, MOST, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.money);
+        World run;
+        run.store().SetInt(SaveKeys::MONEY, c.money);
+        run.store().SetInt(SaveKeys::PACK_PRICE, c.packPrice);
+        Text* text = nullptr;
+        MoneyManager* wallet = nullptr;
+        run.Build([&] {
+            text = &run.CreateObject("MoneyText").AddComponent<Text>();
+            wallet = &run.CreateObject("Wallet").AddComponent<MoneyManager>();
+            wallet->moneyText = *text;
+        });
+        run.Step(FRAME);
+        Log::Capture capture;
+        wallet->AddMoney();
+        EXPECT_EQ(run.store().GetInt(SaveKeys::MONEY), c.after);
+        EXPECT_EQ(text->text, std::to_string(c.after));
+        EXPECT_EQ(capture.Matching("cannot go past").size(), c.warned ? 1u : 0u);
+    }
+}
+
+TEST_F(MoneyManagerTest, APackPriceSavedAtTheTopOfTheRangeIsNotRaisedPastIt) {
+    world.store().SetInt(SaveKeys::PACK_PRICE, 2147483647);
+    MoneyManager& wallet = MakeWallet(0);
+    Frames(1);
+    wallet.ChangePackPrice();
+    EXPECT_EQ(world.store().GetInt(SaveKeys::PACK_PRICE), 2147483647);
+}
+
 }  // namespace
