@@ -1,18 +1,15 @@
 #include "game/player/PlayerAnimation.h"
 
+#include "game/player/AnimationState.h"
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/flow/SaveKeys.h"
 
 void PlayerAnimation::ChangeAnimations(std::string_view i) {
-    int base;
-    if (i == "Idle")
-        base = 0;
-    else if (i == "Walk")
-        base = 1;
-    else
-        return;
-    if (Animator* animator = anim.get()) animator->SetInteger("AS", carry ? base + 2 : base);
+    std::optional<int> state = AnimationState::Of(i, carry);
+    if (!state) return;
+    if (Animator* animator = anim.get()) animator->SetInteger("AS", *state);
 }
 
 void PlayerAnimation::Start() {

@@ -1,14 +1,11 @@
 #include "game/player/WorkerAnimations.h"
 
+#include "game/player/AnimationState.h"
+
 void WorkerAnimations::ChangeAnimations(std::string_view i) {
-    int base;
-    if (i == "Idle")
-        base = 0;
-    else if (i == "Walk")
-        base = 1;
-    else
-        return;
-    if (Animator* animator = anim.get()) animator->SetInteger("AS", carry ? base + 2 : base);
+    std::optional<int> state = AnimationState::Of(i, carry);
+    if (!state) return;
+    if (Animator* animator = anim.get()) animator->SetInteger("AS", *state);
 }
 
 void WorkerAnimations::Start() { ChangeAnimations("Walk"); }
