@@ -337,9 +337,12 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         for (Transform* child : object.transform().children()) collect(child->gameObject());
     };
     for (GameObject* root : roots) collect(*root);
-    for (GameObject* object : dying) {
-        for (auto& component : object->components_) {
-            Component& c = *component;
+    // Indexed loops: a callback may add components to a dying object, or put new children
+    // under one; those go with it, so that nothing is left pointing at a freed parent.
+    for (std::size_t i = 0; i < dying.size(); ++i) {
+        GameObject& object = *dying[i];
+        for (std::size_t k = 0; k < object.components_.size(); ++k) {
+            Component& c = *object.components_[k];
             if (c.enableNotified_) {
                 c.enableNotified_ = false;
                 Invoke(c, "OnDisable", [&] { c.OnDisable(); });
@@ -348,6 +351,10 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
             c.runnable_ = false;
             if (c.awoken_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
+        if (i + 1 == dying.size())
+            for (std::size_t d = 0; d < dying.size(); ++d)
+                for (Transform* child : dying[d]->transform().children())
+                    collect(child->gameObject());
     }
     for (GameObject* object : dying) {
         Transform* parent = object->transform().parent();

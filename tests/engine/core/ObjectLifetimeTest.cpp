@@ -208,3 +208,73 @@ TEST_F(LifetimeTest, FindingTheFirstActiveObjectOfAType) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gives its dying object a new child, a new component and an adopted object, as a callback
+// that drops something or tidies up might.
+class LeavesSomethingBehind : public Probe {
+public:
+    std::string leaveIn;  // "OnDisable" or "OnDestroy"
+    GameObject* adopt = nullptr;
+    Ref<GameObject>* left = nullptr;
+    void OnDisable() override {
+        Probe::OnDisable();
+        if (leaveIn == "OnDisable") Leave();
+    }
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        if (leaveIn == "OnDestroy") Leave();
+    }
+    void Leave() {
+        *left = world().CreateObject("Spark", &transform());
+        adopt->transform().SetParent(&transform());
+        gameObject().AddComponent<Probe>().record = record;
+    }
+};
+
+TEST_F(LifetimeTest, WhatADyingObjectGainsInItsLastCallbacksGoesWithIt) {
+    for (std::string leaveIn : {"OnDisable", "OnDestroy"}) {
+        SCOPED_TRACE(leaveIn);
+        record.clear();
+        Ref<GameObject> spark;
+        GameObject& adopted = world.CreateObject("Adopted");
+        Ref<GameObject> adoptedRef(adopted);
+        world.Build([&] {
+            auto& barn = world.CreateObject("Barn").AddComponent<LeavesSomethingBehind>();
+            barn.record = &record;
+            barn.leaveIn = leaveIn;
+            barn.adopt = &adopted;
+            barn.left = &spark;
+        });
+        world.Destroy(*world.Find("Barn"));
+        world.Step(FRAME);
+        EXPECT_FALSE(spark);
+        EXPECT_FALSE(adoptedRef);
+        EXPECT_EQ(world.objectCount(), 0);
+        EXPECT_EQ(std::count(record.begin(), record.end(), "Barn.OnDestroy"), 2)
+            << "the component added last hears its end too";
+    }
+}
+
+// Drops a crate under its parent when it goes, as a crop might when its field is cleared.
+class DropsUnderItsParent : public Component {
+public:
+    void OnDestroy() override {
+        if (Transform* parent = transform().parent()) world().CreateObject("Crate", parent);
+    }
+};
+
+TEST_F(SceneTest, ADropUnderALeavingParentLeavesWithIt) {
+    world.scenes().AddScene("Field", [](World& w) {
+        GameObject& field = w.CreateObject("Field");
+        w.CreateObject("Crop", &field.transform()).AddComponent<DropsUnderItsParent>();
+    });
+    world.scenes().LoadScene("Field");
+    world.Step(FRAME);
+    world.scenes().LoadScene("Second");
+    world.Step(FRAME);
+    EXPECT_EQ(world.Find("Crate"), nullptr);
+}
+
+}  // namespace
