@@ -25,12 +25,12 @@ World::World(std::unique_ptr<SaveStore> store)
 }
 
 World::~World() {
-    for (RunningRoutine& routine : routines_) routine.handle.destroy();
-    routines_.clear();
+    DropRoutines();
     std::vector<GameObject*> all;
     for (auto& object : objects_)
         if (!object->transform().parent()) all.push_back(object.get());
     DestroyNow(all);
+    DropRoutines();  // those started by OnDisable or OnDestroy just now
     store_.reset();  // waits until every write is durable
     current = previous_;
 }
@@ -267,6 +267,11 @@ void World::StartRoutine(Component& owner, Routine routine) {
 void World::StopRoutines(const Component& owner) {
     for (RunningRoutine& routine : routines_)
         if (routine.owner.handle() == owner.handle()) routine.stopped = true;
+}
+
+void World::DropRoutines() {
+    for (RunningRoutine& routine : routines_) routine.handle.destroy();
+    routines_.clear();
 }
 
 void World::ResumeRoutines() {

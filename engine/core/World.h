@@ -97,6 +97,7 @@ private:
     template <typename Call>
     void Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call);
     void ResumeRoutines();
+    void DropRoutines();
     void RunSystems(FramePhase phase);
     void DestroyMarked();
     void DestroyNow(const std::vector<GameObject*>& objects);

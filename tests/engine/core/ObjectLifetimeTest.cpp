@@ -278,3 +278,33 @@ TEST_F(SceneTest, ADropUnderALeavingParentLeavesWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Raises a flag when the frame of its routine is freed.
+struct FreedFlag {
+    bool* freed;
+    ~FreedFlag() { *freed = true; }
+};
+
+// Starts a fade-out when it is switched off, as a lamp might.
+class FadesOnDisable : public Component {
+public:
+    bool* freed = nullptr;
+    void OnDisable() override { StartRoutine(Fade(freed)); }
+    static Routine Fade(bool* freed) {
+        FreedFlag flag{freed};
+        for (;;) co_await NextFrame{};
+    }
+};
+
+TEST_F(LifetimeTest, ARoutineStartedAsTheWorldEndsIsFreedWithIt) {
+    bool freed = false;
+    {
+        World ending;
+        ending.CreateObject("Lamp").AddComponent<FadesOnDisable>().freed = &freed;
+    }
+    EXPECT_TRUE(freed);
+}
+
+}  // namespace
