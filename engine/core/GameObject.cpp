@@ -25,6 +25,9 @@ void GameObject::RefreshActiveInHierarchy() {
     // Callbacks may change the lists; walk copies.
     std::vector<Component*> own;
     for (auto& component : components_) own.push_back(component.get());
+    // Routines end on deactivation, also when the object is back before they would resume.
+    if (!active)
+        for (Component* component : own) world_->StopRoutines(*component);
     for (Component* component : own) world_->SyncComponent(*component);
     std::vector<Transform*> children = transform_.children();
     for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();

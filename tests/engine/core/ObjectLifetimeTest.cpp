@@ -308,3 +308,38 @@ TEST_F(LifetimeTest, ARoutineStartedAsTheWorldEndsIsFreedWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts frames in a routine; hides and shows its object within one Update when asked.
+class Blinker : public Component {
+public:
+    int ticks = 0;
+    bool blink = false;
+    void Start() override { StartRoutine(Count()); }
+    void Update() override {
+        if (!blink) return;
+        blink = false;
+        gameObject().SetActive(false);
+        gameObject().SetActive(true);
+    }
+    Routine Count() {
+        for (;;) {
+            co_await NextFrame{};
+            ++ticks;
+        }
+    }
+};
+
+TEST_F(LifetimeTest, ARoutineEndsWhenItsObjectIsHiddenAndShownWithinAFrame) {
+    Blinker& blinker = world.CreateObject("Beacon").AddComponent<Blinker>();
+    world.Step(FRAME);
+    world.Step(FRAME);
+    ASSERT_EQ(blinker.ticks, 1);
+    blinker.blink = true;
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_EQ(blinker.ticks, 1);
+}
+
+}  // namespace
