@@ -247,21 +247,21 @@ void World::StartRoutine(Component& owner, Routine routine) {
         handle.destroy();
         return;
     }
-    handle.resume();
-    if (handle.done()) {
-        if (handle.promise().failure) {
-            try {
-                std::rethrow_exception(handle.promise().failure);
-            } catch (const std::exception& failure) {
-                LogFailure(owner, "a routine", failure.what());
-            } catch (...) {
-                LogFailure(owner, "a routine", "unknown failure");
-            }
-        }
-        handle.destroy();
-        return;
-    }
+    // Listed before its first part runs, so that a StopAllRoutines there stops it too.
     routines_.push_back({Ref<Component>(owner), handle});
+    std::size_t index = routines_.size() - 1;
+    handle.resume();
+    if (!handle.done()) return;
+    routines_[index].stopped = true;
+    if (handle.promise().failure) {
+        try {
+            std::rethrow_exception(handle.promise().failure);
+        } catch (const std::exception& failure) {
+            LogFailure(owner, "a routine", failure.what());
+        } catch (...) {
+            LogFailure(owner, "a routine", "unknown failure");
+        }
+    }
 }
 
 void World::StopRoutines(const Component& owner) {

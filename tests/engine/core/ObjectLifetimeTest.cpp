@@ -343,3 +343,37 @@ TEST_F(LifetimeTest, ARoutineEndsWhenItsObjectIsHiddenAndShownWithinAFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls StopAllRoutines from inside its own routine, before or after its first wait.
+class StopsItself : public Component {
+public:
+    bool beforeFirstWait = true;
+    int laterParts = 0;
+    void Start() override { StartRoutine(Run()); }
+    Routine Run() {
+        if (beforeFirstWait) StopAllRoutines();
+        co_await NextFrame{};
+        if (!beforeFirstWait) StopAllRoutines();
+        for (;;) {
+            co_await NextFrame{};
+            ++laterParts;
+        }
+    }
+};
+
+TEST_F(LifetimeTest, StopAllRoutinesFromInsideARoutineStopsIt) {
+    for (bool beforeFirstWait : {true, false}) {
+        SCOPED_TRACE(beforeFirstWait ? "before its first wait" : "after its first wait");
+        StopsItself* stopper = nullptr;
+        world.Build([&] {
+            stopper = &world.CreateObject("Stopper").AddComponent<StopsItself>();
+            stopper->beforeFirstWait = beforeFirstWait;
+        });
+        for (int i = 0; i < 5; ++i) world.Step(FRAME);
+        EXPECT_EQ(stopper->laterParts, 0);
+    }
+}
+
+}  // namespace
