@@ -69,10 +69,14 @@ void World::Build(const std::function<void()>& builder) {
     try {
         builder();
     } catch (...) {
-        --buildDepth_;
+        // What was made before the failure wakes now, not at some later unrelated build.
+        if (--buildDepth_ == 0) WakeBuilt();
         throw;
     }
-    if (--buildDepth_ > 0) return;
+    if (--buildDepth_ == 0) WakeBuilt();
+}
+
+void World::WakeBuilt() {
     // Waking may build more (a component that instantiates in Awake); take the queue in turns.
     while (!syncQueue_.empty()) {
         std::vector<Component*> queue = std::move(syncQueue_);

@@ -91,6 +91,7 @@ private:
     friend class GameObject;
     friend class Component;
 
+    void WakeBuilt();
     void LoadPendingScene();
     void StartComponents();
     void RunPhysicsSteps();

@@ -377,3 +377,20 @@ TEST_F(LifetimeTest, StopAllRoutinesFromInsideARoutineStopsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, WhatAFailingBuilderMadeWakesAtOnce) {
+    Log::Capture capture;
+    world.scenes().AddScene("Broken", [this](World& w) {
+        w.CreateObject("Made").AddComponent<Probe>().record = &record;
+        throw std::runtime_error("no field layout");
+    });
+    world.scenes().LoadScene("Broken");
+    world.Step(FRAME);
+    EXPECT_TRUE(capture.Contains("Loading scene 'Broken' failed: no field layout"));
+    EXPECT_THAT(record, ElementsAre("Made.Awake", "Made.OnEnable", "Made.Start", "Made.FixedUpdate",
+                                    "Made.Update"));
+}
+
+}  // namespace
