@@ -12,6 +12,17 @@ thread_local World* current = nullptr;
 constexpr double STEP_SLACK = 1e-9;
 // Rounding slack for waits: frame times are floats, so 0.1 s of frames may add up to a hair less.
 constexpr double WAIT_SLACK = 1e-5;
+
+// The message of the exception being handled.
+std::string CurrentFailure() {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
 }  // namespace
 
 Object* RefLookup::Find(ObjectHandle handle) {
@@ -190,9 +201,16 @@ void World::LoadPendingScene() {
     const SceneManager::Scene& scene = scenes_.scenes_[static_cast<std::size_t>(index)];
     try {
         Build([&] { scene.builder(*this); });
+    } catch (...) {
+        Log::Error("Loading scene '{}' failed: {}", scene.name, CurrentFailure());
+        return;
+    }
+    // The scene is loaded; a failing listener is its own error, and the frame goes on.
+    try {
         scenes_.sceneLoaded.Invoke(index, scene.name);
-    } catch (const std::exception& failure) {
-        Log::Error("Loading scene '{}' failed: {}", scene.name, failure.what());
+    } catch (...) {
+        Log::Error("A listener of the loading of scene '{}' failed: {}", scene.name,
+                   CurrentFailure());
     }
 }
 

@@ -394,3 +394,30 @@ TEST_F(SceneTest, WhatAFailingBuilderMadeWakesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifetimeTest, AFailingSceneLoadIsOneErrorLineAndTheFrameGoesOn) {
+    struct Case {
+        bool builderFails;
+        std::string line;
+    };
+    for (const Case& c :
+         {Case{true, "Loading scene 'Shaky' failed: unknown failure"},
+          Case{false, "A listener of the loading of scene 'Shaky' failed: no banner"}}) {
+        SCOPED_TRACE(c.line);
+        Log::Capture capture;
+        World shaky;
+        shaky.scenes().AddScene("Shaky", [&](World&) {
+            if (c.builderFails) throw 3;
+        });
+        shaky.scenes().sceneLoaded.AddListener(
+            [&](int, const std::string&) { throw std::runtime_error("no banner"); });
+        shaky.scenes().LoadScene(0);
+        EXPECT_NO_THROW(shaky.Step(FRAME));
+        EXPECT_EQ(capture.Matching("Shaky").size(), 1u);
+        EXPECT_TRUE(capture.Contains(c.line));
+    }
+}
+
+}  // namespace
