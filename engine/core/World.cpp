@@ -172,6 +172,7 @@ void World::Step(float unscaledDeltaTime) {
     float scaled = std::min(unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += scaled;
     accumulator_ += scaled;
+    time_.deltaTime = scaled;  // what Start and the frame-start systems see, too
 
     RunSystems(FramePhase::FrameStart);
     LoadPendingScene();

@@ -204,3 +204,21 @@ TEST_F(FrameTest, ASystemAddedWhileItsPhaseRunsRunsInThatPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the frame time it sees in Start.
+class StartTimeReader : public Component {
+public:
+    float seen = -1.0f;
+    void Start() override { seen = world().time().deltaTime; }
+};
+
+TEST_F(FrameTest, StartSeesTheFrameTimeOfItsOwnFrame) {
+    world.Step(0.05f);
+    auto& reader = world.CreateObject("Clock").AddComponent<StartTimeReader>();
+    world.Step(0.01f);
+    EXPECT_FLOAT_EQ(reader.seen, 0.01f);
+}
+
+}  // namespace
