@@ -343,7 +343,7 @@ void World::RunSystems(FramePhase phase) {
 
 void World::DestroyMarked() {
     for (DelayedDestroy& delayed : delayedDestroys_) {
-        if (time_.time < delayed.at) continue;
+        if (time_.time + WAIT_SLACK < delayed.at) continue;
         if (GameObject* object = delayed.object.get()) Destroy(*object);
         delayed.object = nullptr;
     }

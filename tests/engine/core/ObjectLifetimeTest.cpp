@@ -48,8 +48,10 @@ TEST_F(LifetimeTest, DestroyingAParentTakesItsChildrenAndADelayWaits) {
     world.Step(FRAME);
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(laterRef);
-    for (int i = 0; i < 5; ++i) world.Step(FRAME);
-    EXPECT_FALSE(laterRef);
+    for (int i = 0; i < 3; ++i) world.Step(FRAME);
+    EXPECT_TRUE(laterRef) << "0.08 s have passed";
+    world.Step(FRAME);
+    EXPECT_FALSE(laterRef) << "0.1 s have passed";
 }
 
 class Ticker : public Probe {
