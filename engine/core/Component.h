@@ -16,7 +16,8 @@
 // - `OnApplicationPause` tells every live component that the app went to or came back from
 //   the background.
 // - `Destroy` takes effect at the end of the frame: `OnDisable` and `OnDestroy` run, then every
-//   `Ref` to the object or its components reads as absent.
+//   `Ref` to the object or its components reads as absent. Children and components that the
+//   dying object gains in those callbacks go with it.
 // - A routine started by a component ends when the component's object is destroyed or
 //   deactivated; disabling the component alone does not stop it.
 // - A callback that throws is caught: one error line names the object, the component and the
