@@ -8,6 +8,9 @@
 
 namespace {
 thread_local World* current = nullptr;
+// The live worlds of this thread, the newest last: the newest is current, also when an older
+// one ends first (a restart that makes the new world before dropping the old one).
+thread_local std::vector<World*> liveWorlds;
 // Rounding slack so that frame times that add up to a physics step make exactly one step.
 constexpr double STEP_SLACK = 1e-9;
 // Rounding slack for waits: frame times are floats, so 0.1 s of frames may add up to a hair less.
@@ -31,7 +34,8 @@ Object* RefLookup::Find(ObjectHandle handle) {
 }
 
 World::World(std::unique_ptr<SaveStore> store)
-    : previous_(current), store_(store ? std::move(store) : SaveStore::OpenInMemory()) {
+    : store_(store ? std::move(store) : SaveStore::OpenInMemory()) {
+    liveWorlds.push_back(this);
     current = this;
 }
 
@@ -43,7 +47,8 @@ World::~World() {
     DestroyNow(all);
     DropRoutines();  // those started by OnDisable or OnDestroy just now
     store_.reset();  // waits until every write is durable
-    current = previous_;
+    std::erase(liveWorlds, this);
+    current = liveWorlds.empty() ? nullptr : liveWorlds.back();
 }
 
 World& World::Current() {

@@ -123,7 +123,6 @@ private:
         double at;
     };
 
-    World* previous_;
     Time time_;
     double accumulator_ = 0.0;
     SceneManager scenes_;

@@ -423,3 +423,18 @@ TEST_F(LifetimeTest, AFailingSceneLoadIsOneErrorLineAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldsTest, TheNewestLiveWorldStaysCurrentWhenAnOlderOneEndsFirst) {
+    auto older = std::make_unique<World>();
+    auto newer = std::make_unique<World>();
+    older.reset();
+    EXPECT_EQ(World::CurrentOrNull(), newer.get());
+    Ref<GameObject> well(newer->CreateObject("Well"));
+    EXPECT_TRUE(well);
+    newer.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
+}
+
+}  // namespace
