@@ -2,12 +2,9 @@
 // interstitial, plus the rewarded notification when the ad grants its reward.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "sdk/AdError.h"
-#include "sdk/AdInfo.h"
-#include "sdk/Signal.h"
+#include "sdk/FullscreenAd.h"
 
 namespace Sdk {
 
@@ -17,21 +14,8 @@ struct Reward {
     int amount = 0;
 };
 
-class RewardedAd {
+class RewardedAd : public FullscreenAd {
 public:
-    virtual ~RewardedAd() = default;
-
-    virtual void LoadAd() = 0;
-    virtual bool IsAdReady() const = 0;
-    // With no placement name the service uses its default placement.
-    virtual void ShowAd(const std::optional<std::string>& placementName = std::nullopt) = 0;
-
-    Signal<const AdInfo&> OnAdLoaded;
-    Signal<const AdError&> OnAdLoadFailed;
-    Signal<const AdInfo&> OnAdDisplayed;
-    Signal<const AdError&, const AdInfo&> OnAdDisplayFailed;
-    Signal<const AdInfo&> OnAdClicked;
-    Signal<const AdInfo&> OnAdClosed;
     Signal<const AdInfo&, const Reward&> OnAdRewarded;
 };
 

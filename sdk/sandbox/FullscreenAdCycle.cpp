@@ -9,10 +9,12 @@ constexpr const char* DEFAULT_PLACEMENT = "Default";
 
 FullscreenAdCycle::FullscreenAdCycle(SandboxAdMediationSdk& mediation, const std::string& format,
                                      const std::string& adUnitId,
-                                     const SandboxConfig::AdFormat& config, Signals signals)
+                                     const SandboxConfig::AdFormat& config, FullscreenAd& ad,
+                                     Signal<const AdInfo&, const Reward&>* rewarded)
     : mediation_(mediation),
       config_(config),
-      signals_(signals),
+      ad_(ad),
+      rewarded_(rewarded),
       service_(format, mediation.host(), mediation.journal(), mediation.service()),
       info_{adUnitId, format, mediation.config().adNetwork, config.revenuePerImpression} {}
 
@@ -27,11 +29,11 @@ void FullscreenAdCycle::Load() {
 void FullscreenAdCycle::FinishLoad() {
     if (const std::optional<AdError> error = mediation_.DrawLoadOutcome(config_)) {
         state_ = State::Empty;
-        signals_.loadFailed.Raise(*error);
+        ad_.OnAdLoadFailed.Raise(*error);
         return;
     }
     state_ = State::Ready;
-    signals_.loaded.Raise(info_);
+    ad_.OnAdLoaded.Raise(info_);
 }
 
 void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
@@ -40,7 +42,7 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
     service_.Record("ShowAd", placement);
     if (state_ != State::Ready) {
         service_.After(0, [this] {
-            signals_.displayFailed.Raise(
+            ad_.OnAdDisplayFailed.Raise(
                 {SandboxAdMediationSdk::ERROR_NOT_READY, "No ad is ready to show."}, info_);
         });
         return;
@@ -49,7 +51,7 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
     if (mediation_.random().Chance(config_.showFailureRate)) {
         service_.After(0, [this] {
             state_ = State::Ready;
-            signals_.displayFailed.Raise(
+            ad_.OnAdDisplayFailed.Raise(
                 {SandboxAdMediationSdk::ERROR_SHOW_FAILED, "The ad could not be shown."}, info_);
         });
         return;
@@ -61,25 +63,25 @@ void FullscreenAdCycle::Open(const std::string& placement) {
     // Each notification is posted on its own, so a handler that drops the ad object stops the
     // rest; same-time posts keep their order.
     const bool clicked = mediation_.random().Chance(config_.clickRate);
-    service_.After(0, [this] { signals_.displayed.Raise(info_); });
+    service_.After(0, [this] { ad_.OnAdDisplayed.Raise(info_); });
     service_.After(0, [this, placement] {
         mediation_.OnImpressionDataReady.Raise(
             {info_.adUnitId, info_.adFormat, info_.adNetwork, placement, info_.revenue});
     });
     if (clicked)
-        service_.After(config_.openDuration / 2, [this] { signals_.clicked.Raise(info_); });
-    const bool rewards = signals_.rewarded && config_.grantsReward;
+        service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
+    const bool rewards = rewarded_ && config_.grantsReward;
     if (rewards && config_.rewardBeforeClose) PostReward(info_);
     service_.After(config_.openDuration, [this] {
         state_ = State::Empty;
-        signals_.closed.Raise(info_);
+        ad_.OnAdClosed.Raise(info_);
     });
     if (rewards && !config_.rewardBeforeClose) PostReward(info_);
 }
 
 void FullscreenAdCycle::PostReward(const AdInfo& info) {
     service_.After(config_.openDuration, [this, info] {
-        signals_.rewarded->Raise(info, Reward{"reward", 1});
+        rewarded_->Raise(info, Reward{"reward", 1});
     });
 }
 

@@ -7,10 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "sdk/AdError.h"
-#include "sdk/AdInfo.h"
+#include "sdk/FullscreenAd.h"
 #include "sdk/RewardedAd.h"
-#include "sdk/Signal.h"
 #include "sdk/sandbox/SandboxAdMediationSdk.h"
 #include "sdk/sandbox/SandboxService.h"
 
@@ -18,21 +16,10 @@ namespace Sdk {
 
 class FullscreenAdCycle {
 public:
-    // The notifications of the ad object that owns this cycle.
-    struct Signals {
-        Signal<const AdInfo&>& loaded;
-        Signal<const AdError&>& loadFailed;
-        Signal<const AdInfo&>& displayed;
-        Signal<const AdError&, const AdInfo&>& displayFailed;
-        Signal<const AdInfo&>& clicked;
-        Signal<const AdInfo&>& closed;
-        Signal<const AdInfo&, const Reward&>* rewarded;  // none for an interstitial
-    };
-
     // `format` is "interstitial" or "rewarded": the journal's service name and the ad's format.
     FullscreenAdCycle(SandboxAdMediationSdk& mediation, const std::string& format,
                       const std::string& adUnitId, const SandboxConfig::AdFormat& config,
-                      Signals signals);
+                      FullscreenAd& ad, Signal<const AdInfo&, const Reward&>* rewarded);
 
     void Load();
     bool IsAdReady() const { return state_ == State::Ready; }
@@ -47,7 +34,8 @@ private:
 
     SandboxAdMediationSdk& mediation_;
     const SandboxConfig::AdFormat& config_;
-    Signals signals_;
+    FullscreenAd& ad_;  // the ad object that owns this cycle: its notifications
+    Signal<const AdInfo&, const Reward&>* rewarded_;  // none for an interstitial
     SandboxService service_;
     AdInfo info_;
     State state_ = State::Empty;

@@ -5,7 +5,6 @@ namespace Sdk {
 SandboxInterstitialAd::SandboxInterstitialAd(SandboxAdMediationSdk& mediation,
                                              const std::string& adUnitId)
     : cycle_(mediation, "interstitial", adUnitId, mediation.config().interstitial,
-             {OnAdLoaded, OnAdLoadFailed, OnAdDisplayed, OnAdDisplayFailed, OnAdClicked, OnAdClosed,
-              nullptr}) {}
+             *this, nullptr) {}
 
 }  // namespace Sdk

@@ -4,7 +4,6 @@ namespace Sdk {
 
 SandboxRewardedAd::SandboxRewardedAd(SandboxAdMediationSdk& mediation, const std::string& adUnitId)
     : cycle_(mediation, "rewarded", adUnitId, mediation.config().rewarded,
-             {OnAdLoaded, OnAdLoadFailed, OnAdDisplayed, OnAdDisplayFailed, OnAdClicked, OnAdClosed,
-              &OnAdRewarded}) {}
+             *this, &OnAdRewarded) {}
 
 }  // namespace Sdk

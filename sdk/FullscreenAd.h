@@ -1,0 +1,31 @@
+// What the full-screen ad formats share, for one ad unit: load it, ask whether it is ready,
+// show it; every outcome arrives as a notification on the engine thread.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sdk/AdError.h"
+#include "sdk/AdInfo.h"
+#include "sdk/Signal.h"
+
+namespace Sdk {
+
+class FullscreenAd {
+public:
+    virtual ~FullscreenAd() = default;
+
+    virtual void LoadAd() = 0;
+    virtual bool IsAdReady() const = 0;
+    // With no placement name the service uses its default placement.
+    virtual void ShowAd(const std::optional<std::string>& placementName = std::nullopt) = 0;
+
+    Signal<const AdInfo&> OnAdLoaded;
+    Signal<const AdError&> OnAdLoadFailed;
+    Signal<const AdInfo&> OnAdDisplayed;
+    Signal<const AdError&, const AdInfo&> OnAdDisplayFailed;
+    Signal<const AdInfo&> OnAdClicked;
+    Signal<const AdInfo&> OnAdClosed;
+};
+
+}  // namespace Sdk
