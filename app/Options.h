@@ -7,12 +7,12 @@
 
 struct Options {
     bool headless = false;
-    float seconds = 10.0f;     // headless: game time to run
-    float frameTime = 0.02f;   // headless: the fixed duration of every frame
+    float seconds = 10.0f;    // headless: game time to run
+    float frameTime = 0.02f;  // headless: the fixed duration of every frame
     std::optional<std::filesystem::path> dataDir;
-    std::string scene;         // a scene of the build list to open instead of the first
-    bool bot = false;          // headless: a bot plays
-    unsigned seed = 1;         // the random source of the run
+    std::string scene;  // a scene of the build list to open instead of the first
+    bool bot = false;   // headless: a bot plays
+    unsigned seed = 1;  // the random source of the run
 
     // An error in words when a value is out of range, else empty.
     std::string Check() const;

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     app.add_flag("--bot", options.bot, "Headless: a bot plays");
     app.add_option("--seed", options.seed, "Seed of the run's random source");
     bool verbose = false;
-    app.add_flag("--verbose", verbose, "Show info lines on the console too (the log file has them)");
+    app.add_flag("--verbose", verbose,
+                 "Show info lines on the console too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
     Log::SetConsoleLevel(verbose ? Log::Level::Info : Log::Level::Warning);
     if (!dataDir.empty()) options.dataDir = dataDir;

@@ -6,8 +6,7 @@ void AdQualitySdkCallback::OnInitSuccess() {
     Log::Info("ORVANESDK AdQuality SDK initialized successfully");
 }
 
-void AdQualitySdkCallback::OnInitFailed(Sdk::AdQualityInitError error,
-                                        const std::string& message) {
+void AdQualitySdkCallback::OnInitFailed(Sdk::AdQualityInitError error, const std::string& message) {
     Log::Info("ORVANESDK AdQuality SDK initialization failed: {} message: {}", Sdk::Name(error),
               message);
 }

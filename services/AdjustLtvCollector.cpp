@@ -1,5 +1,7 @@
 #include "services/AdjustLtvCollector.h"
 
+#include <stdexcept>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/text/Culture.h"
@@ -7,8 +9,6 @@
 #include "game/flow/SaveKeys.h"
 #include "services/OrvaneAdjustEventTokens.h"
 #include "services/OrvaneSDKEventsManager.h"
-
-#include <stdexcept>
 
 using Orvane::SDK::OrvaneAdjustEventTokens;
 
@@ -22,7 +22,8 @@ static_assert(AdjustLtvCollector::TOTAL_REVENUE_PREF == SaveKeys::TOTAL_REVENUE)
 AdjustLtvCollector::AdjustLtvCollector() {
     const OrvaneAdjustEventTokens& tokens = OrvaneAdjustEventTokens::Current();
     for (int level = 1; level <= OrvaneAdjustEventTokens::LTV_LEVELS; ++level)
-        adjustLevelCompleteTokenLookup_.emplace(std::to_string(level), tokens.LevelCompleted(level));
+        adjustLevelCompleteTokenLookup_.emplace(std::to_string(level),
+                                                tokens.LevelCompleted(level));
 }
 
 void AdjustLtvCollector::Awake() {

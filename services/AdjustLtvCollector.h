@@ -4,13 +4,13 @@
 // at a time; it survives scene changes.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/SingleInstance.h"
-
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 class AdjustLtvCollector : public Component, public SingleInstance<AdjustLtvCollector> {
 public:

@@ -1,10 +1,10 @@
 #include "services/AppListFetcher.h"
 
+#include <cstdint>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"
-
-#include <cstdint>
 
 void AppListFetcher::Start() { GetInstalledApps(); }
 
@@ -16,10 +16,12 @@ void AppListFetcher::GetInstalledApps() {
             Sdk::PlatformBridge::PLAYER_ACTIVITY_CLASS);
     auto activity = playerActivity->Get<Sdk::BridgeObjectPtr>("currentActivity");
     auto packageManager = activity->Call<Sdk::BridgeObjectPtr>("getPackageManager");
-    auto packages = packageManager->Call<Sdk::BridgeObjectPtr>("getInstalledPackages", std::int32_t{0});
+    auto packages =
+        packageManager->Call<Sdk::BridgeObjectPtr>("getInstalledPackages", std::int32_t{0});
     const auto count = packages->Call<std::int32_t>("size");
     for (std::int32_t index = 0; index < count; ++index) {
         auto record = packages->Call<Sdk::BridgeObjectPtr>("get", index);
-        Log::Info("[AppListFetcher] Installed Package: {}", record->Get<std::string>("packageName"));
+        Log::Info("[AppListFetcher] Installed Package: {}",
+                  record->Get<std::string>("packageName"));
     }
 }

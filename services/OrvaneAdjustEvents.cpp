@@ -1,13 +1,13 @@
 #include "services/OrvaneAdjustEvents.h"
 
+#include <chrono>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
 #include "services/OrvaneAdjustEventTokens.h"
 #include "services/OutsideServicesSystem.h"
 #include "services/RandomId.h"
-
-#include <chrono>
 
 namespace Orvane::SDK {
 
@@ -40,11 +40,12 @@ void OrvaneAdjustEvents::LevelComplete(const std::string& token, const std::stri
 void OrvaneAdjustEvents::LevelCompletedLtv(const std::string& levelName, const std::string& token,
                                            float completionTime, float rewardedCount,
                                            float interstitialCount, double revenue) {
-    const Parameters parameters{{"level_name", levelName},
-                                {"interstitial_count", NumberText::FormatGeneral(interstitialCount)},
-                                {"rewarded_count", NumberText::FormatGeneral(rewardedCount)},
-                                {"completion_time", NumberText::FormatGeneral(completionTime)},
-                                {"total_revenue", NumberText::FormatGeneral(revenue)}};
+    const Parameters parameters{
+        {"level_name", levelName},
+        {"interstitial_count", NumberText::FormatGeneral(interstitialCount)},
+        {"rewarded_count", NumberText::FormatGeneral(rewardedCount)},
+        {"completion_time", NumberText::FormatGeneral(completionTime)},
+        {"total_revenue", NumberText::FormatGeneral(revenue)}};
     InstantiateEvent(token, "level_completed", true, &parameters);
 }
 
@@ -67,7 +68,8 @@ Sdk::AttributionEvent OrvaneAdjustEvents::InstantiateNewEvent(const std::string&
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-        event.deduplicationId = name + "_" + NumberText::FormatInt(seconds) + "_" + event.callbackId;
+        event.deduplicationId =
+            name + "_" + NumberText::FormatInt(seconds) + "_" + event.callbackId;
     }
     event.AddPartnerParameter("name", name);
     if (partnerParameters)
@@ -78,9 +80,10 @@ Sdk::AttributionEvent OrvaneAdjustEvents::InstantiateNewEvent(const std::string&
 void OrvaneAdjustEvents::InstantiateEvent(const std::string& token, const std::string& name,
                                           bool deduplicate, const Parameters* partnerParameters) {
     if (token.empty()) {
-        Log::Warning("OrvaneSDK Attribution event \"{}\" not sent: its event token is not set in "
-                     "the services' settings",
-                     name);
+        Log::Warning(
+            "OrvaneSDK Attribution event \"{}\" not sent: its event token is not set in "
+            "the services' settings",
+            name);
         return;
     }
     Sdk::AttributionEvent event = InstantiateNewEvent(token, name, deduplicate, partnerParameters);

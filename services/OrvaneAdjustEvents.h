@@ -4,15 +4,15 @@
 // deduplication id.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "sdk/AnalyticsTypes.h"
-#include "sdk/AttributionEvent.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "sdk/AnalyticsTypes.h"
+#include "sdk/AttributionEvent.h"
 
 namespace Orvane::SDK {
 

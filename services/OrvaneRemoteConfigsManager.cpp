@@ -1,14 +1,14 @@
 #include "services/OrvaneRemoteConfigsManager.h"
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
-#include "engine/text/Culture.h"
-#include "services/OutsideServicesSystem.h"
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/text/Culture.h"
+#include "services/OutsideServicesSystem.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -63,8 +63,8 @@ void OrvaneRemoteConfigsManager::Awake() {
 
 void OrvaneRemoteConfigsManager::Start() {
     Sdk::ProductAnalyticsSdk& sdk = *OutsideServicesSystem::Of(world()).services().productAnalytics;
-    updateSubscription_ = sdk.OnRemoteConfigsUpdated.Add(
-        [self = Ref<OrvaneRemoteConfigsManager>(*this)] {
+    updateSubscription_ =
+        sdk.OnRemoteConfigsUpdated.Add([self = Ref<OrvaneRemoteConfigsManager>(*this)] {
             if (OrvaneRemoteConfigsManager* manager = self.get())
                 manager->OnRemoteConfigsUpdatedHandler();
         });
@@ -79,8 +79,9 @@ void OrvaneRemoteConfigsManager::Update() {
 
 void OrvaneRemoteConfigsManager::OnDestroy() {
     if (updateSubscription_)
-        OutsideServicesSystem::Of(world()).services().productAnalytics->OnRemoteConfigsUpdated.Remove(
-            *updateSubscription_);
+        OutsideServicesSystem::Of(world())
+            .services()
+            .productAnalytics->OnRemoteConfigsUpdated.Remove(*updateSubscription_);
 }
 
 bool OrvaneRemoteConfigsManager::IsRemoteConfigsReady() const {
@@ -88,8 +89,9 @@ bool OrvaneRemoteConfigsManager::IsRemoteConfigsReady() const {
 }
 
 std::optional<std::string> OrvaneRemoteConfigsManager::ReadValue(const std::string& key) const {
-    return OutsideServicesSystem::Of(world()).services().productAnalytics
-        ->GetRemoteConfigsValueAsString(key);
+    return OutsideServicesSystem::Of(world())
+        .services()
+        .productAnalytics->GetRemoteConfigsValueAsString(key);
 }
 
 void OrvaneRemoteConfigsManager::OnRemoteConfigsUpdatedHandler() {

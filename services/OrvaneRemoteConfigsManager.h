@@ -4,16 +4,16 @@
 // time; it survives scene changes.
 #pragma once
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/TypeInfo.h"
 #include "sdk/Signal.h"
-
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <typeinfo>
 
 namespace Orvane::SDK {
 

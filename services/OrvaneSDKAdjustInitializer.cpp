@@ -16,8 +16,9 @@ void OrvaneSDKAdjustInitializer::OnDestroy() {
 
 void OrvaneSDKAdjustInitializer::Initialize() {
     if (appToken.empty()) {
-        Log::Error("Adjust App Token is not set. Please set the app token in the "
-                   "OrvaneAdjustInitializer component.");
+        Log::Error(
+            "Adjust App Token is not set. Please set the app token in the "
+            "OrvaneAdjustInitializer component.");
         return;
     }
     const Sdk::OutsideServices& services = OutsideServicesSystem::Of(world()).services();

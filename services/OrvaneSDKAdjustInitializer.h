@@ -3,13 +3,13 @@
 // so the forwarding lasts the whole run.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/ImpressionData.h"
 #include "sdk/Signal.h"
-
-#include <optional>
-#include <string>
 
 class OrvaneSDKAdjustInitializer : public Component {
 public:

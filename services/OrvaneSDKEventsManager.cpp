@@ -88,12 +88,9 @@ void OrvaneSDKEventsManager::SendGameAnalyticsLevelEvent(Sdk::ProgressionStatus 
     analytics().AddProgressionEvent(status, levelName);
 }
 
-void OrvaneSDKEventsManager::SendGameAnalyticsLevelLtvEvent(Sdk::ProgressionStatus status,
-                                                            const std::string& levelName,
-                                                            float completionTime,
-                                                            float rewardedCount,
-                                                            float interstitialCount,
-                                                            double revenue) {
+void OrvaneSDKEventsManager::SendGameAnalyticsLevelLtvEvent(
+    Sdk::ProgressionStatus status, const std::string& levelName, float completionTime,
+    float rewardedCount, float interstitialCount, double revenue) {
     Sdk::ProductAnalyticsSdk& sdk = analytics();
     sdk.AddProgressionEvent(status, levelName, "ads_interstitial",
                             NumberText::FormatGeneral(interstitialCount));

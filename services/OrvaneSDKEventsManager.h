@@ -4,14 +4,14 @@
 // made on first use when no scene holds one.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/SingleInstance.h"
 #include "sdk/AnalyticsTypes.h"
 #include "sdk/ProductAnalyticsSdk.h"
 #include "services/OrvaneAdjustEvents.h"
-
-#include <cstdint>
-#include <string>
 
 namespace Orvane::SDK {
 

@@ -1,10 +1,10 @@
 #include "services/OrvaneSDKGameAnalyticsSDKInitializer.h"
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"
-
-#include <memory>
 
 namespace Orvane::SDK {
 namespace {

@@ -19,8 +19,9 @@ void OrvaneSDKInternetChecker::Update() {
 }
 
 void OrvaneSDKInternetChecker::CheckInternetConnection() {
-    const bool offline = OutsideServicesSystem::Of(world()).services().platform->InternetReachability() ==
-                         Sdk::NetworkReachability::NotReachable;
+    const bool offline =
+        OutsideServicesSystem::Of(world()).services().platform->InternetReachability() ==
+        Sdk::NetworkReachability::NotReachable;
     ShowPanel(offline);
     isGracePeriod_ = offline;
     if (offline) gracePeriodEndTime_ = world().time().time + gracePeriod;

@@ -72,9 +72,8 @@ void OrvaneSDKIronSourceManager::InitializeIronSource(bool consent) {
     appKey = androidAppKey;
     Log::Info("ORVANESDK Android app key: {}", appKey);
     if (!initFailedSubscription_)
-        initFailedSubscription_ = sdk.OnInitFailed.Add([this](const Sdk::AdError& error) {
-            OnInitFailed(error);
-        });
+        initFailedSubscription_ =
+            sdk.OnInitFailed.Add([this](const Sdk::AdError& error) { OnInitFailed(error); });
     if (!initSuccessSubscription_)
         initSuccessSubscription_ = sdk.OnInitSuccess.Add([this] { OnInitSuccess(); });
     sdk.Init(appKey, GetUserID());
@@ -263,8 +262,9 @@ void OrvaneSDKIronSourceManager::InterstitialOnAdClosedEvent(const Sdk::AdInfo& 
         collector->IncrementInterstitialAdViewed();
         if (info.revenue) collector->AddRevenue(*info.revenue);
     } else {
-        Log::Warning("ORVANESDK No lifetime value collector: the closed interstitial and its "
-                     "revenue are not counted");
+        Log::Warning(
+            "ORVANESDK No lifetime value collector: the closed interstitial and its "
+            "revenue are not counted");
     }
     RunWatchedCallback();
     Log::Info("ORVANESDK Interstitial Ad Closed: {}", info.adNetwork);
@@ -320,9 +320,8 @@ void OrvaneSDKIronSourceManager::HandleRewardedEvents() {
     });
     ad.OnAdLoadFailed.Add([this](const Sdk::AdError& e) { RewardedVideoOnAdLoadFailedEvent(e); });
     ad.OnAdLoaded.Add([this](const Sdk::AdInfo& i) { RewardedVideoOnAdAvailableEvent(i); });
-    ad.OnAdRewarded.Add([this](const Sdk::AdInfo& i, const Sdk::Reward&) {
-        RewardedVideoOnAdRewardedEvent(i);
-    });
+    ad.OnAdRewarded.Add(
+        [this](const Sdk::AdInfo& i, const Sdk::Reward&) { RewardedVideoOnAdRewardedEvent(i); });
 }
 
 void OrvaneSDKIronSourceManager::RewardedVideoOnAdClickedEvent(const Sdk::AdInfo& info) {
@@ -367,8 +366,9 @@ void OrvaneSDKIronSourceManager::RewardedVideoOnAdRewardedEvent(const Sdk::AdInf
         collector->IncrementRewardedAdViewed();
         if (info.revenue) collector->AddRevenue(*info.revenue);
     } else {
-        Log::Warning("ORVANESDK No lifetime value collector: the rewarded ad and its revenue are "
-                     "not counted");
+        Log::Warning(
+            "ORVANESDK No lifetime value collector: the rewarded ad and its revenue are "
+            "not counted");
     }
     if (sendAdEvents && sendRewardedAdEvents)
         Report(Sdk::AdAction::RewardReceived, Sdk::AdType::RewardedVideo, info);
@@ -378,8 +378,9 @@ void OrvaneSDKIronSourceManager::RewardedVideoOnAdRewardedEvent(const Sdk::AdInf
 
 void OrvaneSDKIronSourceManager::InitializeBanner() {
     if (!loadBannerOnStart) {
-        Log::Info("ORVANESDK Banner ads not set to load on start. Banner ads will not be "
-                  "initialized.");
+        Log::Info(
+            "ORVANESDK Banner ads not set to load on start. Banner ads will not be "
+            "initialized.");
         return;
     }
     Log::Info("ORVANESDK Initializing banner ads");
@@ -395,7 +396,8 @@ void OrvaneSDKIronSourceManager::InitializeBanner() {
     options.displayOnLoad = true;
     options.respectSafeArea = false;
     bannerAd = mediation().CreateBannerAd(bannerAdUnitIdAndroid, options);
-    Log::Info("ORVANESDK Banner ads initialized with {} size", defaultBannerSize ? "default" : "custom");
+    Log::Info("ORVANESDK Banner ads initialized with {} size",
+              defaultBannerSize ? "default" : "custom");
     HandleBannerEvents();
     if (adsDisabled) {
         Log::Info("ORVANESDK ads disabled, banner ads will not be loaded");
@@ -420,9 +422,8 @@ void OrvaneSDKIronSourceManager::HandleBannerEvents() {
     ad.OnAdLoaded.Add([this](const Sdk::AdInfo& i) { BannerOnAdLoadedEvent(i); });
     ad.OnAdLoadFailed.Add([this](const Sdk::AdError& e) { BannerOnAdLoadFailedEvent(e); });
     ad.OnAdDisplayed.Add([this](const Sdk::AdInfo& i) { BannerOnAdDisplayed(i); });
-    ad.OnAdDisplayFailed.Add([this](const Sdk::AdError& e, const Sdk::AdInfo& i) {
-        BannerOnAdShowFailedEvent(e, i);
-    });
+    ad.OnAdDisplayFailed.Add(
+        [this](const Sdk::AdError& e, const Sdk::AdInfo& i) { BannerOnAdShowFailedEvent(e, i); });
     ad.OnAdClicked.Add([this](const Sdk::AdInfo& i) { BannerOnAdClickedEvent(i); });
 }
 

@@ -7,6 +7,13 @@
 // it survives scene changes.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
@@ -17,13 +24,6 @@
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
 #include "sdk/Signal.h"
-
-#include <array>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace Sdk {
 class AdMediationSdk;
@@ -105,8 +105,14 @@ public:
 
 private:
     // The calls that can reach an ad object before it exists; each warns the first time.
-    enum class EarlyCall { IsInterstitialReady, IsRewardedAvailable, ShowRewardedAd, ShowAd,
-                           ToggleBanner, Count };
+    enum class EarlyCall {
+        IsInterstitialReady,
+        IsRewardedAvailable,
+        ShowRewardedAd,
+        ShowAd,
+        ToggleBanner,
+        Count
+    };
 
     Sdk::AdMediationSdk& mediation() const;
     void InitializeAdQuality();

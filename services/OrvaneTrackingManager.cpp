@@ -1,12 +1,12 @@
 #include "services/OrvaneTrackingManager.h"
 
+#include <cmath>
+#include <exception>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/TruthText.h"
 #include "services/Utils.h"
-
-#include <cmath>
-#include <exception>
 
 namespace Orvane::SDK {
 

@@ -5,6 +5,9 @@
 // steps are tried again after 2, 4, 8, ... seconds of game time, at most ten times.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
@@ -14,9 +17,6 @@
 #include "services/OrvaneSDKGameAnalyticsSDKInitializer.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "services/OrvaneUmpPrivacyManager.h"
-
-#include <optional>
-#include <string>
 
 namespace Orvane::SDK {
 

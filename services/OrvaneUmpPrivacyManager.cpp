@@ -23,10 +23,10 @@ void OrvaneUmpPrivacyManager::OnConsentInfoUpdated(
         Announce(false);
         return;
     }
-    consent().LoadAndShowConsentFormIfRequired(
-        [self = Ref<OrvaneUmpPrivacyManager>(*this)](const std::optional<Sdk::ConsentError>& error) {
-            if (OrvaneUmpPrivacyManager* manager = self.get()) manager->OnConsentGiven(error);
-        });
+    consent().LoadAndShowConsentFormIfRequired([self = Ref<OrvaneUmpPrivacyManager>(*this)](
+                                                   const std::optional<Sdk::ConsentError>& error) {
+        if (OrvaneUmpPrivacyManager* manager = self.get()) manager->OnConsentGiven(error);
+    });
 }
 
 void OrvaneUmpPrivacyManager::OnConsentGiven(const std::optional<Sdk::ConsentError>& formError) {

@@ -3,11 +3,11 @@
 // ads may be requested, false when not or when the flow failed.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "sdk/ConsentSdk.h"
-
-#include <optional>
 
 namespace Orvane::SDK {
 

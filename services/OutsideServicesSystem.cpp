@@ -1,8 +1,8 @@
 #include "services/OutsideServicesSystem.h"
 
-#include "engine/core/World.h"
-
 #include <stdexcept>
+
+#include "engine/core/World.h"
 
 namespace Orvane::SDK {
 

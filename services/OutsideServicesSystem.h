@@ -3,12 +3,12 @@
 // they are due in the world's game time.
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/core/FrameSystem.h"
 #include "sdk/OutsideServices.h"
 #include "services/ServicesSandbox.h"
-
-#include <filesystem>
-#include <memory>
 
 class World;
 

@@ -3,12 +3,12 @@
 // they receive (in memory, and in the data folder when one is given).
 #pragma once
 
+#include <filesystem>
+
 #include "sdk/journal/Journal.h"
 #include "sdk/sandbox/FrameQueue.h"
 #include "sdk/sandbox/SandboxConfig.h"
 #include "sdk/sandbox/SandboxServices.h"
-
-#include <filesystem>
 
 namespace Orvane::SDK {
 

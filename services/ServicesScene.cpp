@@ -1,5 +1,7 @@
 #include "services/ServicesScene.h"
 
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,8 +15,6 @@
 #include "services/ServicesSettings.h"
 #include "services/testbench/SDKTest.h"
 #include "services/testbench/SDKTestInitializer.h"
-
-#include <string>
 
 namespace Orvane::SDK::ServicesScene {
 namespace {
@@ -118,8 +118,8 @@ void BuildServiceObjects(World& world, std::function<void()> onFinished) {
     BuildInternetChecker(world);
     auto& analytics = world.CreateObject("GameAnalyticsSDKInitializer")
                           .AddComponent<OrvaneSDKGameAnalyticsSDKInitializer>();
-    auto& social =
-        world.CreateObject("FacebookSDKInitializer").AddComponent<OrvaneSDKFacebookSDKInitializer>();
+    auto& social = world.CreateObject("FacebookSDKInitializer")
+                       .AddComponent<OrvaneSDKFacebookSDKInitializer>();
     OrvaneSDKAdjustInitializer& adjust = BuildAdjustInitializer(world, settings);
 
     GameObject& object = world.CreateObject("TrackingManager");

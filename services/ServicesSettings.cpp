@@ -1,13 +1,12 @@
 #include "services/ServicesSettings.h"
 
-#include "engine/log/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
+
+#include "engine/log/Log.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -147,9 +146,10 @@ std::filesystem::path ServicesSettings::DefaultFile() {
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
-        Log::Error("Services settings {} cannot be read; every app key, ad unit, token and id is "
-                   "left empty",
-                   file.string());
+        Log::Error(
+            "Services settings {} cannot be read; every app key, ad unit, token and id is "
+            "left empty",
+            file.string());
         return {};
     }
     std::stringstream text;
@@ -160,9 +160,10 @@ ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
 ServicesSettings ServicesSettings::Parse(std::string_view text, const std::string& origin) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Error("Services settings {} is not a JSON object; every app key, ad unit, token and "
-                   "id is left empty",
-                   origin);
+        Log::Error(
+            "Services settings {} is not a JSON object; every app key, ad unit, token and "
+            "id is left empty",
+            origin);
         return {};
     }
     return Read(root, origin);

@@ -6,12 +6,12 @@
 // event unsent, with that service's own message.
 #pragma once
 
-#include "sdk/AttributionSdk.h"
-#include "services/OrvaneAdjustEventTokens.h"
-
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "sdk/AttributionSdk.h"
+#include "services/OrvaneAdjustEventTokens.h"
 
 namespace Orvane::SDK {
 

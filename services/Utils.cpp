@@ -1,10 +1,10 @@
 #include "services/Utils.h"
 
+#include <exception>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"
-
-#include <exception>
 
 std::optional<std::string> Utils::GetAdvertisingID() { return GetAndroidAdID(); }
 

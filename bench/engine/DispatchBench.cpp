@@ -29,7 +29,7 @@ void BM_UpdateDispatch(benchmark::State& state) {
         }
     });
     world.time().fixedDeltaTime = 1000.0f;  // no physics steps: measure Update alone
-    world.Step(0.001f);                      // starts everything
+    world.Step(0.001f);                     // starts everything
     for (auto _ : state) world.Step(0.001f);
     state.SetItemsProcessed(state.iterations() * COMPONENTS);
     // Seconds per callback, shown with a unit prefix ("2.1n" is 2.1 ns).

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 #include "services/AdjustLtvCollector.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +28,8 @@ void BM_WatchedAdSaves(benchmark::State& state) {
     TempFolder folder("farm-bench");
     World world(SaveStore::OpenFile(folder / "save.db"));
     AdjustLtvCollector* collector = nullptr;
-    world.Build([&] {
-        collector = &world.CreateObject("Collector").AddComponent<AdjustLtvCollector>();
-    });
+    world.Build(
+        [&] { collector = &world.CreateObject("Collector").AddComponent<AdjustLtvCollector>(); });
     world.Step(0.02f);
     std::vector<double> micros;
     for (auto _ : state) {

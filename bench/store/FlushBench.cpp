@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

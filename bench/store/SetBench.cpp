@@ -5,10 +5,10 @@
 #include <array>
 #include <string_view>
 
-#include "tests/support/TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -10,9 +10,7 @@ void Component::SetEnabled(bool value) {
     world().SyncComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
 void Component::StartRoutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
 

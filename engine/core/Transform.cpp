@@ -44,8 +44,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition;
-    return parent_->position() +
-           parent_->rotation() * (parent_->lossyScale() * localPosition);
+    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition);
 }
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
@@ -70,7 +69,7 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }

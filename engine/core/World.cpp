@@ -313,11 +313,11 @@ void World::ResumeRoutines() {
         }
         Routine::promise_type& promise = handle.promise();
         if (promise.suspendedFrame >= time_.frameCount) continue;
-        bool due = promise.clock == Routine::Clock::Frame ||
-                   (promise.clock == Routine::Clock::Game &&
-                    time_.time + WAIT_SLACK >= promise.until) ||
-                   (promise.clock == Routine::Clock::Realtime &&
-                    time_.unscaledTime + WAIT_SLACK >= promise.until);
+        bool due =
+            promise.clock == Routine::Clock::Frame ||
+            (promise.clock == Routine::Clock::Game && time_.time + WAIT_SLACK >= promise.until) ||
+            (promise.clock == Routine::Clock::Realtime &&
+             time_.unscaledTime + WAIT_SLACK >= promise.until);
         if (!due) continue;
         handle.resume();
         if (handle.done()) {
@@ -410,7 +410,8 @@ void World::ForgetComponent(Component& c) {
 
 void World::FreeDying() {
     std::erase_if(destroyQueue_, [](GameObject* object) { return object->dying_; });
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& object) { return object->dying_; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<GameObject>& object) { return object->dying_; });
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -19,7 +19,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-
 #include "engine/store/SaveStore.h"
 
 // A template: a function that builds an object tree and returns its root.

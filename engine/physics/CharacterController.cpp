@@ -33,8 +33,8 @@ std::optional<Penetration> Overlap(const Collider& blocker, const b2CircleShape&
         b2CollidePolygonAndCircle(&manifold, static_cast<const b2PolygonShape*>(&shape),
                                   blocker.placement(), &circle, at);
     else
-        b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(&shape),
-                         blocker.placement(), &circle, at);
+        b2CollideCircles(&manifold, static_cast<const b2CircleShape*>(&shape), blocker.placement(),
+                         &circle, at);
     if (manifold.pointCount == 0) return std::nullopt;
     b2WorldManifold world;
     world.Initialize(&manifold, blocker.placement(), shape.m_radius, at, circle.m_radius);

@@ -88,9 +88,12 @@ void Physics::Forget(Collider& dying) {
     assert(!telling_ && "a collider is destroyed only at the end of a frame");
     leftBehind_.clear();
     std::erase_if(contacts_, [&](const Contact& contact) {
-        if (contact.first.get() == &dying) leftBehind_.push_back(contact.second);
-        else if (contact.second.get() == &dying) leftBehind_.push_back(contact.first);
-        else return false;
+        if (contact.first.get() == &dying)
+            leftBehind_.push_back(contact.second);
+        else if (contact.second.get() == &dying)
+            leftBehind_.push_back(contact.first);
+        else
+            return false;
         return true;
     });
     for (const Ref<Collider>& survivor : leftBehind_)

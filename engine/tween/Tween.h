@@ -31,8 +31,8 @@ private:
     GameObject* targetObject() const;
 
     Kind kind_ = Kind::Scale;
-    Ref<GameObject> object_;   // transform tweens
-    Ref<UiElement> element_;   // slides
+    Ref<GameObject> object_;  // transform tweens
+    Ref<UiElement> element_;  // slides
     glm::vec3 from_{0.0f};
     glm::vec3 to_{0.0f};
     glm::quat fromRotation_{1.0f, 0.0f, 0.0f, 0.0f};

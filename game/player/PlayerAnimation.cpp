@@ -1,10 +1,9 @@
 #include "game/player/PlayerAnimation.h"
 
-#include "game/player/AnimationState.h"
-
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/flow/SaveKeys.h"
+#include "game/player/AnimationState.h"
 
 void PlayerAnimation::ChangeAnimations(std::string_view i) {
     std::optional<int> state = AnimationState::Of(i, carry);

@@ -18,7 +18,8 @@ int WithinRange(std::int64_t value, const char* what) {
     constexpr std::int64_t LOWEST = std::numeric_limits<int>::min();
     constexpr std::int64_t HIGHEST = std::numeric_limits<int>::max();
     std::int64_t kept = std::clamp(value, LOWEST, HIGHEST);
-    if (kept != value) Log::Warning("The wallet's {} cannot go past {}; it stays there", what, kept);
+    if (kept != value)
+        Log::Warning("The wallet's {} cannot go past {}; it stays there", what, kept);
     return static_cast<int>(kept);
 }
 

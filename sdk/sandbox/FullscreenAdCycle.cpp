@@ -68,8 +68,7 @@ void FullscreenAdCycle::Open(const std::string& placement) {
         mediation_.OnImpressionDataReady.Raise(
             {info_.adUnitId, info_.adFormat, info_.adNetwork, placement, info_.revenue});
     });
-    if (clicked)
-        service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
+    if (clicked) service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
     const bool rewards = rewarded_ && config_.grantsReward;
     if (rewards && config_.rewardBeforeClose) PostReward(info_);
     service_.After(config_.openDuration, [this] {

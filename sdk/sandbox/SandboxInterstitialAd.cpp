@@ -4,7 +4,7 @@ namespace Sdk {
 
 SandboxInterstitialAd::SandboxInterstitialAd(SandboxAdMediationSdk& mediation,
                                              const std::string& adUnitId)
-    : cycle_(mediation, "interstitial", adUnitId, mediation.config().interstitial,
-             *this, nullptr) {}
+    : cycle_(mediation, "interstitial", adUnitId, mediation.config().interstitial, *this, nullptr) {
+}
 
 }  // namespace Sdk

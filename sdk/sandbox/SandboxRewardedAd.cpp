@@ -3,7 +3,6 @@
 namespace Sdk {
 
 SandboxRewardedAd::SandboxRewardedAd(SandboxAdMediationSdk& mediation, const std::string& adUnitId)
-    : cycle_(mediation, "rewarded", adUnitId, mediation.config().rewarded,
-             *this, &OnAdRewarded) {}
+    : cycle_(mediation, "rewarded", adUnitId, mediation.config().rewarded, *this, &OnAdRewarded) {}
 
 }  // namespace Sdk

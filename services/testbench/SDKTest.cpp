@@ -42,14 +42,15 @@ void SDKTest::Update() {
     OrvaneSDKIronSourceManager* ads = OrvaneSDKIronSourceManager::Instance();
     if (!ads) return;
     if (nextInterstitialTimerText)
-        SetLabel(nextInterstitialTimerText, "INTERSTITIAL IN: ",
-                 NumberText::FormatFixed2(ads->GetNextInterstitialTimer()), "s");
+        SetLabel(nextInterstitialTimerText,
+                 "INTERSTITIAL IN: ", NumberText::FormatFixed2(ads->GetNextInterstitialTimer()),
+                 "s");
     if (isAutoInterstitialEnabledText)
-        SetLabel(isAutoInterstitialEnabledText, "AUTO INTERSTITIAL: ",
-                 TruthText(ads->IsAutoShowInterstitialEnabled()));
+        SetLabel(isAutoInterstitialEnabledText,
+                 "AUTO INTERSTITIAL: ", TruthText(ads->IsAutoShowInterstitialEnabled()));
     if (interstitialReadyText)
-        SetLabel(interstitialReadyText, "INTERSTITIAL READY: ",
-                 TruthText(ads->IsInterstitialReady()));
+        SetLabel(interstitialReadyText,
+                 "INTERSTITIAL READY: ", TruthText(ads->IsInterstitialReady()));
     if (rewardedReadyText)
         SetLabel(rewardedReadyText, "REWARDED AVAILABLE: ", TruthText(ads->IsRewardedAvailable()));
 }

@@ -3,12 +3,12 @@
 // buttons that send test level events, ask for test ads and reload the scene.
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/OrvaneSDKEventsManager.h"
-
-#include <string_view>
 
 class SDKTest : public Component {
 public:

@@ -1,13 +1,13 @@
 // The ad manager's start-up, its rewarded ads and banner, and the calls that reach an ad
 // object before it exists, as the ad-mediation service, the saved state and the log see them.
-#include "services/AdjustLtvCollector.h"
-#include "services/OrvaneSDKIronSourceManager.h"
-#include "tests/services/ServicesFixture.h"
-
 #include <gmock/gmock.h>
 
 #include <regex>
 #include <stdexcept>
+
+#include "services/AdjustLtvCollector.h"
+#include "services/OrvaneSDKIronSourceManager.h"
+#include "tests/services/ServicesFixture.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -20,7 +20,9 @@ protected:
     OrvaneSDKIronSourceManager& MakeAds(bool withCollector = true) {
         OrvaneSDKIronSourceManager* made = nullptr;
         Build([&] {
-            made = &world().CreateObject("IronSourceManager").AddComponent<OrvaneSDKIronSourceManager>();
+            made = &world()
+                        .CreateObject("IronSourceManager")
+                        .AddComponent<OrvaneSDKIronSourceManager>();
             made->androidAppKey = "app-key-android";
             made->bannerAdUnitIdAndroid = "banner-unit";
             made->interstitialAdUnitIdAndroid = "inter-unit";
@@ -83,18 +85,18 @@ TEST_F(AdManagerTest, InitializeSendsNetworkTrackingMetadataConsentThenTheStart)
     std::vector<std::string> calls;
     for (const auto& entry : journal().entries())
         if (entry.service == "adMediation") calls.push_back(entry.call + " " + entry.args.dump());
-    EXPECT_THAT(calls, ElementsAre("SetTrackNetworkState [true]",
-                                   "SetMetaData [\"is_child_directed\",\"true\"]",
-                                   "SetConsent [false]",
-                                   "Init [\"app-key-android\",\"" +
-                                       world().store().GetString("UserID") + "\"]"));
-    EXPECT_TRUE(InOrder(LogTexts(), {"ORVANESDK Tracking network state: True",
-                                     "ORVANESDK Directed for children: True",
-                                     "ORVANESDK IronSource consent set to false",
-                                     "ORVANESDK IronSource events handled",
-                                     "ORVANESDK Scene loaded for ads event handled",
-                                     "ORVANESDK Android app key: app-key-android",
-                                     "ORVANESDK Initiating ironSource SDK with appKey: app-key-android"}));
+    EXPECT_THAT(
+        calls,
+        ElementsAre("SetTrackNetworkState [true]", "SetMetaData [\"is_child_directed\",\"true\"]",
+                    "SetConsent [false]",
+                    "Init [\"app-key-android\",\"" + world().store().GetString("UserID") + "\"]"));
+    EXPECT_TRUE(
+        InOrder(LogTexts(),
+                {"ORVANESDK Tracking network state: True", "ORVANESDK Directed for children: True",
+                 "ORVANESDK IronSource consent set to false", "ORVANESDK IronSource events handled",
+                 "ORVANESDK Scene loaded for ads event handled",
+                 "ORVANESDK Android app key: app-key-android",
+                 "ORVANESDK Initiating ironSource SDK with appKey: app-key-android"}));
 }
 
 TEST_F(AdManagerTest, AFailedStartLeavesTheManagerWithoutBannerAndRewarded) {
@@ -129,10 +131,14 @@ TEST_F(AdManagerTest, CallsBeforeTheAdObjectsExistAnswerFalseAndWarnOnceEach) {
         ads.ToggleBanner(true);
     }
     EXPECT_EQ(rewarded, 0);
-    EXPECT_EQ(CountLines("ORVANESDK Interstitial ads not initialized. No interstitial is ready."), 1);
-    EXPECT_EQ(CountLines("ORVANESDK Rewarded ads not initialized. No rewarded ad is available."), 1);
-    EXPECT_EQ(CountLines("ORVANESDK Rewarded ads not initialized. Rewarded ads will not be shown."), 1);
-    EXPECT_EQ(CountLines("ORVANESDK Banner ads not initialized. Banner ads will not be toggled."), 1);
+    EXPECT_EQ(CountLines("ORVANESDK Interstitial ads not initialized. No interstitial is ready."),
+              1);
+    EXPECT_EQ(CountLines("ORVANESDK Rewarded ads not initialized. No rewarded ad is available."),
+              1);
+    EXPECT_EQ(CountLines("ORVANESDK Rewarded ads not initialized. Rewarded ads will not be shown."),
+              1);
+    EXPECT_EQ(CountLines("ORVANESDK Banner ads not initialized. Banner ads will not be toggled."),
+              1);
     for (const Log::Line& line : log.Matching("not initialized"))
         EXPECT_EQ(line.level, Log::Level::Warning);
 }
@@ -170,8 +176,8 @@ TEST_F(AdManagerTest, ARewardedCloseWithoutRewardRunsNothing) {
     EXPECT_FALSE(world().store().HasKey("TotalViewedRewardedAds"));
     EXPECT_EQ(ads.GetNextInterstitialTimer(), 60.0f);
     EXPECT_EQ(Calls("rewarded", "LoadAd").size(), 2u);
-    EXPECT_THAT(AdEvents(), ::testing::Not(::testing::Contains(
-                                ::testing::HasSubstr("RewardReceived"))));
+    EXPECT_THAT(AdEvents(),
+                ::testing::Not(::testing::Contains(::testing::HasSubstr("RewardReceived"))));
 }
 
 TEST_F(AdManagerTest, NoRewardedAdShowsInTheLoadingSceneOrTheCharacterChoice) {
@@ -237,7 +243,7 @@ TEST_P(BannerTest, TheBannerIsSetUpAtTheBottomCentreWhenTheStartSucceeds) {
     }
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].args, (nlohmann::ordered_json{"banner-unit", GetParam().size, "BottomCenter",
-                                                   nullptr, true, false}));
+                                                    nullptr, true, false}));
     EXPECT_EQ(Calls("banner", "LoadAd").size(), 1u);
     EXPECT_THAT(AdEvents(), ElementsAre("Loaded Banner ", "Show Banner "))
         << "before any show the placement is empty";
@@ -246,9 +252,12 @@ TEST_P(BannerTest, TheBannerIsSetUpAtTheBottomCentreWhenTheStartSucceeds) {
 INSTANTIATE_TEST_SUITE_P(
     Setups, BannerTest,
     ::testing::Values(
-        BannerCase{"Standard", nullptr, "ORVANESDK Banner ads initialized with default size",
+        BannerCase{"Standard",
+                   nullptr,
+                   "ORVANESDK Banner ads initialized with default size",
                    {{"width", 320}, {"height", 50}, {"standard", true}}},
-        BannerCase{"Custom", [](OrvaneSDKIronSourceManager& a) { a.defaultBannerSize = false; },
+        BannerCase{"Custom",
+                   [](OrvaneSDKIronSourceManager& a) { a.defaultBannerSize = false; },
                    "ORVANESDK Banner ads initialized with custom size",
                    {{"width", 320}, {"height", 50}, {"standard", false}}},
         BannerCase{"NoUnit", [](OrvaneSDKIronSourceManager& a) { a.bannerAdUnitIdAndroid = ""; },
@@ -266,7 +275,8 @@ TEST_F(AdManagerTest, AdsSwitchedOffBeforeTheStartMakeTheBannerButDoNotLoadIt) {
     ads.Initialize(true);
     ads.ToggleAds(false);
     RunFor(2);
-    EXPECT_TRUE(log.Contains("ORVANESDK Banner ads not initialized. Banner ads will not be toggled."));
+    EXPECT_TRUE(
+        log.Contains("ORVANESDK Banner ads not initialized. Banner ads will not be toggled."));
     EXPECT_EQ(Calls("adMediation", "CreateBannerAd").size(), 1u);
     EXPECT_TRUE(Calls("banner", "LoadAd").empty());
     EXPECT_TRUE(log.Contains("ORVANESDK ads disabled, banner ads will not be loaded"));

@@ -1,11 +1,11 @@
 // The lifetime totals: play time outside the loading scene, watched ads and revenue, kept in
 // the saved state across runs, and the value report of levels 1 to 10.
-#include "services/AdjustLtvCollector.h"
+#include <gmock/gmock.h>
+
 #include "engine/text/Culture.h"
+#include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKEventsManager.h"
 #include "tests/services/ServicesFixture.h"
-
-#include <gmock/gmock.h>
 
 namespace Orvane::SDK {
 namespace {

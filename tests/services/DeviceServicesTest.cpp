@@ -1,11 +1,11 @@
 // The connectivity guard, the installed-app listing and the advertising id, as the platform
 // bridge and the log see them.
+#include <gmock/gmock.h>
+
 #include "services/AppListFetcher.h"
 #include "services/OrvaneSDKInternetChecker.h"
 #include "services/Utils.h"
 #include "tests/services/ServicesFixture.h"
-
-#include <gmock/gmock.h>
 
 namespace Orvane::SDK {
 namespace {
@@ -77,11 +77,11 @@ TEST_F(DeviceServicesTest, TheListingLogsEachInstalledPackageInThePlatformsOrder
     config.device.installedPackages = {"com.farm.game", "com.android.chrome", "org.mail"};
     Build([this] { world().CreateObject("AppList").AddComponent<AppListFetcher>(); });
     Step();
-    EXPECT_THAT(Packages(), ::testing::ElementsAre(
-                                "[AppListFetcher] Getting installed apps...",
-                                "[AppListFetcher] Installed Package: com.farm.game",
-                                "[AppListFetcher] Installed Package: com.android.chrome",
-                                "[AppListFetcher] Installed Package: org.mail"));
+    EXPECT_THAT(Packages(),
+                ::testing::ElementsAre("[AppListFetcher] Getting installed apps...",
+                                       "[AppListFetcher] Installed Package: com.farm.game",
+                                       "[AppListFetcher] Installed Package: com.android.chrome",
+                                       "[AppListFetcher] Installed Package: org.mail"));
     auto list = Calls("platform", "getInstalledPackages");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].args, nlohmann::ordered_json::array({0}));

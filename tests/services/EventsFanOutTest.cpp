@@ -1,13 +1,13 @@
 // Level and ad reports as the analytics and attribution services receive them: which pairs
 // reach which service, the tokens, the partner parameters in their order, the callback and
 // deduplication ids, and numbers in the player's culture.
-#include "engine/text/Culture.h"
-#include "services/OrvaneSDKEventsManager.h"
-#include "tests/services/ServicesFixture.h"
-
 #include <gmock/gmock.h>
 
 #include <regex>
+
+#include "engine/text/Culture.h"
+#include "services/OrvaneSDKEventsManager.h"
+#include "tests/services/ServicesFixture.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -75,9 +75,9 @@ TEST_P(AdEventFanOutTest, EveryAdEventReachesAnalyticsAndOnlyClicksReachAttribut
     EXPECT_EQ(attribution[0].args[0], GetParam().token);
     EXPECT_TRUE(attribution[0].args[2].is_null()) << "an ad event is not deduplicated";
     EXPECT_EQ(attribution[0].args[3], Pairs({{"name", "sandbox"},
-                                            {"ad_provider", "sandbox"},
-                                            {"ad_reason", "Helper"},
-                                            {"duration", "0"}}));
+                                             {"ad_provider", "sandbox"},
+                                             {"ad_reason", "Helper"},
+                                             {"duration", "0"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,11 +104,11 @@ TEST_F(EventsFanOutTest, AValueReportSendsFourAnalyticsEventsAndOneAttributionEv
     ASSERT_EQ(attribution.size(), 1u);
     EXPECT_EQ(attribution[0].args[0], "tkl003");
     EXPECT_EQ(attribution[0].args[3], Pairs({{"name", "level_completed"},
-                                            {"level_name", "Level_3"},
-                                            {"interstitial_count", "7"},
-                                            {"rewarded_count", "2"},
-                                            {"completion_time", "125.5"},
-                                            {"total_revenue", "0.0123"}}));
+                                             {"level_name", "Level_3"},
+                                             {"interstitial_count", "7"},
+                                             {"rewarded_count", "2"},
+                                             {"completion_time", "125.5"},
+                                             {"total_revenue", "0.0123"}}));
 }
 
 TEST_F(EventsFanOutTest, NumbersFollowACultureThatWritesDecimalsWithAComma) {
@@ -129,7 +129,8 @@ TEST_F(EventsFanOutTest, LevelEventsCarryFreshCallbackIdsAndDeduplicationIds) {
     ASSERT_EQ(attribution.size(), 3u);
     EXPECT_EQ(attribution[0].args[0], "tklvst");
     EXPECT_EQ(attribution[2].args[0], "tklvco");
-    EXPECT_EQ(attribution[2].args[3], Pairs({{"name", "level_completed"}, {"level_name", "Level_1"}}));
+    EXPECT_EQ(attribution[2].args[3],
+              Pairs({{"name", "level_completed"}, {"level_name", "Level_1"}}));
     for (const auto& event : attribution) {
         const std::string callbackId = event.args[1];
         EXPECT_TRUE(std::regex_match(callbackId, std::regex(UUID))) << callbackId;

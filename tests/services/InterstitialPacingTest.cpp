@@ -61,7 +61,8 @@ TEST_F(PacingTest, AFreshInstallWaits180SecondsThenEvery60SecondsAfterAClose) {
     const double openTime = config.adMediation.interstitial.openDuration;
     EXPECT_DOUBLE_EQ(second - first, openTime + ShownAfter(INTERVAL));
     EXPECT_EQ(Calls("interstitial", "ShowAd")[0].args[0], nullptr) << "no placement name";
-    EXPECT_TRUE(log.Contains("ORVANESDK Pre interstitial timer RC not found. Using default value: 120"));
+    EXPECT_TRUE(
+        log.Contains("ORVANESDK Pre interstitial timer RC not found. Using default value: 120"));
     EXPECT_TRUE(log.Contains("ORVANESDK Interstitial Timer: 60"));
     EXPECT_TRUE(log.Contains("ORVANESDK Interstitial Timer: 0.25"));
 }
@@ -164,9 +165,8 @@ TEST_F(PacingTest, ACloseCallbackThatAsksForARewardedAdKeepsThatAdsCallback) {
     StartGame();
     RunFor(2);  // both loaded
     int hired = 0;
-    ads().ShowInterstitialAd("INTERSTITIAL", true, [&] {
-        ads().ShowRewardedAd("Helper", [&] { ++hired; });
-    });
+    ads().ShowInterstitialAd("INTERSTITIAL", true,
+                             [&] { ads().ShowRewardedAd("Helper", [&] { ++hired; }); });
     RunFor(config.adMediation.interstitial.openDuration);
     ASSERT_EQ(Calls("rewarded", "ShowAd").size(), 1u) << "asked for at the interstitial's close";
     RunFor(config.adMediation.rewarded.openDuration + 1);

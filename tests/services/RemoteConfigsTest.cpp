@@ -1,11 +1,11 @@
 // The remote settings: readiness, the update notification passed on, and the typed query with
 // its parse rules.
+#include <functional>
+#include <sstream>
+
 #include "engine/text/Culture.h"
 #include "services/OrvaneRemoteConfigsManager.h"
 #include "tests/services/ServicesFixture.h"
-
-#include <functional>
-#include <sstream>
 
 namespace Orvane::SDK {
 namespace {
@@ -17,7 +17,8 @@ protected:
     OrvaneRemoteConfigsManager& MakeManager() {
         OrvaneRemoteConfigsManager* made = nullptr;
         Build([&] {
-            made = &world().CreateObject("RemoteConfigs").AddComponent<OrvaneRemoteConfigsManager>();
+            made =
+                &world().CreateObject("RemoteConfigs").AddComponent<OrvaneRemoteConfigsManager>();
         });
         Step();
         return *made;
@@ -65,8 +66,9 @@ TEST_P(ParseTest, APresentValueParsesAsAskedOrIsAnUnsupportedType) {
     OrvaneRemoteConfigsManager& manager = ReadyWith(GetParam().remote);
     EXPECT_EQ(GetParam().query(manager), GetParam().expected);
     if (*GetParam().unsupported) {
-        EXPECT_TRUE(log.Contains(std::string("OrvaneSDK Error fetching remote config value for key: ") +
-                                 KEY + ". Exception: Unsupported type: " + GetParam().unsupported));
+        EXPECT_TRUE(
+            log.Contains(std::string("OrvaneSDK Error fetching remote config value for key: ") +
+                         KEY + ". Exception: Unsupported type: " + GetParam().unsupported));
     } else {
         EXPECT_FALSE(log.Contains("Error fetching remote config"));
     }

@@ -1,10 +1,10 @@
 #include "tests/services/ServicesFixture.h"
 
-#include "engine/store/SaveStore.h"
-
 #include <unistd.h>
 
 #include <atomic>
+
+#include "engine/store/SaveStore.h"
 
 namespace Orvane::SDK {
 
@@ -29,7 +29,7 @@ ServicesFixture::~ServicesFixture() {
 
 ServicesSettings ServicesFixture::TestSettings() {
     ServicesSettings settings;
-    settings.adMediation = {"app-key-android", "app-key-ios", "banner-unit",  "banner-unit-ios",
+    settings.adMediation = {"app-key-android", "app-key-ios",    "banner-unit", "banner-unit-ios",
                             "inter-unit",      "inter-unit-ios", "reward-unit", "reward-unit-ios"};
     settings.attribution = {"apptoken1234", Sdk::AttributionEnvironment::Sandbox};
     settings.social.appId = "social-app-id";
@@ -71,9 +71,7 @@ void ServicesFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) world_->Step(FRAME);
 }
 
-void ServicesFixture::RunFor(double seconds) {
-    Step(static_cast<int>(seconds / FRAME + 0.5));
-}
+void ServicesFixture::RunFor(double seconds) { Step(static_cast<int>(seconds / FRAME + 0.5)); }
 
 bool ServicesFixture::RunUntil(const std::function<bool()>& done, double seconds) {
     sandbox();
@@ -107,7 +105,8 @@ std::vector<std::string> ServicesFixture::LogTexts() const {
     for (const std::string& fragment : fragments) {
         while (next < lines.size() && lines[next].find(fragment) == std::string::npos) ++next;
         if (next == lines.size())
-            return ::testing::AssertionFailure() << "\"" << fragment << "\" is missing or out of order";
+            return ::testing::AssertionFailure()
+                   << "\"" << fragment << "\" is missing or out of order";
         ++next;
     }
     return ::testing::AssertionSuccess();

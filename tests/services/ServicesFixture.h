@@ -4,13 +4,6 @@
 // saved-state file that survives a restart, and the log captured.
 #pragma once
 
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
-#include "sdk/sandbox/SandboxConfig.h"
-#include "services/OutsideServicesSystem.h"
-#include "services/ServicesSandbox.h"
-#include "services/ServicesSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +12,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "sdk/sandbox/SandboxConfig.h"
+#include "services/OutsideServicesSystem.h"
+#include "services/ServicesSandbox.h"
+#include "services/ServicesSettings.h"
 
 namespace Orvane::SDK {
 

@@ -1,9 +1,9 @@
 // The services' settings file: the shipped one is complete, and every fault is named with its
 // value left empty.
+#include <gmock/gmock.h>
+
 #include "services/ServicesSettings.h"
 #include "tests/services/ServicesFixture.h"
-
-#include <gmock/gmock.h>
 
 namespace Orvane::SDK {
 namespace {
@@ -47,7 +47,8 @@ TEST_F(SettingsTest, EachFaultyValueIsNamedAndOnlyItFallsBack) {
                         "rewardAdUnit": "typo"},
         "attribution": {"appToken": 42, "environment": "live"},
         "eventTokens": {"LEVEL_STARTED": "abc123", "LEVEL_COMPLETED": "ABC123"}
-    })", "test.json");
+    })",
+                                                              "test.json");
     EXPECT_EQ(settings.adMediation.interstitialAdUnitIdAndroid, "unit-1");
     EXPECT_EQ(settings.eventTokens.LEVEL_STARTED, "abc123");
     EXPECT_TRUE(settings.eventTokens.LEVEL_COMPLETED.empty());

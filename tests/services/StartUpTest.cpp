@@ -1,6 +1,10 @@
 // The start of a run as the outside services and the log see it: consent first, then the
 // analytics, ad-mediation, social and attribution starts in order, the completion, and the
 // bounded retry when the completion fails.
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
 #include "services/AdjustLtvCollector.h"
 #include "services/OrvaneRemoteConfigsManager.h"
 #include "services/OrvaneSDKEventsManager.h"
@@ -8,10 +12,6 @@
 #include "services/OrvaneTrackingManager.h"
 #include "services/ServicesScene.h"
 #include "tests/services/ServicesFixture.h"
-
-#include <gmock/gmock.h>
-
-#include <stdexcept>
 
 namespace Orvane::SDK {
 namespace {
@@ -52,20 +52,21 @@ TEST_F(StartUpTest, WithConsentTheServicesStartInOrderAfterTheConsentAndFinishOn
     RunUntilFinished();
     RunFor(5);
 
-    EXPECT_TRUE(InOrder(LogTexts(), {
-        "[OrvaneSDK]: Initializing Tracking for Android",
-        "[OrvaneSDK]: Privacy Accepted: True",
-        "[OrvaneSDK]: Initializing Tracking...",
-        "ORVANESDK GameAnalyticsSDKInitializer Initialize",
-        "[OrvaneSDK]: Game Analytics initialized.",
-        "[OrvaneSDK]: Advertising ID: 5c3e1a0e-7b7f-4c1e-9d7a-2f4b8e6a1c90",
-        "ORVANESDK Initiating ironSource SDK with appKey: app-key-android",
-        "[OrvaneSDK]: IronSource SDK initialized successfully.",
-        "[OrvaneSDK]: Facebook SDK initialized successfully.",
-        "[OrvaneSDK]: Adjust SDK initialized successfully.",
-        "[OrvaneSDK]: SDKs initialized successfully.",
-        "OrvaneSDK User consent status: Obtained | Can request ads: True",
-    }));
+    EXPECT_TRUE(
+        InOrder(LogTexts(), {
+                                "[OrvaneSDK]: Initializing Tracking for Android",
+                                "[OrvaneSDK]: Privacy Accepted: True",
+                                "[OrvaneSDK]: Initializing Tracking...",
+                                "ORVANESDK GameAnalyticsSDKInitializer Initialize",
+                                "[OrvaneSDK]: Game Analytics initialized.",
+                                "[OrvaneSDK]: Advertising ID: 5c3e1a0e-7b7f-4c1e-9d7a-2f4b8e6a1c90",
+                                "ORVANESDK Initiating ironSource SDK with appKey: app-key-android",
+                                "[OrvaneSDK]: IronSource SDK initialized successfully.",
+                                "[OrvaneSDK]: Facebook SDK initialized successfully.",
+                                "[OrvaneSDK]: Adjust SDK initialized successfully.",
+                                "[OrvaneSDK]: SDKs initialized successfully.",
+                                "OrvaneSDK User consent status: Obtained | Can request ads: True",
+                            }));
     ASSERT_EQ(finishedAt.size(), 1u);
     EXPECT_EQ(finishedAt[0], ConsentOutcomeTime()) << "in the same call chain as the consent";
 
@@ -147,14 +148,14 @@ TEST_P(NoConsentTest, TheServicesStillStartWithConsentFalseAndNoAdvertisingIdIsL
 
     std::vector<std::string> expected;
     if (*GetParam().errorLine) expected.push_back(GetParam().errorLine);
-    for (const char* line : {"[OrvaneSDK]: Privacy Accepted: False",
-                             "[OrvaneSDK]: Initializing Tracking...",
-                             "[OrvaneSDK]: Game Analytics initialized.",
-                             "[OrvaneSDK]: Consent not accepted or Advertising ID unavailable.",
-                             "[OrvaneSDK]: IronSource SDK initialized successfully.",
-                             "[OrvaneSDK]: Facebook SDK initialized successfully.",
-                             "[OrvaneSDK]: Adjust SDK initialized successfully.",
-                             "[OrvaneSDK]: SDKs initialized successfully."})
+    for (const char* line :
+         {"[OrvaneSDK]: Privacy Accepted: False", "[OrvaneSDK]: Initializing Tracking...",
+          "[OrvaneSDK]: Game Analytics initialized.",
+          "[OrvaneSDK]: Consent not accepted or Advertising ID unavailable.",
+          "[OrvaneSDK]: IronSource SDK initialized successfully.",
+          "[OrvaneSDK]: Facebook SDK initialized successfully.",
+          "[OrvaneSDK]: Adjust SDK initialized successfully.",
+          "[OrvaneSDK]: SDKs initialized successfully."})
         expected.push_back(line);
     EXPECT_TRUE(InOrder(LogTexts(), expected));
     EXPECT_FALSE(log.Contains("Advertising ID: ")) << "the id is there, but not logged";
@@ -170,12 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NoConsentCase{"Refused", [](Sdk::SandboxConfig& c) { c.consent.accepts = false; }, ""},
         NoConsentCase{"UpdateFails",
-                      [](Sdk::SandboxConfig& c) { c.consent.updateError = {{3, "no network"}}; },
+                      [](Sdk::SandboxConfig& c) {
+                          c.consent.updateError = {{3, "no network"}};
+                      },
                       "OrvaneSDK Error updating consent information: no network"},
-        NoConsentCase{
-            "FormFails",
-            [](Sdk::SandboxConfig& c) { c.consent.formError = {{5, "form unavailable"}}; },
-            "OrvaneSDK Error showing privacy options form with error: form unavailable"}),
+        NoConsentCase{"FormFails",
+                      [](Sdk::SandboxConfig& c) {
+                          c.consent.formError = {{5, "form unavailable"}};
+                      },
+                      "OrvaneSDK Error showing privacy options form with error: form unavailable"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StepFailureCase {
@@ -244,12 +248,13 @@ TEST_F(StartUpTest, AFailingCompletionIsRetriedAfterTwoSecondsAndFinishesAgain) 
     RunUntilFinished();
     RunFor(10);
 
-    EXPECT_TRUE(InOrder(LogTexts(), {
-        "[OrvaneSDK]: SDKs initialized successfully.",
-        "[OrvaneSDK]: SDK initialization failed: the farm could not be opened",
-        "[OrvaneSDK]: Retrying SDK initialization... Attempt 1/10",
-        "[OrvaneSDK]: SDKs initialized successfully.",
-    }));
+    EXPECT_TRUE(InOrder(LogTexts(),
+                        {
+                            "[OrvaneSDK]: SDKs initialized successfully.",
+                            "[OrvaneSDK]: SDK initialization failed: the farm could not be opened",
+                            "[OrvaneSDK]: Retrying SDK initialization... Attempt 1/10",
+                            "[OrvaneSDK]: SDKs initialized successfully.",
+                        }));
     ASSERT_EQ(finishedAt.size(), 2u);
     EXPECT_DOUBLE_EQ(finishedAt[1] - finishedAt[0], 2.0);
     EXPECT_EQ(CountLines("Retrying SDK initialization"), 1);
@@ -266,11 +271,13 @@ TEST_F(StartUpTest, ACompletionFailingAgainInsideAnAttemptEndsTheRetries) {
     ASSERT_EQ(finishedAt.size(), 2u);
     EXPECT_EQ(CountLines("[OrvaneSDK]: SDK initialization failed: "), 1)
         << "only the first failure starts the retries";
-    EXPECT_TRUE(InOrder(LogTexts(), {
-        "[OrvaneSDK]: Retrying SDK initialization... Attempt 1/10",
-        "[OrvaneSDK]: SDKs initialized successfully.",
-        "OrvaneTrackingManager on 'TrackingManager' failed: the farm could not be opened",
-    }));
+    EXPECT_TRUE(InOrder(
+        LogTexts(),
+        {
+            "[OrvaneSDK]: Retrying SDK initialization... Attempt 1/10",
+            "[OrvaneSDK]: SDKs initialized successfully.",
+            "OrvaneTrackingManager on 'TrackingManager' failed: the farm could not be opened",
+        }));
     EXPECT_FALSE(log.Contains("Attempt 2/10"));
 }
 
@@ -291,7 +298,8 @@ TEST_F(StartUpTest, WithoutAnAdManagerTheAttemptsBackOffAndTheTenthCompletes) {
     sandbox();
     for (int second = 0; second < 2100; ++second) world().Step(1.0f);
 
-    EXPECT_TRUE(log.Contains("[OrvaneSDK]: IronSource SDK not set. Attempting to find it in the scene."));
+    EXPECT_TRUE(
+        log.Contains("[OrvaneSDK]: IronSource SDK not set. Attempting to find it in the scene."));
     EXPECT_TRUE(log.Contains("[OrvaneSDK]: IronSource SDK not found in the scene."));
     EXPECT_EQ(CountLines("[OrvaneSDK]: IronSource SDK not found. Initialization skipped."), 11);
     for (int attempt = 1; attempt <= 10; ++attempt)
@@ -303,8 +311,9 @@ TEST_F(StartUpTest, WithoutAnAdManagerTheAttemptsBackOffAndTheTenthCompletes) {
 
 TEST_F(StartUpTest, WithoutAConsentManagerNothingStarts) {
     sceneBuilders[LOADING] = [this](World& world) {
-        world.CreateObject("TrackingManager").AddComponent<OrvaneTrackingManager>().OnFinished.AddListener(
-            [this] { finishedAt.push_back(world_time()); });
+        world.CreateObject("TrackingManager")
+            .AddComponent<OrvaneTrackingManager>()
+            .OnFinished.AddListener([this] { finishedAt.push_back(world_time()); });
     };
     Load(LOADING);
     RunFor(10);
@@ -322,11 +331,13 @@ TEST_F(StartUpTest, AnEmptyAttributionTokenSkipsTheAttributionStartYetTheStepCou
     RunUntilFinished();
     RunFor(3);
 
-    EXPECT_TRUE(InOrder(LogTexts(), {
-        "Adjust App Token is not set. Please set the app token in the OrvaneAdjustInitializer "
-        "component.",
-        "[OrvaneSDK]: Adjust SDK initialized successfully.",
-    }));
+    EXPECT_TRUE(InOrder(
+        LogTexts(),
+        {
+            "Adjust App Token is not set. Please set the app token in the OrvaneAdjustInitializer "
+            "component.",
+            "[OrvaneSDK]: Adjust SDK initialized successfully.",
+        }));
     EXPECT_TRUE(Calls("attribution", "InitSdk").empty());
     EXPECT_EQ(finishedAt.size(), 1u);
 }
@@ -338,19 +349,21 @@ TEST_F(StartUpTest, OnTheIPhoneAnalyticsStartsOnlyAfterTheTrackingAnswer) {
     RunUntilFinished();
     RunFor(3);
 
-    EXPECT_TRUE(InOrder(LogTexts(), {
-        "ORVANESDK GameAnalyticsSDKInitializer RequestTrackingAuthorization",
-        "[OrvaneSDK]: Game Analytics initialized.",
-        "ORVANESDK Failed to retrieve Android advertising ID: ",
-        "[OrvaneSDK]: Consent not accepted or Advertising ID unavailable.",
-        "[OrvaneSDK]: SDKs initialized successfully.",
-        "ORVANESDK GameAnalyticsATTListenerDenied",
-    }));
+    EXPECT_TRUE(InOrder(LogTexts(),
+                        {
+                            "ORVANESDK GameAnalyticsSDKInitializer RequestTrackingAuthorization",
+                            "[OrvaneSDK]: Game Analytics initialized.",
+                            "ORVANESDK Failed to retrieve Android advertising ID: ",
+                            "[OrvaneSDK]: Consent not accepted or Advertising ID unavailable.",
+                            "[OrvaneSDK]: SDKs initialized successfully.",
+                            "ORVANESDK GameAnalyticsATTListenerDenied",
+                        }));
     auto request = Calls("productAnalytics", "RequestTrackingAuthorization");
     auto start = Calls("productAnalytics", "Initialize");
     ASSERT_EQ(request.size(), 1u);
     ASSERT_EQ(start.size(), 1u);
-    EXPECT_DOUBLE_EQ(start[0].time - request[0].time, config.productAnalytics.trackingAnswerLatency);
+    EXPECT_DOUBLE_EQ(start[0].time - request[0].time,
+                     config.productAnalytics.trackingAnswerLatency);
 }
 
 TEST_F(StartUpTest, ImpressionRevenueReachesTheAttributionServiceOnlyWhenReported) {

@@ -1,12 +1,12 @@
 // The services test bench: its labels, its buttons and its loading bar, through the scene that
 // `--scene services-test` opens.
+#include <gmock/gmock.h>
+
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "services/ServicesScene.h"
 #include "services/testbench/SDKTest.h"
 #include "services/testbench/SDKTestInitializer.h"
 #include "tests/services/ServicesFixture.h"
-
-#include <gmock/gmock.h>
 
 namespace Orvane::SDK {
 namespace {

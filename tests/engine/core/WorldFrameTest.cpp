@@ -67,12 +67,12 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
     world.Destroy(*world.Find("A"));
     world.Step(FRAME);
 
-    EXPECT_THAT(record, ElementsAre(
-        "A.Awake", "A.OnEnable", "Loaded Only", "A.Start", "A.FixedUpdate", "Triggers",
-        "A.Update", "Tweens", "Navigation",
-        "A.FixedUpdate", "Triggers", "A.Update", "A.Routine", "Tweens", "Navigation",
-        "A.FixedUpdate", "Triggers", "A.Update", "A.Routine", "Tweens", "Navigation",
-        "A.OnDisable", "A.OnDestroy"));
+    EXPECT_THAT(
+        record,
+        ElementsAre("A.Awake", "A.OnEnable", "Loaded Only", "A.Start", "A.FixedUpdate", "Triggers",
+                    "A.Update", "Tweens", "Navigation", "A.FixedUpdate", "Triggers", "A.Update",
+                    "A.Routine", "Tweens", "Navigation", "A.FixedUpdate", "Triggers", "A.Update",
+                    "A.Routine", "Tweens", "Navigation", "A.OnDisable", "A.OnDestroy"));
 }
 
 TEST_F(FrameTest, PhysicsStepsFollowGameTime) {

@@ -24,7 +24,8 @@ public:
 private:
     void Note(const std::string& callback, Collider& other) {
         lastOther = &other;
-        if (record) record->push_back(gameObject().name + "." + callback + " " + other.gameObject().name);
+        if (record)
+            record->push_back(gameObject().name + "." + callback + " " + other.gameObject().name);
         if (callback == throwIn) throw std::runtime_error("probe failure");
     }
 };

@@ -85,10 +85,10 @@ TEST_F(TriggerContactTest, EveryComponentOfBothObjectsHearsItDisabledOnesToo) {
     auto& second = figure.gameObject().AddComponent<ContactProbe>();
     second.record = &record;
 
-    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Figure", "Zone.Enter Figure",
-                                           "Figure.Enter Zone", "Figure.Enter Zone",
-                                           "Zone.Stay Figure", "Zone.Stay Figure",
-                                           "Figure.Stay Zone", "Figure.Stay Zone"));
+    EXPECT_THAT(StepAndTake(),
+                ElementsAre("Zone.Enter Figure", "Zone.Enter Figure", "Figure.Enter Zone",
+                            "Figure.Enter Zone", "Zone.Stay Figure", "Zone.Stay Figure",
+                            "Figure.Stay Zone", "Figure.Stay Zone"));
     EXPECT_EQ(quiet.lastOther, &figure);
     EXPECT_EQ(second.lastOther, &zone);
 }
@@ -101,12 +101,8 @@ TEST_F(TriggerContactTest, APairMeetsWhenOneSideIsATriggerOnceAndNeverWithItself
         int enters;  // heard by the first object
     };
     const Case cases[] = {
-        {false, false, false, 0},
-        {true, false, false, 1},
-        {false, true, false, 1},
-        {true, true, false, 1},
-        {true, false, true, 0},
-        {true, true, true, 0},
+        {false, false, false, 0}, {true, false, false, 1}, {false, true, false, 1},
+        {true, true, false, 1},   {true, false, true, 0},  {true, true, true, 0},
     };
     for (const Case& c : cases) {
         World local;
@@ -151,10 +147,18 @@ TEST_F(TriggerContactTest, DisablingDeactivatingOrDestroyingASideEndsTheContact)
 
         heard.clear();
         switch (c.action) {
-            case Action::DisableZone: zoneCollider.SetEnabled(false); break;
-            case Action::DisableBall: ballCollider.SetEnabled(false); break;
-            case Action::DeactivateBall: ball.SetActive(false); break;
-            case Action::DestroyBall: local.Destroy(ball); break;
+            case Action::DisableZone:
+                zoneCollider.SetEnabled(false);
+                break;
+            case Action::DisableBall:
+                ballCollider.SetEnabled(false);
+                break;
+            case Action::DeactivateBall:
+                ball.SetActive(false);
+                break;
+            case Action::DestroyBall:
+                local.Destroy(ball);
+                break;
         }
         local.Step(STEP);
         EXPECT_EQ(heard, c.heard) << static_cast<int>(c.action);
@@ -171,19 +175,19 @@ TEST_F(TriggerContactTest, AReenabledColliderEntersAgain) {
     zone.SetEnabled(false);
     world.Step(STEP);
     zone.SetEnabled(true);
-    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Ball", "Ball.Enter Zone",
-                                           "Zone.Stay Ball", "Ball.Stay Zone"));
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Ball", "Ball.Enter Zone", "Zone.Stay Ball",
+                                           "Ball.Stay Zone"));
 }
 
 TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
     // A long thin box, 4 along x and 0.5 along z, and a small ball 1.5 along z from its origin.
     struct Case {
         const char* what;
-        float yaw;          // of the box's object
-        float parentYaw;    // of its parent
-        glm::vec3 center;   // of the box
-        glm::vec3 scale;    // of the box's object
-        float ballScale;    // of the ball's object
+        float yaw;         // of the box's object
+        float parentYaw;   // of its parent
+        glm::vec3 center;  // of the box
+        glm::vec3 scale;   // of the box's object
+        float ballScale;   // of the ball's object
         bool meet;
     };
     const Case cases[] = {
@@ -227,8 +231,8 @@ TEST_F(TriggerContactTest, ABoxTippedOnItsSideKeepsItsTurnAboutTheVerticalAxis) 
     // Its own x axis points up; the turn is read from where its z axis points.
     BoxCollider& zone = Zone();
     zone.size = glm::vec3(4.0f, 1.0f, 0.5f);
-    zone.transform().localRotation = Yaw(90.0f) * glm::angleAxis(glm::radians(90.0f),
-                                                                  glm::vec3(0.0f, 0.0f, 1.0f));
+    zone.transform().localRotation =
+        Yaw(90.0f) * glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     Make<SphereCollider>("Ball", glm::vec3(0.0f, 0.0f, 1.5f), false).radius = 0.1f;
     EXPECT_THAT(StepAndTake(), ::testing::Contains("Zone.Enter Ball"));
 }
@@ -274,9 +278,10 @@ public:
 TEST_F(TriggerContactTest, ObjectsDestroyedOrDeactivatedDuringContactsEndTheirContacts) {
     BoxCollider& zone = Zone();
     auto& wrecker = zone.gameObject().AddComponent<Wrecker>();
-    wrecker.destroy = Ref<GameObject>(Make<SphereCollider>("Doomed", glm::vec3(0.0f), false).gameObject());
-    wrecker.deactivate =
-        Ref<GameObject>(Make<SphereCollider>("Sleeper", glm::vec3(0.5f, 0.0f, 0.0f), false).gameObject());
+    wrecker.destroy =
+        Ref<GameObject>(Make<SphereCollider>("Doomed", glm::vec3(0.0f), false).gameObject());
+    wrecker.deactivate = Ref<GameObject>(
+        Make<SphereCollider>("Sleeper", glm::vec3(0.5f, 0.0f, 0.0f), false).gameObject());
     world.Step(STEP);  // the wrecker strikes while both are told their first contact
     record.clear();
     wrecker.destroy = nullptr;

@@ -171,8 +171,9 @@ TEST_F(TweensTest, AFailingCallbackIsOneErrorLineAndTheOthersGoOn) {
     tweens.Scale(bale.transform(), glm::vec3(2.0f), 0.1f).OnComplete([] {
         throw std::runtime_error("no wallet");
     });
-    tweens.Scale(world.CreateObject("Crate").transform(), glm::vec3(2.0f), 0.1f)
-        .OnComplete([&] { otherDone = true; });
+    tweens.Scale(world.CreateObject("Crate").transform(), glm::vec3(2.0f), 0.1f).OnComplete([&] {
+        otherDone = true;
+    });
     Frames(6);
     EXPECT_TRUE(otherDone);
     ASSERT_EQ(capture.Matching("tween").size(), 1u);

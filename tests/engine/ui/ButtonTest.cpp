@@ -7,7 +7,7 @@
 namespace {
 
 constexpr glm::vec2 CENTRE{540.0f, 960.0f};
-constexpr glm::vec2 INSIDE{600.0f, 1000.0f};   // the button is 200 x 100 about the centre
+constexpr glm::vec2 INSIDE{600.0f, 1000.0f};  // the button is 200 x 100 about the centre
 constexpr glm::vec2 OUTSIDE{540.0f, 1200.0f};
 
 struct TapCase {
@@ -32,14 +32,13 @@ TEST_P(ButtonTapTest, ClicksOnlyWhenDownAndUpAreInside) {
     EXPECT_EQ(clicks, GetParam().clicks ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, ButtonTapTest,
-    ::testing::Values(TapCase{"InsideInside", CENTRE, INSIDE, true},
-                      TapCase{"OnTheEdge", CENTRE, {640.0f, 1010.0f}, true},
-                      TapCase{"InsideThenOut", CENTRE, OUTSIDE, false},
-                      TapCase{"OutsideThenIn", OUTSIDE, INSIDE, false},
-                      TapCase{"OutsideOutside", OUTSIDE, OUTSIDE, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taps, ButtonTapTest,
+                         ::testing::Values(TapCase{"InsideInside", CENTRE, INSIDE, true},
+                                           TapCase{"OnTheEdge", CENTRE, {640.0f, 1010.0f}, true},
+                                           TapCase{"InsideThenOut", CENTRE, OUTSIDE, false},
+                                           TapCase{"OutsideThenIn", OUTSIDE, INSIDE, false},
+                                           TapCase{"OutsideOutside", OUTSIDE, OUTSIDE, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonTest, ATapBetweenTwoFramesClicks) {
     UiTestScreen screen;
@@ -62,7 +61,8 @@ TEST(ButtonTest, InactiveHiddenOrCoveredButtonsTakeNoClick) {
     shrunk.transform().localScale = glm::vec3(0.0f);  // a closed dialog
     std::vector<std::string> clicked;
     for (Button* button : {&off, &below, &onTop, &shrunk})
-        button->onClick.AddListener([&clicked, button] { clicked.push_back(button->gameObject().name); });
+        button->onClick.AddListener(
+            [&clicked, button] { clicked.push_back(button->gameObject().name); });
 
     screen.Tap(CENTRE, CENTRE);
     screen.Tap({100.0f, 100.0f}, {100.0f, 100.0f});

@@ -37,7 +37,7 @@ TEST_P(JoystickDragTest, GivesTheOffsetOverTheRadiusHeldToLengthOne) {
 
 INSTANTIATE_TEST_SUITE_P(Drags, JoystickDragTest,
                          ::testing::Values(DragCase{{50.0f, 0.0f}, {0.5f, 0.0f}},
-                                           DragCase{{0.0f, -30.0f}, {0.0f, 0.3f}},   // up
+                                           DragCase{{0.0f, -30.0f}, {0.0f, 0.3f}},  // up
                                            DragCase{{-60.0f, 80.0f}, {-0.6f, -0.8f}},
                                            DragCase{{300.0f, 0.0f}, {1.0f, 0.0f}},
                                            DragCase{{300.0f, -400.0f}, {0.6f, 0.8f}}));
