@@ -1,0 +1,48 @@
+// Decides what the screen shows: the live (active and enabled) virtual camera of the highest
+// priority, the one that went live last among equals; when another camera becomes the live
+// one, the view blends to it over `blendTime` seconds of unscaled time. With no live camera
+// the view stays where it was. Runs headless too, so tests can ask which camera is shown.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+
+class VirtualCamera;
+
+struct CameraView {
+    glm::vec3 position{0.0f, 10.0f, -10.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 40.0f;
+};
+
+class CameraBrain : public FrameSystem {
+public:
+    // The world's brain, added at the navigation phase's end on first use.
+    static CameraBrain& Of(World& world);
+    explicit CameraBrain(World& world) : world_(world) {}
+
+    float blendTime = 0.8f;
+
+    // The camera being shown (blended to), or null when none is live.
+    VirtualCamera* live() const;
+    // The view to draw this frame.
+    const CameraView& view() const { return view_; }
+    // True while a blend between two cameras is under way.
+    bool blending() const { return blendLeft_ > 0.0f; }
+
+    void Run(World& world) override;
+
+private:
+    friend class VirtualCamera;
+    void WentLive(VirtualCamera& camera);
+
+    World& world_;
+    Ref<VirtualCamera> live_;
+    CameraView view_;
+    CameraView blendFrom_;
+    float blendLeft_ = 0.0f;
+    unsigned long liveCounter_ = 0;
+};

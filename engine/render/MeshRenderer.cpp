@@ -1,0 +1,19 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+Material* MeshRenderer::MaterialAt(int index) {
+    if (index < 0 || index >= static_cast<int>(sharedMaterials.size())) return nullptr;
+    auto& slot = sharedMaterials[static_cast<std::size_t>(index)];
+    if (!slot) return nullptr;
+    // Another holder of the same material would see the change; copy it once.
+    if (slot.use_count() > 1) slot = std::make_shared<Material>(*slot);
+    return slot.get();
+}
+
+glm::vec4 MeshRenderer::ColorOf(int index) const {
+    if (sharedMaterials.empty()) return glm::vec4(1.0f);
+    int last = static_cast<int>(sharedMaterials.size()) - 1;
+    const auto& material = sharedMaterials[static_cast<std::size_t>(std::clamp(index, 0, last))];
+    return material ? material->mainColor : glm::vec4(1.0f);
+}
