@@ -3,43 +3,17 @@
 #include <cmath>
 #include <ostream>
 
-#include "content/BuildList.h"
+#include "app/GameSetup.h"
 #include "content/bot/FarmBot.h"
 #include "content/bot/FarmReport.h"
 #include "engine/core/World.h"
-#include "engine/log/Log.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/store/SaveStore.h"
-#include "services/OutsideServicesSystem.h"
 
 namespace HeadlessRunner {
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
-    if (std::string problem = options.Check(); !problem.empty()) {
-        err << problem << "\n";
-        return BAD_OPTIONS;
-    }
-    DataFolder::Location location = DataFolder::Resolve(options.dataDir);
-    if (location.folder.empty()) {
-        err << location.error << "\n";
-        return NO_DATA_FOLDER;
-    }
-    if (auto problem = DataFolder::Prepare(location.folder)) {
-        err << *problem << "\n";
-        return NO_DATA_FOLDER;
-    }
-    Log::OpenFile(location.folder);
-
-    World world(SaveStore::OpenFile(location.folder / "save.db"));
-    world.random().seed(options.seed);
-    Orvane::SDK::OutsideServicesSystem::InstallShippedSandbox(world, location.folder);
-    BuildList::Register(world.scenes());
-    int first = options.scene.empty() ? 0 : world.scenes().IndexOf(options.scene);
-    if (first < 0) {
-        err << "There is no scene '" << options.scene << "' in the build list\n";
-        return BAD_OPTIONS;
-    }
-    world.scenes().LoadScene(first);
+    GameSetup::Prepared run = GameSetup::Prepare(options, err);
+    if (!run.world) return run.exitCode;
+    World& world = *run.world;
 
     auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime));
     FarmBot bot;
@@ -53,7 +27,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     world.store().Flush();
     world.store().WaitDurable();
     if (options.bot) report.Print(world, out);
-    out << "Data folder: " << location.folder.string() << "\n";
+    out << "Data folder: " << run.dataFolder.string() << "\n";
     return OK;
 }
 

@@ -7,11 +7,12 @@
 
 struct Options {
     bool headless = false;
-    float seconds = 10.0f;    // headless: game time to run
+    float seconds = 10.0f;    // headless and screenshots: game time to run
     float frameTime = 0.02f;  // headless: the fixed duration of every frame
     std::optional<std::filesystem::path> dataDir;
     std::string scene;  // a scene of the build list to open instead of the first
-    bool bot = false;   // headless: a bot plays
+    bool bot = false;   // a bot plays (headless, or in the window)
+    std::filesystem::path screenshot;  // offscreen: the PNG written after `seconds`
     unsigned seed = 1;  // the random source of the run
 
     // An error in words when a value is out of range, else empty.
