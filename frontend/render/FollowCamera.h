@@ -1,10 +1,12 @@
-// The view of the farm until a camera brain decides it: the genre's high three-quarter view, a
-// perspective camera about 50 degrees down that follows the object named "Player" smoothly
-// (or looks at the middle of the scene when there is none).
+// The view the window draws: what the world's camera brain shows; in a scene without a live
+// camera, the genre's high three-quarter view, a perspective camera about 50 degrees down
+// that follows the object named "Player" smoothly (or looks at the scene's middle). The
+// world is left-handed: looking along +z, +x is to the right and +y up.
 #pragma once
 
 #include <glm/glm.hpp>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Ref.h"
 #include "frontend/render/SceneRenderer.h"
 
@@ -17,8 +19,11 @@ public:
     static constexpr float DISTANCE = 17.0f;
     static constexpr float FIELD_OF_VIEW = 40.0f;
 
-    // Moves towards the player over `deltaTime` real seconds and gives the view for `aspect`.
+    // The brain's view, else moves towards the player over `deltaTime` real seconds; for a
+    // picture of width / height `aspect`.
     SceneCamera Follow(World& world, float deltaTime, float aspect);
+    // A camera at `view`, looking where its rotation turns it (+z forward).
+    static SceneCamera Seeing(const CameraView& view, float aspect);
     // The view of a focus point, for a camera standing still.
     static SceneCamera Looking(glm::vec3 focus, float aspect);
 

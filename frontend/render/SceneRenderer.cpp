@@ -16,7 +16,7 @@ using SolidMeshes::Solid;
 
 constexpr int SHADOW_SIZE = 1024;
 constexpr float SHADOW_REACH = 24.0f;  // metres around the camera's focus that cast shadows
-const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.45f, -1.0f, 0.35f));
+const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
 constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
 constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
 
@@ -77,10 +77,10 @@ void main() {
     vec3 normal = normalize(vNormal);
     float sun = max(dot(normal, -uSunDirection), 0.0);
     float light = sun > 0.0 ? Lit(normal) : 0.0;
-    vec3 sky = vec3(0.62, 0.70, 0.82);
-    vec3 ground = vec3(0.46, 0.42, 0.34);
-    vec3 ambient = mix(ground, sky, normal.y * 0.5 + 0.5) * 0.62;
-    vec3 color = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * 0.62 * sun * light);
+    vec3 sky = vec3(0.80, 0.85, 0.95);
+    vec3 ground = vec3(0.62, 0.56, 0.46);
+    vec3 ambient = mix(ground, sky, normal.y * 0.5 + 0.5) * 0.74;
+    vec3 color = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * 0.5 * sun * light);
     float haze = clamp((distance(vWorld, uCamera) - 38.0) / 70.0, 0.0, 0.85);
     fragColor = vec4(mix(color, uSkyColor, haze), vColor.a);
 }
@@ -259,6 +259,8 @@ void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bo
 
 void SceneRenderer::Upload() {
     upload_.clear();
+    // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
+    glFrontFace(GL_CW);
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
         castingAt_[s] = upload_.size();
@@ -334,6 +336,8 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
+    // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
+    glFrontFace(GL_CW);
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
         const auto count = static_cast<GLsizei>(batch.casting.size() + batch.plain.size());
@@ -355,5 +359,6 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }

@@ -115,11 +115,11 @@ void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& scr
                                  IM_COL32(92, 60, 200, 255), IM_COL32(92, 60, 200, 255),
                                  IM_COL32(230, 70, 140, 255), IM_COL32(230, 70, 140, 255));
     const float s = screen.scale;
-    // A cheerful made-up product: a sun over a hill.
+    // A cheerful made-up product: a sun over a sea.
     glm::vec2 sun = screen.ToPixels({540.0f, 760.0f});
     list.AddCircleFilled(ImVec2(sun.x, sun.y), 190.0f * s, IM_COL32(255, 214, 64, 255), 48);
     glm::vec2 hill = screen.ToPixels({540.0f, 1150.0f});
-    list.AddCircleFilled(ImVec2(hill.x, hill.y + 260.0f * s), 480.0f * s, IM_COL32(90, 200, 110, 255), 64);
+    list.AddCircleFilled(ImVec2(hill.x, hill.y + 260.0f * s), 480.0f * s, IM_COL32(60, 200, 230, 255), 64);
     const bool interstitial = !ad_.rewards;
     Paint::Text(list, font, interstitial ? "Sandbox ad" : "Sandbox rewarded video",
                 screen.ToPixels({540.0f, 360.0f}), 84.0f * s, WHITE, 960.0f * s);

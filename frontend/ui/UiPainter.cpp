@@ -92,8 +92,8 @@ void UiPainter::DrawImage(const Image& image, ImDrawList& list, const ScreenMap&
     if (image.sprite == "vibration" || image.sprite == "sound")
         return Icon(list, image.sprite, rect, image.color);
     if (image.sprite.rfind("character", 0) == 0) {
-        // A character's card; the figure itself stands in the scene in front of it.
-        Paint::Panel(list, rect.centre, rect.size, IM_COL32(255, 248, 230, 215), rect.size.x * 0.12f);
+        // A character's card: a frame round the figure that stands in the scene behind it.
+        Paint::Panel(list, rect.centre, rect.size, IM_COL32(255, 248, 230, 36), rect.size.x * 0.12f, false);
         list.AddRect(ImVec2(rect.centre.x - rect.size.x * 0.5f, rect.centre.y - rect.size.y * 0.5f),
                      ImVec2(rect.centre.x + rect.size.x * 0.5f, rect.centre.y + rect.size.y * 0.5f),
                      IM_COL32(255, 183, 40, 255), rect.size.x * 0.12f, 0, std::max(2.0f, rect.size.x * 0.025f));
