@@ -12,6 +12,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/SoundControl.h"
+#include "game/feedback/SoundOnOff.h"
 #include "game/feedback/VibrationOnOff.h"
 #include "game/player/FarmerAnimation.h"
 #include "game/player/PlayerAnimation.h"
@@ -221,6 +222,15 @@ void Build(World& world, const FarmLayout& layout) {
     wallet.moneyText = walletText;
 
     Ref<SoundControl> sound = AddSoundPlayer(world);
+    GameObject& soundToggle = world.CreateObject("SoundToggle");
+    UiElementOn<Image>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f}).sprite = "sound";
+    SoundOnOff& soundSwitch = soundToggle.AddComponent<SoundOnOff>();
+    soundSwitch.sound = sound;
+    Ref<SoundOnOff> soundButton(soundSwitch);
+    UiElementOn<Button>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f})
+        .onClick.AddListener([soundButton] {
+            if (SoundOnOff* target = soundButton.get()) target->SoundStatusChange();
+        });
 
     AddHayProducer(world, layout, timerText);
     ProducePermit& crates = AddInputStation(
