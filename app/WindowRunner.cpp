@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "app/HeadlessRunner.h"
 #include "content/bot/FarmBot.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "frontend/GameWindow.h"
 
 namespace WindowRunner {
@@ -20,6 +22,8 @@ constexpr float SCREENSHOT_FRAME = 1.0f / 30.0f;
 int Play(GameWindow& window, World& world, const Options& options) {
     FarmBot bot;
     auto last = std::chrono::steady_clock::now();
+    window.Frame(0.0f);
+    Log::Info("The first frame is shown");
     while (true) {
         auto now = std::chrono::steady_clock::now();
         float frame = std::chrono::duration<float>(now - last).count();
@@ -31,10 +35,11 @@ int Play(GameWindow& window, World& world, const Options& options) {
 
 int Screenshot(GameWindow& window, World& world, const Options& options, std::ostream& out) {
     FarmBot bot;
-    auto frames = static_cast<long>(std::ceil(options.seconds / SCREENSHOT_FRAME));
+    auto frames = std::max(1L, static_cast<long>(std::ceil(options.seconds / SCREENSHOT_FRAME)));
     for (long i = 0; i < frames; ++i) {
         if (options.bot) bot.Act(world);
         window.Frame(SCREENSHOT_FRAME);
+        if (i == 0) Log::Info("The first frame is shown");
     }
     if (!window.SavePng(options.screenshot)) return HeadlessRunner::NO_DATA_FOLDER;
     out << "Screenshot: " << options.screenshot.string() << "\n";
