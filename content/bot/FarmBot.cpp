@@ -301,14 +301,14 @@ bool FarmBot::Done(World& world, bool arrived) const {
         case Task::Hire:
             return dialogAnswered_ ||
                    (arrivedAt_ >= 0.0 && world.time().time - arrivedAt_ > NO_DIALOG_SECONDS &&
-                    !OpenDialog(world));
+                    !OpenDialog());
     }
     return true;
 }
 
-GameObject* FarmBot::OpenDialog(World& world) const {
-    for (Upgrade* upgrade : world.FindObjectsOfType<Upgrade>())
-        if (GameObject* dialog = upgrade->window.get())
+GameObject* FarmBot::OpenDialog() const {
+    for (const Ref<Upgrade>& upgrade : view_.upgrades)
+        if (GameObject* dialog = upgrade ? upgrade->window.get() : nullptr)
             if (dialog->transform().localScale.x > 0.99f) return dialog;
     if (view_.post)
         if (GameObject* dialog = view_.post->window.get())
@@ -355,7 +355,7 @@ bool FarmBot::Pausing(World& world) {
 }
 
 void FarmBot::PlayFarm(World& world) {
-    if (GameObject* dialog = OpenDialog(world)) {
+    if (GameObject* dialog = OpenDialog()) {
         if (holding_) {
             Release(world);
             return;
@@ -370,8 +370,6 @@ void FarmBot::PlayFarm(World& world) {
         return;
     }
     glm::vec3 at = view_.player->transform().position();
-    if (getenv("BOTDEBUG") && world.time().frameCount % 100 == 0)
-        fprintf(stderr, "t=%.0f task=%d target=%s at=(%.1f,%.1f) carry=%d,%d,%d\n", world.time().time, (int)task_, target_ ? target_->name.c_str() : "-", at.x, at.z, (int)view_.carry->hayProductList.size(), (int)view_.carry->milkCrateList.size(), (int)view_.carry->milkPackList.size());
     bool arrived = target_ && Flat(at, PlaceOf(*target_)) < ARRIVED;
     if (arrived && arrivedAt_ < 0.0) arrivedAt_ = world.time().time;
     if (task_ == Task::None || Done(world, arrived)) {

@@ -95,7 +95,7 @@ private:
     bool Done(World& world, bool arrived) const;
     glm::vec3 PlaceOf(const GameObject& object) const;
     // The open dialog on screen, if any.
-    GameObject* OpenDialog(World& world) const;
+    GameObject* OpenDialog() const;
     void AnswerDialog(World& world, GameObject& dialog);
     bool Tap(World& world, glm::vec2 point);
     bool Reachable(World& world, glm::vec3 from, glm::vec3 to) const;
