@@ -34,8 +34,19 @@ public:
         Sweep
     };
 
+    // How this bot plays, as people differ: the simulator gives each install its own.
+    struct Temper {
+        float stick = 1.0f;         // how far it pushes the joystick, 0 to 1
+        float pauseChance = 0.0f;   // chance per game second of standing still a while
+        float pauseSeconds = 3.0f;  // how long such a pause lasts
+        float watchChance = 1.0f;   // chance of pressing "watch" when a dialog offers an ad
+        bool closesDialogs = true;  // presses "close" on a dialog it does not watch
+        unsigned seed = 1;          // its own random source
+    };
+
     // The character button it taps, counted from the left.
     explicit FarmBot(int character = 0) : character_(character) {}
+    FarmBot(int character, const Temper& temper) : character_(character), temper_(temper) {}
 
     // Looks at the screen and sets the pointer for the coming frame; call before every frame.
     void Act(World& world);
@@ -64,6 +75,7 @@ private:
     void Release(World& world);
 
     int character_;
+    Temper temper_;
     View view_;
     Task task_ = Task::None;
     bool holding_ = false;  // a finger is on the joystick
