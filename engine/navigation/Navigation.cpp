@@ -343,8 +343,12 @@ void Navigation::Place(NavMeshAgent& agent, float deltaTime) {
     if (agent.hasDestination_ && !agent.arrived_ &&
         walker->targetState == DT_CROWDAGENT_TARGET_VALID &&
         dtVdist2D(walker->npos, walker->corridor.getTarget()) < ARRIVED) {
+        // It stops where it is, rather than braking past the end of its walk.
         agent.arrived_ = true;
         agent.velocity_ = glm::vec3(0.0f);
         crowd_->resetMoveTarget(agent.crowdIndex_);
+        dtCrowdAgent* stopped = crowd_->getEditableAgent(agent.crowdIndex_);
+        dtVset(stopped->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(stopped->nvel, 0.0f, 0.0f, 0.0f);
     }
 }
