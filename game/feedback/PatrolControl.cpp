@@ -26,7 +26,7 @@ void PatrolControl::PatrolStep() {
         waypointDwellTime = DrawDwell();
         currentWaypointIndex = path->GetNextIndex(currentWaypointIndex);
     }
-    if (waypointDwellTime <= timeSinceReachedWaypoint)
+    if (waypointDwellTime < timeSinceReachedWaypoint)
         MoveTo(path->GetWaypoint(currentWaypointIndex));
 }
 
@@ -37,5 +37,5 @@ float PatrolControl::DrawDwell() {
     double share = static_cast<double>(random() - std::mt19937::min()) /
                    static_cast<double>(std::mt19937::max() - std::mt19937::min());
     return dwellTime.minTime +
-           static_cast<float>(0.5 * (static_cast<double>(dwellTime.maxTime) - dwellTime.minTime));
+           static_cast<float>(share * (static_cast<double>(dwellTime.maxTime) - dwellTime.minTime));
 }
