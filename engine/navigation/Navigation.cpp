@@ -29,7 +29,10 @@ constexpr float TELEPORTED = 1e-3f;
 constexpr float MOVED = 0.05f;
 constexpr float TURNED = 0.01f;
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
+// The crowd's avoidance keeps an agent its radius off the mesh's edges, on top of the mesh
+// keeping the radius off the blockers: near the end of its walk, which may lie on an edge (a
+// station's side), it steers straight there instead, still kept apart from the others.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool nearTheEnd) {
     dtCrowdAgentParams params{};
     params.radius = std::max(agent.radius, 0.0f);
     params.height = 2.0f;
@@ -39,13 +42,20 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
     params.pathOptimizationRange = std::max(params.radius * 30.0f, 5.0f);
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (!nearTheEnd) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     return params;
 }
 
 bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
     return a.radius == b.radius && a.maxAcceleration == b.maxAcceleration &&
-           a.maxSpeed == b.maxSpeed;
+           a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
+}
+
+bool NearTheEnd(const dtCrowdAgent& walker) {
+    return walker.targetState == DT_CROWDAGENT_TARGET_VALID &&
+           dtVdist2D(walker.npos, walker.corridor.getTarget()) <
+               2.0f * walker.params.radius + ARRIVED;
 }
 
 float GroundDistance(glm::vec3 a, glm::vec3 b) {
@@ -146,7 +156,7 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
 void Navigation::Join(NavMeshAgent& agent) {
     std::optional<NavMesh::Place> place = mesh_->Nearest(agent.transform().position());
     if (!place) return;
-    dtCrowdAgentParams params = ParamsOf(agent);
+    dtCrowdAgentParams params = ParamsOf(agent, false);
     int index = crowd_->addAgent(&place->point.x, &params);
     if (index < 0) {
         Log::Error("'{}' cannot walk: the navigation takes at most {} agents",
@@ -192,6 +202,13 @@ bool Navigation::Rebuild() {
         crowd_.reset();
         return true;
     }
+    // A farm's few figures step round each other well enough with a coarse search of
+    // velocities, at a third of the default's cost.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
     mesh_ = std::move(mesh);
     blockersUnseen_ = true;
     return true;
@@ -314,8 +331,9 @@ void Navigation::MoveAgents(float deltaTime) {
             if (agent->crowdIndex_ >= 0 && agent->hasDestination_ && !agent->arrived_) Aim(*agent);
             continue;
         }
-        dtCrowdAgentParams params = ParamsOf(*agent);
-        if (!SameParams(params, crowd_->getAgent(agent->crowdIndex_)->params))
+        const dtCrowdAgent& walker = *crowd_->getAgent(agent->crowdIndex_);
+        dtCrowdAgentParams params = ParamsOf(*agent, NearTheEnd(walker));
+        if (!SameParams(params, walker.params))
             crowd_->updateAgentParameters(agent->crowdIndex_, &params);
     }
     crowd_->update(deltaTime, nullptr);
