@@ -185,7 +185,8 @@ void AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joystick> joy
     }
     animation.charSelect = layout.charSelect;
 
-    // Facing first, so that a frame walks the way the joystick points in that frame.
+    // Facing added first, so that it updates first (one object's components update in the
+    // order they were added) and a frame walks the way the joystick points in that frame.
     PlayerRotate& rotate = player.AddComponent<PlayerRotate>();
     rotate.joystick = joystick;
     PlayerMove& move = player.AddComponent<PlayerMove>();

@@ -13,6 +13,10 @@
 //   `OnTriggerEnter`, `OnTriggerStay` and `OnTriggerExit` reach every component of both objects,
 //   disabled ones too. `Update` runs once per frame after the physics steps. Only components
 //   that are enabled, active and started receive `Update` and `FixedUpdate`.
+// - Update order: `FixedUpdate` and `Update` reach components in the order they were created,
+//   whatever their types: objects built in one go in the order they were made, and the
+//   components of one object in the order they were added. A component added later to an old
+//   object comes after every component that existed before it.
 // - `OnApplicationPause` tells every live component that the app went to or came back from
 //   the background.
 // - `Destroy` takes effect at the end of the frame: `OnDisable` and `OnDestroy` run, then every
@@ -75,7 +79,6 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::string_view typeName_;
-    int typeIndex_ = 0;
     bool overridesUpdate_ = false;
     bool overridesFixedUpdate_ = false;
     bool enabled_ = true;

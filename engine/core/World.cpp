@@ -127,15 +127,8 @@ void World::Register(GameObject& object) { object.handle_ = registry_.Add(&objec
 void World::Register(Component& component) {
     component.world_ = this;
     component.handle_ = registry_.Add(&component);
-    auto index = static_cast<std::size_t>(component.typeIndex_);
-    if (component.overridesUpdate_) {
-        if (updateList_.size() <= index) updateList_.resize(index + 1);
-        updateList_[index].push_back(&component);
-    }
-    if (component.overridesFixedUpdate_) {
-        if (fixedUpdateList_.size() <= index) fixedUpdateList_.resize(index + 1);
-        fixedUpdateList_[index].push_back(&component);
-    }
+    if (component.overridesUpdate_) updateList_.push_back(&component);
+    if (component.overridesFixedUpdate_) fixedUpdateList_.push_back(&component);
 }
 
 void World::SyncComponent(Component& component) {
@@ -249,19 +242,18 @@ void World::RunPhysicsSteps() {
 }
 
 template <typename Call>
-void World::Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call) {
-    // Indexed loops: a callback may add components, which grows these lists.
-    for (std::size_t type = 0; type < list.size(); ++type) {
-        for (std::size_t i = 0; i < list[type].size(); ++i) {
-            Component* c = list[type][i];
-            if (!c->runnable_) continue;
-            try {
-                call(*c);
-            } catch (const std::exception& failure) {
-                LogFailure(*c, callback, failure.what());
-            } catch (...) {
-                LogFailure(*c, callback, "unknown failure");
-            }
+void World::Dispatch(std::vector<Component*>& list, const char* callback, Call call) {
+    // Indexed: a callback may add components, which grows the list; they run from the next
+    // frame on, since they have not started yet.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->runnable_) continue;
+        try {
+            call(*c);
+        } catch (const std::exception& failure) {
+            LogFailure(*c, callback, failure.what());
+        } catch (...) {
+            LogFailure(*c, callback, "unknown failure");
         }
     }
 }
@@ -400,10 +392,9 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
 
 void World::ForgetComponent(Component& c) {
     registry_.Remove(c.handle());
-    auto index = static_cast<std::size_t>(c.typeIndex_);
     auto erase = [&c](std::vector<Component*>& list) { std::erase(list, &c); };
-    if (c.overridesUpdate_) erase(updateList_[index]);
-    if (c.overridesFixedUpdate_) erase(fixedUpdateList_[index]);
+    if (c.overridesUpdate_) erase(updateList_);
+    if (c.overridesFixedUpdate_) erase(fixedUpdateList_);
     if (c.startQueued_) erase(startQueue_);
     if (c.syncQueued_) erase(syncQueue_);
 }

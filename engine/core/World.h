@@ -95,7 +95,7 @@ private:
     void StartComponents();
     void RunPhysicsSteps();
     template <typename Call>
-    void Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call);
+    void Dispatch(std::vector<Component*>& list, const char* callback, Call call);
     void ResumeRoutines();
     void DropRoutines();
     void RunSystems(FramePhase phase);
@@ -129,8 +129,9 @@ private:
     std::mt19937 random_;
     ObjectRegistry registry_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::vector<Component*>> updateList_;
-    std::vector<std::vector<Component*>> fixedUpdateList_;
+    // Components that override Update or FixedUpdate, in creation order.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedUpdateList_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> syncQueue_;
     int buildDepth_ = 0;

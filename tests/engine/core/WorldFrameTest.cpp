@@ -75,6 +75,35 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
                     "A.Routine", "Tweens", "Navigation", "A.OnDisable", "A.OnDestroy"));
 }
 
+// Notes its own role with every per-frame callback, so that two components of one object can
+// be told apart.
+template <char Role>
+class RoleProbe : public Probe {
+public:
+    void FixedUpdate() override { Note(std::string("Fixed") + Role); }
+    void Update() override { Note(std::string("Update") + Role); }
+};
+using Facing = RoleProbe<'F'>;
+using Walking = RoleProbe<'W'>;
+
+TEST_F(FrameTest, PerFrameCallbacksFollowTheOrderTheComponentsWereAdded) {
+    // Facing is the first type used, yet the walking of "New" runs before its facing.
+    world.Build([&] {
+        world.CreateObject("Old").AddComponent<Facing>().record = &record;
+        GameObject& young = world.CreateObject("New");
+        young.AddComponent<Walking>().record = &record;
+        young.AddComponent<Facing>().record = &record;
+    });
+    world.Step(FRAME);
+    // Added last, to the oldest object: it comes after every component made before it.
+    world.Build([&] { world.Find("Old")->AddComponent<Walking>().record = &record; });
+    world.Step(FRAME);
+    record.clear();
+    world.Step(FRAME);
+    EXPECT_THAT(record, ElementsAre("Old.FixedF", "New.FixedW", "New.FixedF", "Old.FixedW",
+                                    "Old.UpdateF", "New.UpdateW", "New.UpdateF", "Old.UpdateW"));
+}
+
 TEST_F(FrameTest, PhysicsStepsFollowGameTime) {
     auto& probe = MakeProbe(world, "A", record);
     world.Step(FRAME);  // starts
