@@ -30,6 +30,7 @@
 // `FixedUpdate`, so components without them cost nothing per frame.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -79,6 +80,10 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::string_view typeName_;
+    // Places in the world's dispatch lists and start queue.
+    std::size_t updatePlace_ = 0;
+    std::size_t fixedUpdatePlace_ = 0;
+    std::size_t startPlace_ = 0;
     bool overridesUpdate_ = false;
     bool overridesFixedUpdate_ = false;
     bool enabled_ = true;
