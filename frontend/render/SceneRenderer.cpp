@@ -117,7 +117,8 @@ Solid SolidOf(Mesh mesh) {
         case Mesh::Cone:
             return Solid::Cone;
         case Mesh::Figure:
-            break;
+        case Mesh::Beacon:
+            break;  // models of several parts
     }
     return Solid::Box;
 }
@@ -215,6 +216,14 @@ void SceneRenderer::AddModel(MeshRenderer& renderer, float deltaTime) {
     const glm::mat4 model = renderer.transform().localToWorldMatrix();
     if (renderer.mesh == Mesh::Figure) {
         AddFigure(renderer, model, deltaTime);
+        return;
+    }
+    if (renderer.mesh == Mesh::Beacon) {
+        // A short base under a dome that fills the rest of the unit's height.
+        const glm::mat4 base = glm::scale(glm::translate(model, {0.0f, -0.35f, 0.0f}), {1.0f, 0.3f, 1.0f});
+        const glm::mat4 dome = glm::scale(glm::translate(model, {0.0f, 0.05f, 0.0f}), glm::vec3(0.8f));
+        Add(Solid::Cylinder, base, renderer.ColorOf(0), renderer.castShadows);
+        Add(Solid::Sphere, dome, renderer.ColorOf(1), renderer.castShadows);
         return;
     }
     Add(SolidOf(renderer.mesh), model, renderer.ColorOf(0), renderer.castShadows);
