@@ -256,6 +256,14 @@ void GameWindow::Draw() {
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
+    if (world_.store().SavesFailing()) {
+        // Until a commit succeeds again the player should know that progress may be lost.
+        const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
+        Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale, Paint::Color(glm::vec4(SAVE_NOTICE_COLOR, 1.0f)),
+                     48.0f * screen.scale);
+        Paint::Text(list, font_, "Progress cannot be saved right now; retrying", at, 40.0f * screen.scale,
+                    IM_COL32(255, 255, 255, 255), 860.0f * screen.scale, false);
+    }
     screens_->Draw(list, font_, screen);
     if (float pulse = haptics_->EdgePulse(); pulse > 0.0f) {
         // No motor to buzz: the screen's edge glows for a moment instead.

@@ -1,7 +1,8 @@
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (portrait 540 x 960 by
 // default, resizable, high-DPI aware, vsync), in which one call of `Frame` is one frame: the
 // person's input, the world's step with the real frame time, the farm and its UI drawn, the
-// frame shown. It puts the sound device, the haptics and the sandbox's screens in place of
+// frame shown. A notice stays on the screen while the saved state cannot be written. It puts
+// the sound device, the haptics and the sandbox's screens in place of
 // the headless ones while it lives. Offscreen (SDL's offscreen driver) it needs no display.
 //
 // [SECTION] index of GameWindow.cpp: opening; one frame; input; drawing; reading pixels.
@@ -42,6 +43,10 @@ struct FramePixels {
 
 class GameWindow {
 public:
+    // The notice shown while the saved state cannot be written: where, in what colour.
+    static constexpr glm::vec2 SAVE_NOTICE_AT{540.0f, 240.0f};
+    static constexpr glm::vec3 SAVE_NOTICE_COLOR{0.82f, 0.18f, 0.16f};
+
     // Opens the window on `world` (which must outlive it); null with the reason in `error`
     // when there is no display or no usable GL context.
     static std::unique_ptr<GameWindow> Open(World& world, const WindowOptions& options,

@@ -28,7 +28,9 @@ public:
     static constexpr float FRAME = 1.0f / 32.0f;
 
 protected:
-    WindowFixture() { Log::SetConsole(false); }
+    explicit WindowFixture(std::unique_ptr<SaveStore> store = nullptr) : world(std::move(store)) {
+        Log::SetConsole(false);
+    }
 
     // Opens the window; call after setting `config` and the store. Skips without GL.
     void Open(bool autopilot = false) {

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "engine/input/Input.h"
 #include "services/OrvaneSDKIronSourceManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -143,4 +144,36 @@ TEST_F(WindowFixture, ADragWalksTheFarmer) {
     const glm::vec3 moved = player->transform().position() - start;
     EXPECT_GT(moved.z, 1.0f);
     EXPECT_LT(std::abs(moved.x), 0.5f);
+}
+
+namespace {
+
+TempFolder& Folder() {
+    static TempFolder folder("farm-window");
+    return folder;
+}
+
+// A store whose folder is not there yet: no commit can succeed until it is made.
+class SavesFailingWindow : public WindowFixture {
+protected:
+    SavesFailingWindow() : WindowFixture(SaveStore::OpenFile(Folder() / "not yet" / "save.db")) {}
+};
+
+}  // namespace
+
+TEST_F(SavesFailingWindow, ANoticeStaysUntilACommitSucceeds) {
+    Open(true);
+    if (!window) return;
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().Flush();
+    world.store().WaitDurable();
+    Frames(2);
+    const glm::vec2 notice = GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);  // under the words
+    EXPECT_TRUE(Near(At(Look("saves-failing"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+
+    std::filesystem::create_directory(Folder() / "not yet");
+    world.store().Flush();
+    world.store().WaitDurable();
+    Frames(1);
+    EXPECT_FALSE(Near(At(Look("saves-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
 }
