@@ -10,10 +10,10 @@ struct Options {
     float seconds = 10.0f;    // headless and screenshots: game time to run
     float frameTime = 0.02f;  // headless: the fixed duration of every frame
     std::optional<std::filesystem::path> dataDir;
-    std::string scene;  // a scene of the build list to open instead of the first
-    bool bot = false;   // a bot plays (headless, or in the window)
+    std::string scene;                 // a scene of the build list to open instead of the first
+    bool bot = false;                  // a bot plays (headless, or in the window)
     std::filesystem::path screenshot;  // offscreen: the PNG written after `seconds`
-    unsigned seed = 1;  // the random source of the run
+    unsigned seed = 1;                 // the random source of the run
 
     // An error in words when a value is out of range, else empty.
     std::string Check() const;

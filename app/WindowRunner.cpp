@@ -55,7 +55,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     const bool offscreen = !options.screenshot.empty();
     std::string problem;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(world, {.offscreen = offscreen, .screensAutopilot = options.bot}, problem);
+    std::unique_ptr<GameWindow> window =
+        GameWindow::Open(world, {.offscreen = offscreen, .screensAutopilot = options.bot}, problem);
     if (!window) {
         err << "The game's window cannot open: " << problem << ".\n"
             << "Without a display, play headless with `farm --headless` (add --bot for a bot), "

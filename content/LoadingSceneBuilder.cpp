@@ -16,8 +16,8 @@ namespace LoadingSceneBuilder {
 namespace {
 
 // A solid of the little farm behind the loading bar: centred at `at`, `size` metres.
-GameObject& Solid(World& world, const std::string& name, Mesh mesh, glm::vec4 color,
-                  glm::vec3 at, glm::vec3 size) {
+GameObject& Solid(World& world, const std::string& name, Mesh mesh, glm::vec4 color, glm::vec3 at,
+                  glm::vec3 size) {
     GameObject& object = world.CreateObject(name);
     object.transform().localPosition = at;
     object.transform().localScale = size;
@@ -42,12 +42,16 @@ void Scenery(World& world) {
     Solid(world, "Path", Mesh::Box, {0.93f, 0.82f, 0.60f, 1.0f}, {0, 0.01f, 0}, {2.2f, 0.02f, 12});
     Solid(world, "Barn", Mesh::Box, {0.85f, 0.26f, 0.22f, 1.0f}, {0, 1.5f, 5.5f}, {5, 3, 3.5f});
     Solid(world, "Roof", Mesh::Box, {0.45f, 0.25f, 0.20f, 1.0f}, {0, 3.2f, 5.5f}, {5.6f, 0.4f, 4});
-    Solid(world, "BarnDoor", Mesh::Box, {1.0f, 0.96f, 0.88f, 1.0f}, {0, 1.0f, 3.72f}, {1.6f, 2, 0.08f});
+    Solid(world, "BarnDoor", Mesh::Box, {1.0f, 0.96f, 0.88f, 1.0f}, {0, 1.0f, 3.72f},
+          {1.6f, 2, 0.08f});
     Solid(world, "Silo", Mesh::Cylinder, {0.78f, 0.80f, 0.84f, 1.0f}, {4, 2.2f, 6}, {2, 4.4f, 2});
-    Solid(world, "SiloTop", Mesh::Cone, {0.40f, 0.55f, 0.85f, 1.0f}, {4, 5.0f, 6}, {2.3f, 1.2f, 2.3f});
+    Solid(world, "SiloTop", Mesh::Cone, {0.40f, 0.55f, 0.85f, 1.0f}, {4, 5.0f, 6},
+          {2.3f, 1.2f, 2.3f});
     for (float x : {-3.2f, -2.2f})
-        Solid(world, "Hay", Mesh::Box, {0.97f, 0.80f, 0.28f, 1.0f}, {x, 0.3f, 1.8f}, {0.8f, 0.6f, 0.6f});
-    Solid(world, "Hay", Mesh::Box, {0.97f, 0.80f, 0.28f, 1.0f}, {-2.7f, 0.9f, 1.8f}, {0.8f, 0.6f, 0.6f});
+        Solid(world, "Hay", Mesh::Box, {0.97f, 0.80f, 0.28f, 1.0f}, {x, 0.3f, 1.8f},
+              {0.8f, 0.6f, 0.6f});
+    Solid(world, "Hay", Mesh::Box, {0.97f, 0.80f, 0.28f, 1.0f}, {-2.7f, 0.9f, 1.8f},
+          {0.8f, 0.6f, 0.6f});
     Tree(world, {-5.0f, 0, 3.0f}, 2.4f);
     Tree(world, {-4.0f, 0, 8.0f}, 3.0f);
     Tree(world, {6.5f, 0, 2.0f}, 2.2f);

@@ -1,11 +1,11 @@
 #include "frontend/GameWindow.h"
 
-#include <epoxy/gl.h>
-
 #include <backends/imgui_impl_opengl3.h>
-#include <chrono>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
+
+#include <chrono>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -104,7 +104,8 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     auto haptics = std::make_unique<WindowHaptics>(clock);
     haptics_ = haptics.get();
     Haptics::Of(world_).SetOutput(std::move(haptics));
-    if (auto sound = MixerAudioOutput::Open(options.offscreen)) Audio::Of(world_).SetOutput(std::move(sound));
+    if (auto sound = MixerAudioOutput::Open(options.offscreen))
+        Audio::Of(world_).SetOutput(std::move(sound));
 
     hook_ = world_.GetSystem<DrawHook>();
     if (!hook_) hook_ = &world_.AddSystem<DrawHook>(FramePhase::Draw);
@@ -223,8 +224,9 @@ void GameWindow::Steer() {
     if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) value.y += 1.0f;
     if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) value.y -= 1.0f;
     if (controller_) {
-        glm::vec2 stick{SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
-                        -SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
+        glm::vec2 stick{
+            SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+            -SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
         if (glm::length(stick) > STICK_DEAD_ZONE) value += stick;
     }
     if (screens_->covering() || paused_) value = glm::vec2(0.0f);
@@ -252,27 +254,31 @@ void GameWindow::Draw() {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glFinish();
-    lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lastDrawMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
     if (world_.store().SavesFailing()) {
         // Until a commit succeeds again the player should know that progress may be lost.
         const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
-        Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale, Paint::Color(glm::vec4(SAVE_NOTICE_COLOR, 1.0f)),
-                     48.0f * screen.scale);
-        Paint::Text(list, font_, "Progress cannot be saved right now; retrying", at, 40.0f * screen.scale,
-                    IM_COL32(255, 255, 255, 255), 860.0f * screen.scale, false);
+        Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale,
+                     Paint::Color(glm::vec4(SAVE_NOTICE_COLOR, 1.0f)), 48.0f * screen.scale);
+        Paint::Text(list, font_, "Progress cannot be saved right now; retrying", at,
+                    40.0f * screen.scale, IM_COL32(255, 255, 255, 255), 860.0f * screen.scale,
+                    false);
     }
     screens_->Draw(list, font_, screen);
     if (float pulse = haptics_->EdgePulse(); pulse > 0.0f) {
         // No motor to buzz: the screen's edge glows for a moment instead.
         float width = 18.0f * screen.scale * pulse + 2.0f;
-        list.AddRect(ImVec2(0, 0), screen.size.x > 0 ? ImVec2(screen.size.x, screen.size.y) : ImVec2(0, 0),
+        list.AddRect(ImVec2(0, 0),
+                     screen.size.x > 0 ? ImVec2(screen.size.x, screen.size.y) : ImVec2(0, 0),
                      IM_COL32(255, 236, 150, static_cast<int>(200 * pulse)), 0.0f, 0, width);
     }
     if (paused_) {
-        list.AddRectFilled(ImVec2(0, 0), ImVec2(screen.size.x, screen.size.y), IM_COL32(20, 25, 40, 150));
+        list.AddRectFilled(ImVec2(0, 0), ImVec2(screen.size.x, screen.size.y),
+                           IM_COL32(20, 25, 40, 150));
         Paint::Text(list, font_, "Paused", screen.ToPixels({540.0f, 900.0f}), 120.0f * screen.scale,
                     IM_COL32(255, 255, 255, 255));
         Paint::Text(list, font_, "Press Escape to play", screen.ToPixels({540.0f, 1040.0f}),
@@ -295,7 +301,9 @@ FramePixels GameWindow::Capture() {
     frame.rgba.resize(rows.size());
     const auto stride = static_cast<std::size_t>(frame.width * 4);
     for (int y = 0; y < frame.height; ++y)
-        std::copy_n(rows.begin() + static_cast<long>(stride * static_cast<std::size_t>(frame.height - 1 - y)), stride,
+        std::copy_n(rows.begin() +
+                        static_cast<long>(stride * static_cast<std::size_t>(frame.height - 1 - y)),
+                    stride,
                     frame.rgba.begin() + static_cast<long>(stride * static_cast<std::size_t>(y)));
     return frame;
 }

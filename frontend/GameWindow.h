@@ -9,6 +9,7 @@
 #pragma once
 
 #include <SDL.h>
+
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>

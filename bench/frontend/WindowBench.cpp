@@ -25,16 +25,18 @@ namespace {
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         TempFolder data("farm-bench-start");
-        const std::string command = std::string(FARM_BINARY) + " --screenshot " +
-                                    (data / "shot.png").string() + " --seconds 0 --verbose --data-dir " +
-                                    data.path().string() + " 2>&1";
+        const std::string command =
+            std::string(FARM_BINARY) + " --screenshot " + (data / "shot.png").string() +
+            " --seconds 0 --verbose --data-dir " + data.path().string() + " 2>&1";
         const auto start = std::chrono::steady_clock::now();
         FILE* game = popen(command.c_str(), "r");
         char line[512];
         double shown = -1;
         while (game && std::fgets(line, sizeof line, game))
-            if (shown < 0 && std::string(line).find("The first frame is shown") != std::string::npos)
-                shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (shown < 0 &&
+                std::string(line).find("The first frame is shown") != std::string::npos)
+                shown =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (game) pclose(game);
         if (shown < 0) {
             state.SkipWithError("the game showed no frame (no GL context?)");

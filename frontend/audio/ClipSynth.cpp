@@ -28,7 +28,8 @@ std::vector<std::int16_t> Render(std::initializer_list<Note> notes) {
             phase += 2.0f * std::numbers::pi_v<float> * hz / SAMPLE_RATE;
             // A quick attack and an exponential fall keep it soft and clickless.
             float envelope = std::min(1.0f, t * 40.0f) * std::exp(-4.0f * t);
-            float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.1f * std::sin(3.0f * phase);
+            float tone =
+                std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.1f * std::sin(3.0f * phase);
             mix[first + i] += note.loudness * envelope * tone;
         }
     }
@@ -43,7 +44,8 @@ std::vector<std::int16_t> Render(std::initializer_list<Note> notes) {
 std::vector<std::int16_t> Make(std::string_view clipName) {
     if (clipName == "collect") return Render({{0.0f, 0.10f, 620.0f, 980.0f, 0.45f}});
     if (clipName == "send")
-        return Render({{0.0f, 0.09f, 780.0f, 520.0f, 0.45f}, {0.07f, 0.10f, 520.0f, 390.0f, 0.35f}});
+        return Render(
+            {{0.0f, 0.09f, 780.0f, 520.0f, 0.45f}, {0.07f, 0.10f, 520.0f, 390.0f, 0.35f}});
     if (clipName == "moneyCollect")
         return Render({{0.0f, 0.08f, 1318.5f, 1318.5f, 0.35f},
                        {0.06f, 0.25f, 1760.0f, 1760.0f, 0.40f},

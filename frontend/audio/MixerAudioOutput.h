@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL_mixer.h>
+
 #include <map>
 #include <memory>
 #include <string>

@@ -220,8 +220,10 @@ void SceneRenderer::AddModel(MeshRenderer& renderer, float deltaTime) {
     }
     if (renderer.mesh == Mesh::Beacon) {
         // A short base under a dome that fills the rest of the unit's height.
-        const glm::mat4 base = glm::scale(glm::translate(model, {0.0f, -0.35f, 0.0f}), {1.0f, 0.3f, 1.0f});
-        const glm::mat4 dome = glm::scale(glm::translate(model, {0.0f, 0.05f, 0.0f}), glm::vec3(0.8f));
+        const glm::mat4 base =
+            glm::scale(glm::translate(model, {0.0f, -0.35f, 0.0f}), {1.0f, 0.3f, 1.0f});
+        const glm::mat4 dome =
+            glm::scale(glm::translate(model, {0.0f, 0.05f, 0.0f}), glm::vec3(0.8f));
         Add(Solid::Cylinder, base, renderer.ColorOf(0), renderer.castShadows);
         Add(Solid::Sphere, dome, renderer.ColorOf(1), renderer.castShadows);
         return;
@@ -253,7 +255,8 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
     ObjectState& state = objects_[handle.slot];
     if (state.generation != handle.generation) {
         // A new object in this slot: look its animator up once.
-        state = ObjectState{handle.generation, 0.0f, Ref<Animator>(renderer.GetComponent<Animator>())};
+        state =
+            ObjectState{handle.generation, 0.0f, Ref<Animator>(renderer.GetComponent<Animator>())};
     }
     return state;
 }

@@ -5,8 +5,9 @@
 // its animator) in arrays indexed by the objects' handles, so drawing calls no game code.
 #pragma once
 
-#include <array>
 #include <epoxy/gl.h>
+
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -70,8 +71,7 @@ private:
     void Upload();
     void PointInstances(int solid, std::size_t first);
     void DrawShadows(const glm::mat4& lightViewProjection);
-    void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection,
-                 glm::ivec2 size);
+    void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection, glm::ivec2 size);
 
     ShaderProgram lit_;
     ShaderProgram depth_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <epoxy/gl.h>
+
 #include <string>
 
 class ShaderProgram {

@@ -62,9 +62,12 @@ std::vector<Vertex> Revolve(const std::vector<glm::vec2>& profile) {
             glm::vec3 mid = (a + b + c + d) * 0.25f;
             glm::vec3 outward = glm::vec3(mid.x, 0.0f, mid.z);
             // Flat caps face straight up or down.
-            if (profile[p].y == profile[p + 1].y) outward = {0.0f, profile[p].y, 0.0f};
-            else if (glm::length(outward) < 1e-6f) outward = {0.0f, mid.y, 0.0f};
-            else outward += glm::vec3(0.0f, mid.y * 0.5f, 0.0f);
+            if (profile[p].y == profile[p + 1].y)
+                outward = {0.0f, profile[p].y, 0.0f};
+            else if (glm::length(outward) < 1e-6f)
+                outward = {0.0f, mid.y, 0.0f};
+            else
+                outward += glm::vec3(0.0f, mid.y * 0.5f, 0.0f);
             if (profile[p].x < 1e-6f)
                 Triangle(out, a, c, d, outward);
             else if (profile[p + 1].x < 1e-6f)

@@ -2,8 +2,9 @@
 // soft shadow, outlined text centred on a point, simple icons.
 #pragma once
 
-#include <glm/glm.hpp>
 #include <imgui.h>
+
+#include <glm/glm.hpp>
 #include <string_view>
 
 namespace Paint {

@@ -33,9 +33,12 @@ bool SandboxScreens::Box::Contains(glm::vec2 point) const {
     return offset.x <= size.x * 0.5f && offset.y <= size.y * 0.5f;
 }
 
-void SandboxScreens::ShowConsentForm(std::function<void(bool)> answer) { answer_ = std::move(answer); }
+void SandboxScreens::ShowConsentForm(std::function<void(bool)> answer) {
+    answer_ = std::move(answer);
+}
 
-void SandboxScreens::ShowFullscreenAd(const Sdk::FullscreenAdScreen& ad, std::function<void()> close) {
+void SandboxScreens::ShowFullscreenAd(const Sdk::FullscreenAdScreen& ad,
+                                      std::function<void()> close) {
     ad_ = ad;
     closeAd_ = std::move(close);
 }
@@ -97,8 +100,8 @@ void SandboxScreens::DrawConsent(ImDrawList& list, ImFont* font, const ScreenMap
     const float s = screen.scale;
     glm::vec2 centre = screen.ToPixels({540.0f, 1000.0f});
     Paint::Panel(list, centre, glm::vec2(940.0f, 1000.0f) * s, WHITE, 48.0f * s);
-    Paint::Text(list, font, "We value your privacy", screen.ToPixels({540.0f, 620.0f}), 64.0f * s, INK,
-                840.0f * s, false);
+    Paint::Text(list, font, "We value your privacy", screen.ToPixels({540.0f, 620.0f}), 64.0f * s,
+                INK, 840.0f * s, false);
     const char* body =
         "We and our partners use your device's advertising identifier to show you ads that "
         "suit you and to measure how the game is played. You can accept or refuse; the game "
@@ -119,7 +122,8 @@ void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& scr
     glm::vec2 sun = screen.ToPixels({540.0f, 760.0f});
     list.AddCircleFilled(ImVec2(sun.x, sun.y), 190.0f * s, IM_COL32(255, 214, 64, 255), 48);
     glm::vec2 hill = screen.ToPixels({540.0f, 1150.0f});
-    list.AddCircleFilled(ImVec2(hill.x, hill.y + 260.0f * s), 480.0f * s, IM_COL32(60, 200, 230, 255), 64);
+    list.AddCircleFilled(ImVec2(hill.x, hill.y + 260.0f * s), 480.0f * s,
+                         IM_COL32(60, 200, 230, 255), 64);
     const bool interstitial = !ad_.rewards;
     Paint::Text(list, font, interstitial ? "Sandbox ad" : "Sandbox rewarded video",
                 screen.ToPixels({540.0f, 360.0f}), 84.0f * s, WHITE, 960.0f * s);
@@ -135,25 +139,32 @@ void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& scr
         Paint::Text(list, font, std::to_string(seconds), close, radius, WHITE, 0.0f, false);
     } else {
         float arm = radius * 0.42f;
-        list.AddLine(ImVec2(close.x - arm, close.y - arm), ImVec2(close.x + arm, close.y + arm), WHITE, radius * 0.16f);
-        list.AddLine(ImVec2(close.x - arm, close.y + arm), ImVec2(close.x + arm, close.y - arm), WHITE, radius * 0.16f);
+        list.AddLine(ImVec2(close.x - arm, close.y - arm), ImVec2(close.x + arm, close.y + arm),
+                     WHITE, radius * 0.16f);
+        list.AddLine(ImVec2(close.x - arm, close.y + arm), ImVec2(close.x + arm, close.y - arm),
+                     WHITE, radius * 0.16f);
     }
     if (!interstitial) {
-        std::string line = left > 0.0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
+        std::string line =
+            left > 0.0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
         glm::vec2 pill = screen.ToPixels({540.0f, 1560.0f});
-        Paint::Panel(list, pill, glm::vec2(620.0f, 120.0f) * s, IM_COL32(0, 0, 0, 120), 60.0f * s, false);
+        Paint::Panel(list, pill, glm::vec2(620.0f, 120.0f) * s, IM_COL32(0, 0, 0, 120), 60.0f * s,
+                     false);
         Paint::Text(list, font, line, pill, 56.0f * s, WHITE, 580.0f * s, false);
         if (left > 0.0)
-            Paint::Text(list, font, "Closing now gives up the reward", screen.ToPixels({540.0f, 1680.0f}),
-                        38.0f * s, IM_COL32(255, 255, 255, 210), 900.0f * s, false);
+            Paint::Text(list, font, "Closing now gives up the reward",
+                        screen.ToPixels({540.0f, 1680.0f}), 38.0f * s, IM_COL32(255, 255, 255, 210),
+                        900.0f * s, false);
     }
 }
 
 void SandboxScreens::DrawBanner(ImDrawList& list, ImFont* font, const ScreenMap& screen) const {
-    glm::vec2 size = glm::vec2(static_cast<float>(banner_->width), static_cast<float>(banner_->height)) *
-                     POINT * screen.scale;
+    glm::vec2 size =
+        glm::vec2(static_cast<float>(banner_->width), static_cast<float>(banner_->height)) * POINT *
+        screen.scale;
     glm::vec2 centre{screen.size.x * 0.5f, screen.size.y - size.y * 0.5f};
-    ImVec2 min(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), max(centre.x + size.x * 0.5f, screen.size.y);
+    ImVec2 min(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f),
+        max(centre.x + size.x * 0.5f, screen.size.y);
     list.AddRectFilled(min, max, Paint::Color(glm::vec4(BANNER_COLOR, 1.0f)));
     list.AddRect(min, max, IM_COL32(200, 120, 20, 255), 0.0f, 0, std::max(1.0f, size.y * 0.04f));
     Paint::Text(list, font, "Sandbox banner ad", centre, size.y * 0.42f, INK, size.x * 0.8f, false);

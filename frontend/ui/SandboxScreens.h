@@ -5,9 +5,10 @@
 // answer the services exactly as a real SDK's callbacks would.
 #pragma once
 
+#include <imgui.h>
+
 #include <functional>
 #include <glm/glm.hpp>
-#include <imgui.h>
 #include <optional>
 
 #include "frontend/ui/ScreenMap.h"

@@ -15,10 +15,10 @@ struct ScreenMap {
     static ScreenMap Of(glm::vec2 pixels) {
         ScreenMap map;
         map.size = pixels;
-        map.scale = std::min(pixels.x / UiElement::REFERENCE_WIDTH,
-                             pixels.y / UiElement::REFERENCE_HEIGHT);
-        glm::vec2 shown = glm::vec2(UiElement::REFERENCE_WIDTH, UiElement::REFERENCE_HEIGHT) *
-                          map.scale;
+        map.scale =
+            std::min(pixels.x / UiElement::REFERENCE_WIDTH, pixels.y / UiElement::REFERENCE_HEIGHT);
+        glm::vec2 shown =
+            glm::vec2(UiElement::REFERENCE_WIDTH, UiElement::REFERENCE_HEIGHT) * map.scale;
         map.offset = (pixels - shown) * 0.5f;
         return map;
     }

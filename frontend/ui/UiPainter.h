@@ -3,8 +3,9 @@
 // and texts standing in the farm, bare buttons, and the joystick where the finger went down.
 #pragma once
 
-#include <glm/glm.hpp>
 #include <imgui.h>
+
+#include <glm/glm.hpp>
 
 #include "frontend/ui/ScreenMap.h"
 

@@ -7,15 +7,14 @@
 
 void SoundOnOff::Awake() {
     SaveStore& store = world().store();
-    if (store.HasKey(SaveKeys::SOUND_STATUS))
-        Show(store.GetString(SaveKeys::SOUND_STATUS) == "On");
+    if (store.HasKey(SaveKeys::SOUND_STATUS)) Show(store.GetString(SaveKeys::SOUND_STATUS) == "On");
 }
 
 // An absent key means on, as the sound player reads it.
 void SoundOnOff::SoundStatusChange() {
     SaveStore& store = world().store();
-    bool on = store.HasKey(SaveKeys::SOUND_STATUS) &&
-              store.GetString(SaveKeys::SOUND_STATUS) != "On";
+    bool on =
+        store.HasKey(SaveKeys::SOUND_STATUS) && store.GetString(SaveKeys::SOUND_STATUS) != "On";
     store.SetString(SaveKeys::SOUND_STATUS, on ? "On" : "Off");
     Show(on);
     if (SoundControl* player = sound.get()) player->CheckSoundOnOff();

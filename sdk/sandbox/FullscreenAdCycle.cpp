@@ -75,8 +75,8 @@ void FullscreenAdCycle::Open(const std::string& placement) {
     if (person) {
         // The ad stays open until the person closes it.
         openedAt_ = service_.Now();
-        FullscreenAdScreen screen{info_.adFormat, info_.adNetwork, openedAt_,
-                                  config_.openDuration, rewards};
+        FullscreenAdScreen screen{info_.adFormat, info_.adNetwork, openedAt_, config_.openDuration,
+                                  rewards};
         person->ShowFullscreenAd(screen, [this] { CloseByPerson(); });
         return;
     }

@@ -4,9 +4,8 @@
 // is skipped with the reason.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +38,8 @@ protected:
         BuildList::Register(world.scenes());
         world.scenes().LoadScene(0);
         std::string problem;
-        window = GameWindow::Open(world, {.offscreen = true, .screensAutopilot = autopilot}, problem);
+        window =
+            GameWindow::Open(world, {.offscreen = true, .screensAutopilot = autopilot}, problem);
         if (!window) GTEST_SKIP() << "No offscreen GL context here: " << problem;
     }
 
@@ -87,6 +87,7 @@ protected:
             window->SavePng(std::filesystem::path(folder) / (name + ".png"));
         return frame;
     }
+
 public:
     // The pixel under a reference-screen point.
     static glm::u8vec4 At(const FramePixels& frame, glm::vec2 reference) {

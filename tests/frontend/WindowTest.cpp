@@ -168,7 +168,8 @@ TEST_F(SavesFailingWindow, ANoticeStaysUntilACommitSucceeds) {
     world.store().Flush();
     world.store().WaitDurable();
     Frames(2);
-    const glm::vec2 notice = GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);  // under the words
+    const glm::vec2 notice =
+        GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);  // under the words
     EXPECT_TRUE(Near(At(Look("saves-failing"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
 
     std::filesystem::create_directory(Folder() / "not yet");

@@ -12,7 +12,9 @@ namespace {
 
 class Person final : public SandboxPerson {
 public:
-    void ShowConsentForm(std::function<void(bool)> answer) override { this->answer = std::move(answer); }
+    void ShowConsentForm(std::function<void(bool)> answer) override {
+        this->answer = std::move(answer);
+    }
     void ShowFullscreenAd(const FullscreenAdScreen& screen, std::function<void()> close) override {
         ad = screen;
         this->close = std::move(close);
@@ -44,7 +46,8 @@ protected:
     void Watch(Ad& ad, std::vector<std::string>& events) {
         ad.OnAdClosed.Add([&events](const AdInfo&) { events.push_back("closed"); });
         if constexpr (requires { ad.OnAdRewarded; })
-            ad.OnAdRewarded.Add([&events](const AdInfo&, const Reward&) { events.push_back("rewarded"); });
+            ad.OnAdRewarded.Add(
+                [&events](const AdInfo&, const Reward&) { events.push_back("rewarded"); });
         ad.LoadAd();
         RunUntil(queue.Now() + 2);
         ad.ShowAd(std::nullopt);
