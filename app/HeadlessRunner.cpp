@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/AppLifecycle.h"
 #include "content/BuildList.h"
 #include "content/bot/FarmBot.h"
 #include "content/bot/FarmReport.h"
@@ -18,6 +19,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (std::string problem = options.Check(); !problem.empty()) {
         err << problem << "\n";
         return BAD_OPTIONS;
+    }
+    if (auto problem = AppLifecycle::ChooseAssets(options.assetsDir)) {
+        err << *problem << "\n";
+        return NO_ASSETS;
     }
     DataFolder::Location location = DataFolder::Resolve(options.dataDir);
     if (location.folder.empty()) {

@@ -11,6 +11,7 @@ namespace HeadlessRunner {
 inline constexpr int OK = 0;
 inline constexpr int BAD_OPTIONS = 2;
 inline constexpr int NO_DATA_FOLDER = 3;
+inline constexpr int NO_ASSETS = 4;
 
 // Prepares the data folder, plays `seconds` of game time (with the bot at the pointer when
 // asked), flushes the store and prints to `out` what a player sees of the farm (with the bot)

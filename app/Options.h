@@ -10,6 +10,7 @@ struct Options {
     float seconds = 10.0f;    // headless: game time to run
     float frameTime = 0.02f;  // headless: the fixed duration of every frame
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;  // else found next to the executable
     std::string scene;  // a scene of the build list to open instead of the first
     bool bot = false;   // headless: a bot plays
     unsigned seed = 1;  // the random source of the run

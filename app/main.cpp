@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", options.seconds, "Headless: seconds of game time to play");
     app.add_option("--frame-time", options.frameTime, "Headless: seconds per frame");
     app.add_option("--data-dir", dataDir, "Folder for the saved state, logs and journals");
+    std::string assetsDir;
+    app.add_option("--assets", assetsDir,
+                   "Folder of the assets (else next to the game, or in its install tree)");
     app.add_option("--scene", options.scene, "Open this scene of the build list first");
     app.add_flag("--bot", options.bot, "Headless: a bot plays");
     app.add_option("--seed", options.seed, "Seed of the run's random source");
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     Log::SetConsoleLevel(verbose ? Log::Level::Info : Log::Level::Warning);
     if (!dataDir.empty()) options.dataDir = dataDir;
+    if (!assetsDir.empty()) options.assetsDir = assetsDir;
 
     if (!options.headless) {
         std::cerr << "The window is not built yet; run with --headless\n";

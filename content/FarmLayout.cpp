@@ -1,44 +1,34 @@
 #include "content/FarmLayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "content/LayoutReader.h"
+#include "engine/platform/Assets.h"
 #include "game/flow/SaveKeys.h"
+#include "services/ServiceKeys.h"
 
 namespace {
 
 using Reader = LayoutReader;
 
-constexpr std::string_view FIXED_KEYS[] = {SaveKeys::MONEY,
-                                           SaveKeys::PACK_PRICE,
-                                           SaveKeys::HAY_SPEED,
-                                           SaveKeys::HAY_LEVEL,
-                                           SaveKeys::INCREASE_LEVEL,
-                                           SaveKeys::WORKER,
-                                           SaveKeys::FAKE_LEVEL,
-                                           SaveKeys::START,
-                                           SaveKeys::CHARACTER,
-                                           SaveKeys::SOUND_STATUS,
-                                           SaveKeys::VIBRATION_STATUS,
-                                           SaveKeys::TUTORIAL,
-                                           SaveKeys::TIME_FINISHED_LEVEL,
-                                           SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS,
-                                           SaveKeys::TOTAL_VIEWED_REWARDED_ADS,
-                                           SaveKeys::TOTAL_REVENUE,
-                                           SaveKeys::PRE_INT_TIMER,
-                                           SaveKeys::USER_ID};
+bool IsFixedKey(std::string_view key) {
+    auto in = [key](const auto& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    return in(SaveKeys::ALL) || in(ServiceKeys::ALL);
+}
 
 // Every producer and pile keeps its count under its own key, apart from the fixed keys.
 class SaveKeyCheck {
 public:
     std::string Take(const Reader& reader, std::string_view field) {
         std::string key = reader.Text(field);
-        for (std::string_view fixed : FIXED_KEYS)
-            if (key == fixed)
-                reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
+        if (IsFixedKey(key))
+            reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
         if (!taken_.insert(key).second)
             reader.Fail(field, "\"" + key + "\" is already the key of another station");
         return key;
@@ -175,6 +165,4 @@ LoadedFarmLayout FarmLayout::Load(const std::filesystem::path& file) {
     return Parse(text.str(), file.string());
 }
 
-std::filesystem::path FarmLayout::DefaultFile() {
-    return std::filesystem::path(FARM_ASSETS_DIR) / "farm.json";
-}
+std::filesystem::path FarmLayout::DefaultFile() { return Assets::File("farm.json"); }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Assets.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -139,9 +140,7 @@ std::optional<ServicesSettings>& CurrentSettings() {
 
 }  // namespace
 
-std::filesystem::path ServicesSettings::DefaultFile() {
-    return std::filesystem::path(FARM_ASSETS_DIR) / "services.json";
-}
+std::filesystem::path ServicesSettings::DefaultFile() { return Assets::File("services.json"); }
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
     std::ifstream in(file);

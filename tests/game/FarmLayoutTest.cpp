@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SaveKeys.h"
+#include "services/ServiceKeys.h"
 
 namespace {
 
@@ -73,6 +74,19 @@ TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
         EXPECT_FALSE(loaded.layout) << c.pointer;
         EXPECT_NE(loaded.error.find(std::string("farm.json: ") + c.message), std::string::npos)
             << c.pointer << ": " << loaded.error;
+    }
+}
+
+TEST(FarmLayout, NoStationMayTakeAKeyTheGameOrTheServicesKeep) {
+    std::vector<std::string_view> fixed(SaveKeys::ALL.begin(), SaveKeys::ALL.end());
+    fixed.insert(fixed.end(), ServiceKeys::ALL.begin(), ServiceKeys::ALL.end());
+    for (std::string_view key : fixed) {
+        nlohmann::json document = Shipped();
+        document["truck"]["moneyPile"]["moneyID"] = key;
+        EXPECT_NE(
+            FarmLayout::Parse(document.dump(), "farm.json").error.find("a key the game keeps"),
+            std::string::npos)
+            << key;
     }
 }
 

@@ -1,0 +1,15 @@
+#include "app/AppLifecycle.h"
+
+#include "engine/platform/Assets.h"
+
+namespace AppLifecycle {
+
+std::optional<std::string> ChooseAssets(const std::optional<std::filesystem::path>& chosen) {
+    if (!chosen && Assets::HasFolder()) return std::nullopt;
+    Assets::Location location = Assets::Find(chosen);
+    if (location.folder.empty()) return location.error;
+    Assets::UseFolder(location.folder);
+    return std::nullopt;
+}
+
+}  // namespace AppLifecycle
