@@ -46,7 +46,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     world.scenes().LoadScene(first);
 
-    auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime));
+    const long frames = options.Frames();
     FarmBot bot;
     FarmReport report;
     for (long i = 0; i < frames; ++i) {

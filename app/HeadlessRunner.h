@@ -9,6 +9,7 @@ namespace HeadlessRunner {
 
 // Exit codes of a run.
 inline constexpr int OK = 0;
+inline constexpr int FAILED = 1;  // an unexpected failure, named on the error output
 inline constexpr int BAD_OPTIONS = 2;
 inline constexpr int NO_DATA_FOLDER = 3;
 inline constexpr int NO_ASSETS = 4;

@@ -15,6 +15,11 @@ struct Options {
     bool bot = false;   // headless: a bot plays
     unsigned seed = 1;  // the random source of the run
 
+    // The most frames a headless run plays (about 231 days of game time at 0.02 s).
+    static constexpr long MAX_FRAMES = 1'000'000'000;
+
     // An error in words when a value is out of range, else empty.
     std::string Check() const;
+    // The frames a headless run plays; for options that Check accepts.
+    long Frames() const;
 };

@@ -14,9 +14,13 @@ namespace {
 
 class GameBinaryTest : public ::testing::Test {
 protected:
-    CommandResult Farm(const fs::path& binary, const std::string& arguments) {
-        return RunCommand(Quoted(binary.string()) + " --headless --seconds 1 --data-dir " +
+    // A headless run with its own data folder.
+    CommandResult Game(const fs::path& binary, const std::string& arguments) {
+        return RunCommand(Quoted(binary.string()) + " --headless --data-dir " +
                           Quoted((temp / "data").string()) + " " + arguments);
+    }
+    CommandResult Farm(const fs::path& binary, const std::string& arguments) {
+        return Game(binary, "--seconds 1 " + arguments);
     }
 
     TempFolder temp{"farm-binary"};
@@ -70,6 +74,29 @@ TEST_F(GameBinaryTest, AssetsChosenOnTheCommandLineAreTheOnesRead) {
     CommandResult broken = Farm(lonely, "--assets " + Quoted(assets.string()));
     EXPECT_NE(broken.output.find((assets / "farm.json").string()), std::string::npos)
         << broken.output;
+}
+
+TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--seconds 2e17 --frame-time 1",
+         "--seconds and --frame-time make more than 1000000000 frames"},
+        {"--frame-time 1e-30", "--seconds and --frame-time make more than 1000000000 frames"},
+        {"--seconds ''", "--seconds: must not be empty"},
+        {"--frame-time ''", "--frame-time: must not be empty"},
+        {"--data-dir ''", "--data-dir: must not be empty"},
+        {"--assets ''", "--assets: must not be empty"},
+        {"--seconds ten", "--seconds"},
+    };
+    for (const auto& c : cases) {
+        // Game() gives a data folder first; an empty one given after it is still refused.
+        CommandResult run = Game(FARM_GAME_BINARY, c.arguments);
+        EXPECT_EQ(run.code, HeadlessRunner::BAD_OPTIONS) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos)
+            << c.arguments << ": " << run.output;
+    }
 }
 
 }  // namespace
