@@ -41,7 +41,7 @@ void OrvaneSDKIronSourceManager::InitializeAdQuality() {
 std::string OrvaneSDKIronSourceManager::GetUserID() {
     SaveStore& store = world().store();
     if (store.HasKey(ServiceKeys::USER_ID)) return store.GetString(ServiceKeys::USER_ID);
-    const std::string userId = RandomId::NewUuidDigits() + RandomId::NewUuidDigits();
+    std::string userId = RandomId::NewUuidDigits() + RandomId::NewUuidDigits();
     store.SetString(ServiceKeys::USER_ID, userId);
     store.Flush();
     return userId;

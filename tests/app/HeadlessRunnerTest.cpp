@@ -17,7 +17,7 @@ class HeadlessRunnerTest : public ::testing::Test {
 protected:
     HeadlessRunnerTest() { Log::SetConsole(false); }
 
-    int Run(Options options) { return HeadlessRunner::Run(options, out, err); }
+    int Run(const Options& options) { return HeadlessRunner::Run(options, out, err); }
     TempFolder temp{"farm-runner"};
     fs::path folder = temp.path();
     std::ostringstream out;
