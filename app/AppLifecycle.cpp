@@ -1,6 +1,8 @@
 #include "app/AppLifecycle.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/Assets.h"
+#include "engine/store/SaveStore.h"
 
 namespace AppLifecycle {
 
@@ -10,6 +12,12 @@ std::optional<std::string> ChooseAssets(const std::optional<std::filesystem::pat
     if (location.folder.empty()) return location.error;
     Assets::UseFolder(location.folder);
     return std::nullopt;
+}
+
+void Shutdown(World& world) {
+    world.SetApplicationPaused(true);
+    world.store().Flush();
+    world.store().WaitDurable();
 }
 
 }  // namespace AppLifecycle

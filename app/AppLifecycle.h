@@ -15,4 +15,9 @@ namespace AppLifecycle {
 // nullopt when the folder can be read, otherwise the message for the player.
 std::optional<std::string> ChooseAssets(const std::optional<std::filesystem::path>& chosen);
 
+// The orderly end of a run, as a phone ends an app that goes away: every component hears the
+// application pause (true) and saves what it keeps in memory, then the store is flushed and
+// this returns once every write is durable. Call it once, after the last frame.
+void Shutdown(World& world);
+
 }  // namespace AppLifecycle
