@@ -451,9 +451,10 @@ void OrvaneSDKIronSourceManager::BannerOnAdShowFailedEvent(const Sdk::AdError& e
 }
 
 void OrvaneSDKIronSourceManager::ToggleBanner(bool show) {
+    // Unlike the other early calls, this one warns every time: each is a switch of the ads
+    // that did not reach the banner.
     if (!bannerAd) {
-        WarnEarly(EarlyCall::ToggleBanner,
-                  "ORVANESDK Banner ads not initialized. Banner ads will not be toggled.");
+        Log::Warning("ORVANESDK Banner ads not initialized. Banner ads will not be toggled.");
         return;
     }
     if (show)

@@ -111,7 +111,6 @@ private:
         IsRewardedAvailable,
         ShowRewardedAd,
         ShowAd,
-        ToggleBanner,
         Count
     };
 
