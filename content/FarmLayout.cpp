@@ -7,13 +7,17 @@
 #include <sstream>
 
 #include "content/LayoutReader.h"
+#include "engine/data/JsonText.h"
 #include "engine/platform/Assets.h"
 #include "game/flow/SaveKeys.h"
+#include "game/production/ProduceObject.h"
 #include "services/ServiceKeys.h"
 
 namespace {
 
 using Reader = LayoutReader;
+
+static_assert(FarmLayout::MOST_HELD == ProduceObject::MOST_SAVED_PRODUCTS);
 
 bool IsFixedKey(std::string_view key) {
     auto in = [key](const auto& keys) {
@@ -56,7 +60,7 @@ FarmLayout::Producer ReadProducer(const Reader& reader, SaveKeyCheck& keys) {
     FarmLayout::Producer producer;
     producer.area = ReadArea(reader);
     producer.grid = ReadGrid(reader);
-    producer.maxProduct = reader.Int("maxProduct", 1);
+    producer.maxProduct = reader.Count("maxProduct", 1, FarmLayout::MOST_HELD);
     producer.idForSave = keys.Take(reader, "idForSave");
     return producer;
 }
@@ -66,7 +70,7 @@ FarmLayout::InputStation ReadInputStation(const Reader& reader, SaveKeyCheck& ke
     station.area = ReadArea(reader);
     station.grid = ReadGrid(reader);
     station.destroyTime = reader.Positive("destroyTime");
-    station.max = reader.Int("max", 1);
+    station.max = reader.Count("max", 1, FarmLayout::MOST_HELD);
     Reader producer = reader.Object("producer");
     producer.OnlyFields({"position", "trigger", "pos", "yPos", "maxProduct", "idForSave"});
     station.producer = ReadProducer(producer, keys);
@@ -82,7 +86,7 @@ FarmLayout::Player ReadPlayer(const Reader& reader) {
     player.mSpeed = reader.Positive("mSpeed");
     player.minimumJoystick = reader.NotNegative("minimumJoystick");
     if (player.minimumJoystick >= 1.0f) reader.Fail("minimumJoystick", "must be below 1");
-    player.characters = reader.Int("characters", 1);
+    player.characters = reader.Count("characters", 1, FarmLayout::MOST_CHARACTERS);
     player.charSelect = reader.Int("charSelect", 0);
     if (player.charSelect >= player.characters)
         reader.Fail("charSelect", "must be the index of one of the characters");
@@ -134,7 +138,7 @@ FarmLayout ReadFarm(const Reader& top) {
     truck.OnlyFields({"position", "trigger", "pos", "yPos", "max", "moneyPile"});
     farm.truck.area = ReadArea(truck);
     farm.truck.grid = ReadGrid(truck);
-    farm.truck.max = truck.Int("max", 1);
+    farm.truck.max = truck.Count("max", 1, FarmLayout::MOST_HELD);
     Reader pile = truck.Object("moneyPile");
     pile.OnlyFields({"position", "trigger", "pos", "yPos", "moneyID"});
     farm.truck.moneyPile.area = ReadArea(pile);
@@ -147,8 +151,9 @@ FarmLayout ReadFarm(const Reader& top) {
 
 LoadedFarmLayout FarmLayout::Parse(std::string_view text, std::string_view source) {
     const std::string prefix = std::string(source) + ": ";
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) return {std::nullopt, prefix + "is not valid JSON"};
+    JsonText::Parsed parsed = JsonText::Parse(text);
+    if (!parsed.error.empty()) return {std::nullopt, prefix + "is not valid JSON: " + parsed.error};
+    const nlohmann::json& document = parsed.value;
     if (!document.is_object()) return {std::nullopt, prefix + "must hold one JSON object"};
     try {
         return {ReadFarm(Reader(document, "")), ""};

@@ -62,6 +62,13 @@ int LayoutReader::Int(std::string_view field, int minimum) const {
     return static_cast<int>(number);
 }
 
+int LayoutReader::Count(std::string_view field, int minimum, int most) const {
+    const int count = Int(field, minimum);
+    if (count > most)
+        Fail(field, "must be at most " + std::to_string(most) + ", the most the game can hold");
+    return count;
+}
+
 float LayoutReader::Positive(std::string_view field) const {
     float number = ReadNumber(At(field), PathOf(field));
     if (!(number > 0.0f)) Fail(field, "must be above 0");
@@ -104,10 +111,13 @@ std::string LayoutReader::Text(std::string_view field) const {
     return value.get<std::string>();
 }
 
-std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t minimum) const {
+std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t minimum,
+                                            std::size_t most) const {
     const nlohmann::json& value = At(field);
     if (!value.is_array() || value.size() < minimum)
         Fail(field, "must be a list of at least " + std::to_string(minimum) + " points");
+    if (value.size() > most)
+        Fail(field, "must be a list of at most " + std::to_string(most) + " points");
     std::vector<glm::vec3> points;
     for (std::size_t i = 0; i < value.size(); ++i)
         points.push_back(ReadVec3(value[i], PathOf(field) + "[" + std::to_string(i) + "]"));

@@ -2,9 +2,9 @@
 
 namespace ShortText {
 
-std::string Of(std::string_view value) {
-    if (value.size() <= MOST) return std::string(value);
-    return std::string(value.substr(0, MOST)) + "... (" + std::to_string(value.size()) +
+std::string Of(std::string_view value, std::size_t most) {
+    if (value.size() <= most) return std::string(value);
+    return std::string(value.substr(0, most)) + "... (" + std::to_string(value.size()) +
            " characters)";
 }
 

@@ -11,7 +11,7 @@ namespace ShortText {
 // The most characters of a value a message shows.
 inline constexpr std::size_t MOST = 40;
 
-// `value` when it has at most MOST characters, else its first MOST and "... (N characters)".
-std::string Of(std::string_view value);
+// `value` when it has at most `most` characters, else its first `most` and "... (N characters)".
+std::string Of(std::string_view value, std::size_t most = MOST);
 
 }  // namespace ShortText
