@@ -1,8 +1,8 @@
 #include "app/HeadlessRunner.h"
 
-#include <cmath>
 #include <ostream>
 
+#include "app/AppLifecycle.h"
 #include "app/GameSetup.h"
 #include "content/bot/FarmBot.h"
 #include "content/bot/FarmReport.h"
@@ -15,7 +15,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!run.world) return run.exitCode;
     World& world = *run.world;
 
-    auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime));
+    const long frames = options.Frames();
     FarmBot bot;
     FarmReport report;
     for (long i = 0; i < frames; ++i) {
@@ -24,8 +24,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         report.Watch(world);
     }
 
-    world.store().Flush();
-    world.store().WaitDurable();
+    AppLifecycle::Shutdown(world);
     if (options.bot) report.Print(world, out);
     out << "Data folder: " << run.dataFolder.string() << "\n";
     return OK;

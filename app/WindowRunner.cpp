@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/AppLifecycle.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
 #include "content/bot/FarmBot.h"
@@ -61,12 +62,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         err << "The game's window cannot open: " << problem << ".\n"
             << "Without a display, play headless with `farm --headless` (add --bot for a bot), "
                "or take a picture offscreen with `farm --screenshot FILE`.\n";
-        return NO_WINDOW;
+        return HeadlessRunner::NO_WINDOW;
     }
     int code = offscreen ? Screenshot(*window, world, options, out) : Play(*window, world, options);
     window.reset();
-    world.store().Flush();
-    world.store().WaitDurable();
+    AppLifecycle::Shutdown(world);
     return code;
 }
 

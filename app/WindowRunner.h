@@ -9,9 +9,6 @@
 
 namespace WindowRunner {
 
-// The exit code when no window can open (no display, no GL context).
-inline constexpr int NO_WINDOW = 4;
-
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace WindowRunner
