@@ -142,7 +142,7 @@ void UiPainter::DrawText(const Text& text, ImDrawList& list, const ScreenMap& sc
     const ImU32 color = Paint::Color(text.color);
     if (!text.inWorld) {
         Rect rect = RectOf(text, screen);
-        Paint::Text(list, font_, text.text, rect.centre, rect.size.y * 0.62f, color, rect.size.x);
+        Paint::Text(list, font_, text.text, rect.centre, rect.size.y * 0.78f, color, rect.size.x);
         return;
     }
     glm::vec4 clip = viewProjection * glm::vec4(text.transform().position(), 1.0f);

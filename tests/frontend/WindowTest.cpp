@@ -54,6 +54,7 @@ TEST_F(WindowFixture, TheCharacterChoiceShowsItsCardsAndAClickChoosesThatCharact
 
 TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetInt(SaveKeys::TUTORIAL, 1);  // the player's own camera, no tour
     Open(true);
     if (!window) return;
     ASSERT_TRUE(UntilScene(2));
@@ -128,6 +129,7 @@ TEST_F(WindowFixture, AnInterstitialCoversTheScreenUntilItsCloseButton) {
 
 TEST_F(WindowFixture, ADragWalksTheFarmer) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetInt(SaveKeys::TUTORIAL, 1);  // no tour holding the farmer still
     Open(true);
     if (!window) return;
     ASSERT_TRUE(UntilScene(2));
