@@ -54,9 +54,10 @@ void Pose(int animationState, float walkPhase, float time, Parts& parts) {
     const float bob = walking ? 0.04f * std::abs(std::cos(walkPhase)) : 0.0f;
     const float breath = 1.0f + 0.025f * std::sin(time * 2.2f);
     const float legSwing = 0.65f * stride;
-    // Carrying holds both arms out in front; walking swings them against the legs.
-    const float armLeft = carrying ? 1.25f : -0.55f * stride;
-    const float armRight = carrying ? 1.25f : 0.55f * stride;
+    // Carrying, both arms reach up and back to steady the stack on the back; walking swings
+    // them against the legs.
+    const float armLeft = carrying ? -0.35f - 0.1f * stride : -0.55f * stride;
+    const float armRight = carrying ? -0.35f + 0.1f * stride : 0.55f * stride;
     const float lift = bob;
 
     const glm::vec3 legSize{0.24f, LEG_LENGTH, 0.28f};

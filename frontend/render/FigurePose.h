@@ -1,6 +1,6 @@
 // The "Figure" model: a person about 1.8 m tall, feet on the origin, facing +z, made of simple
 // solids and posed in code from the animator's "AS" value: idle breathing, walking legs and
-// swinging arms, arms held out in front while carrying.
+// swinging arms, arms steadying the stack on the back while carrying.
 #pragma once
 
 #include <array>

@@ -65,7 +65,7 @@ float Lit(vec3 normal) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-    float bias = 0.0015 + 0.003 * slope;
+    float bias = 0.002 + 0.005 * slope;
     float sum = 0.0;
     for (int x = -1; x <= 1; x += 2)
         for (int y = -1; y <= 1; y += 2)
