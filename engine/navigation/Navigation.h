@@ -12,8 +12,8 @@
 //   and every agent with a destination plans its walk again on the changed mesh;
 // - a figure moved by the game (not by the navigation) walks on from where it was put.
 // Agents walk with Detour's crowd, keeping apart from each other; the navigation writes each
-// enabled agent's object position (on the ground) and facing. Frames without a change of
-// blockers, surfaces or destinations allocate nothing.
+// enabled agent's object position (on the ground) and facing. Only frames on which blockers
+// or surfaces change allocate.
 #pragma once
 
 #include <cstdint>
