@@ -11,6 +11,9 @@ namespace HeadlessRunner {
 inline constexpr int OK = 0;
 inline constexpr int BAD_OPTIONS = 2;
 inline constexpr int NO_DATA_FOLDER = 3;
+// The run played to its end, but some of its changes could not be saved (or no store file
+// could be used at all in the data folder).
+inline constexpr int UNSAVED_CHANGES = 4;
 
 // Prepares the data folder, plays `seconds` of game time (with the bot at the pointer when
 // asked), flushes the store and prints to `out` what a player sees of the farm (with the bot)
