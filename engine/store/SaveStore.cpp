@@ -303,6 +303,19 @@ void SaveStore::Flush() {
     wake_.notify_one();
 }
 
+SaveStore::Together::Together(SaveStore& store) : store_(store) {
+    std::lock_guard lock(store_.mutex_);
+    ++store_.together_;
+}
+
+SaveStore::Together::~Together() {
+    {
+        std::lock_guard lock(store_.mutex_);
+        --store_.together_;
+    }
+    store_.wake_.notify_one();
+}
+
 void SaveStore::WaitDurable() {
     std::unique_lock lock(mutex_);
     // A failing store has writes of earlier batches still to save: it tries once more.
@@ -338,6 +351,7 @@ void SaveStore::WriterLoop() {
         if (!flushRequested_ && !stopping_)
             wake_.wait_for(lock, settings_.commitDelay,
                            [this] { return flushRequested_ || stopping_; });
+        wake_.wait(lock, [this] { return together_ == 0 || stopping_; });
         flushRequested_ = false;
         const bool last = stopping_;
         const std::size_t count = std::exchange(pendingCount_, 0);

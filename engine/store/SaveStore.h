@@ -75,6 +75,19 @@ public:
     // Asks the writer for a durable commit now (and a new try of a failing file), and
     // returns at once.
     void Flush();
+
+    // While it lives, the writes made meanwhile stay in one batch and so reach the file in one
+    // commit, all or none: a payment and what it paid for are never saved apart.
+    class Together {
+    public:
+        explicit Together(SaveStore& store);
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+
+    private:
+        SaveStore& store_;
+    };
     // Returns once every write made so far is durable, or its commit has been tried and
     // failed, in which case the writes are kept for the next try. For a pause and shutdown.
     void WaitDurable();
@@ -154,6 +167,8 @@ private:
     std::uint64_t commitsTried_ = 0;
     bool flushRequested_ = false;
     bool stopping_ = false;
+    // Frame-thread writes that must share a batch are being made: the writer waits.
+    int together_ = 0;
     // Set by the writer after each try, read by the frame thread.
     std::atomic<bool> failing_{false};
     std::atomic<std::size_t> unsaved_{0};
