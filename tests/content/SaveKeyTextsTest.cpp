@@ -9,6 +9,7 @@
 
 #include "content/FarmLayout.h"
 #include "game/flow/SaveKeys.h"
+#include "services/ServiceKeys.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ const struct {
     {SaveKeys::SOUND_STATUS, "SoundStatus"},
     {SaveKeys::VIBRATION_STATUS, "VibrationStatus"},
     {SaveKeys::TUTORIAL, "Tutorial"},
-    {SaveKeys::TIME_FINISHED_LEVEL, "TimeFinishedLevel"},
-    {SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS, "TotalViewedInterstitialAds"},
-    {SaveKeys::TOTAL_VIEWED_REWARDED_ADS, "TotalViewedRewardedAds"},
-    {SaveKeys::TOTAL_REVENUE, "TotalRevenue"},
-    {SaveKeys::PRE_INT_TIMER, "pre_int_timer"},
-    {SaveKeys::USER_ID, "UserID"},
+    {ServiceKeys::TIME_FINISHED_LEVEL, "TimeFinishedLevel"},
+    {ServiceKeys::TOTAL_VIEWED_INTERSTITIAL_ADS, "TotalViewedInterstitialAds"},
+    {ServiceKeys::TOTAL_VIEWED_REWARDED_ADS, "TotalViewedRewardedAds"},
+    {ServiceKeys::TOTAL_REVENUE, "TotalRevenue"},
+    {ServiceKeys::PRE_INT_TIMER, "pre_int_timer"},
+    {ServiceKeys::USER_ID, "UserID"},
 };
 
 TEST(SaveKeyTexts, EachFixedKeyKeepsItsText) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -37,12 +38,12 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world.Step(FRAME);
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / FRAME))); }
 
     HeadlessAudioOutput& sounds() { return *Audio::Of(world).headless(); }
     HeadlessHaptics& taps() { return *Haptics::Of(world).headless(); }
 
-    static Prefab Item(std::string name) {
+    static Prefab Item(const std::string& name) {
         return [name](World& world) -> GameObject& { return world.CreateObject(name); };
     }
 

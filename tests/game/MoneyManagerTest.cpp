@@ -109,6 +109,20 @@ TEST_F(MoneyManagerTest, AnEditedSaveAtTheTopOfTheRangeStaysThereInsteadOfTurnin
     }
 }
 
+TEST_F(MoneyManagerTest, ARunOfCreditsAtTheCapWarnsOnceUntilTheBalanceFitsAgain) {
+    world.store().SetInt(SaveKeys::MONEY, 2147483647);
+    MoneyManager& wallet = MakeWallet(0);
+    Frames(1);
+    Log::Capture capture;
+    for (int i = 0; i < 5; ++i) wallet.AddMoney();  // sweeping a pile at the cap
+    EXPECT_EQ(capture.Matching("cannot go past").size(), 1u);
+    wallet.Pay(2);
+    wallet.AddMoney();  // fits
+    for (int i = 0; i < 5; ++i) wallet.AddMoney();
+    EXPECT_EQ(capture.Matching("cannot go past").size(), 2u);
+    EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY), 2147483647);
+}
+
 TEST_F(MoneyManagerTest, APackPriceSavedAtTheTopOfTheRangeIsNotRaisedPastIt) {
     world.store().SetInt(SaveKeys::PACK_PRICE, 2147483647);
     MoneyManager& wallet = MakeWallet(0);

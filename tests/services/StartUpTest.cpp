@@ -120,6 +120,18 @@ TEST_F(StartUpTest, TheServiceObjectsOutliveTheLoadingSceneOnceEachAndTheSequenc
     EXPECT_EQ(Calls("adQuality", "Initialize").size(), 1u);
 }
 
+TEST_F(StartUpTest, TheSocialTrackingSwitchChangesNothingTheServicesOrTheLogSee) {
+    StartServices();
+    RunUntilFinished();
+    auto& social = *world().FindObjectOfType<OrvaneSDKFacebookSDKInitializer>();
+    const std::size_t calls = journal().entries().size();
+    const std::size_t lines = log.lines().size();
+    social.SetTracking(true);
+    social.SetTracking(false);
+    EXPECT_EQ(journal().entries().size(), calls);
+    EXPECT_EQ(log.lines().size(), lines);
+}
+
 TEST_F(StartUpTest, WhileTheSocialServiceCoversTheGameGameTimeStandsStill) {
     StartServices();
     RunUntilFinished();
