@@ -25,6 +25,10 @@ public:
     void OnlyFields(std::initializer_list<std::string_view> fields) const;
 
     LayoutReader Object(std::string_view field) const;
+    // A list of objects, at most `most` of them.
+    std::vector<LayoutReader> Objects(std::string_view field, std::size_t most) const;
+    // A list of exactly `count` texts that are not empty.
+    std::vector<std::string> Texts(std::string_view field, std::size_t count) const;
     // A whole number of at least `minimum`.
     int Int(std::string_view field, int minimum) const;
     // A finite number above 0 (positive) or of at least 0 (not negative).
@@ -36,8 +40,9 @@ public:
     glm::vec2 Size(std::string_view field) const;
     // A text that is not empty.
     std::string Text(std::string_view field) const;
-    // A list of at least `minimum` points.
-    std::vector<glm::vec3> Points(std::string_view field, std::size_t minimum) const;
+    // A list of at least `minimum` points (and at most `most`).
+    std::vector<glm::vec3> Points(std::string_view field, std::size_t minimum,
+                                  std::size_t most = 1000) const;
     // A list of exactly `count` numbers of at least `minimum`.
     std::vector<float> Numbers(std::string_view field, std::size_t count, float minimum) const;
     std::vector<int> Ints(std::string_view field, std::size_t count, int minimum) const;

@@ -29,6 +29,21 @@ std::vector<glm::vec3> Places(const std::vector<Ref<GameObject>>& items) {
     return places;
 }
 
+// What the run has paid into areas: the price of every area saved as paid or open.
+int PaidIn(const FarmRun& run) {
+    const FarmLayout farm = *FarmLayout::Load(FarmLayout::DefaultFile()).layout;
+    std::vector<FarmLayout::PayIn> payIns = {
+        farm.hayProducer.payIn, farm.milkCrateStation.station.payIn, farm.milkPackStation.payIn};
+    for (const FarmLayout::Line& line : farm.moreLines)
+        payIns.insert(payIns.end(), {line.hayProducer.payIn, line.milkCrateStation.station.payIn,
+                                     line.milkPackStation.payIn});
+    for (const FarmLayout::Fence& fence : farm.fences) payIns.push_back(fence.payIn);
+    int paid = 0;
+    for (const FarmLayout::PayIn& payIn : payIns)
+        if (payIn.id != SaveKeys::START && run.world->store().HasKey(payIn.id)) paid += payIn.price;
+    return paid;
+}
+
 // Lifts the bot's finger and lets the money already on its way land.
 void StopPlaying(FarmRun& run) {
     run.botPlays = false;
@@ -74,6 +89,10 @@ TEST(ChainScenario, BalesBecomeCratesCratesPacksAndEachPackFiveMoneyAtThePackPri
     TempFolder folder;
     FarmRun run(folder / "save.db");
     run.world->store().SetInt(SaveKeys::PACK_PRICE, 2);
+    // It watches no ad, so the pack price stays where it is.
+    FarmBot::Temper noAds;
+    noAds.watchChance = 0.0f;
+    run.bot = FarmBot(0, noAds);
     ASSERT_TRUE(run.PlayUntil([&run] { return run.InFarm(); }, 20.0f));
     run.Play(FarmRun::FRAME);
 
@@ -95,7 +114,7 @@ TEST(ChainScenario, BalesBecomeCratesCratesPacksAndEachPackFiveMoneyAtThePackPri
     int onPile = static_cast<int>(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList.size());
     int collected = 5 * packsLoaded - onPile;
     EXPECT_GT(collected, 0);
-    EXPECT_EQ(wallet.money, START_MONEY + 2 * collected);
+    EXPECT_EQ(wallet.money, START_MONEY + 2 * collected - PaidIn(run));
     EXPECT_EQ(wallet.moneyText->text, MoneyManager::DisplayText(wallet.money));
     EXPECT_EQ(run.world->store().GetInt(SaveKeys::MONEY), wallet.money);
     EXPECT_EQ(run.world->store().GetInt("TruckMoneyPileCount"), onPile);
