@@ -1,35 +1,30 @@
 #include "content/FarmLayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "content/LayoutReader.h"
+#include "engine/data/JsonText.h"
+#include "engine/platform/Assets.h"
 #include "game/flow/SaveKeys.h"
+#include "game/production/ProduceObject.h"
+#include "services/ServiceKeys.h"
 
 namespace {
 
 using Reader = LayoutReader;
 
-constexpr std::string_view FIXED_KEYS[] = {SaveKeys::MONEY,
-                                           SaveKeys::PACK_PRICE,
-                                           SaveKeys::HAY_SPEED,
-                                           SaveKeys::HAY_LEVEL,
-                                           SaveKeys::INCREASE_LEVEL,
-                                           SaveKeys::WORKER,
-                                           SaveKeys::FAKE_LEVEL,
-                                           SaveKeys::START,
-                                           SaveKeys::CHARACTER,
-                                           SaveKeys::SOUND_STATUS,
-                                           SaveKeys::VIBRATION_STATUS,
-                                           SaveKeys::TUTORIAL,
-                                           SaveKeys::TIME_FINISHED_LEVEL,
-                                           SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS,
-                                           SaveKeys::TOTAL_VIEWED_REWARDED_ADS,
-                                           SaveKeys::TOTAL_REVENUE,
-                                           SaveKeys::PRE_INT_TIMER,
-                                           SaveKeys::USER_ID};
+static_assert(FarmLayout::MOST_HELD == ProduceObject::MOST_SAVED_PRODUCTS);
+
+bool IsFixedKey(std::string_view key) {
+    auto in = [key](const auto& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    return in(SaveKeys::ALL) || in(ServiceKeys::ALL);
+}
 
 // Every producer and pile keeps its count under its own key, apart from the fixed keys.
 class SaveKeyCheck {
@@ -37,9 +32,8 @@ public:
     // `startAllowed`: a pay-in area may be the one named "Start", open from the first run.
     std::string Take(const Reader& reader, std::string_view field, bool startAllowed = false) {
         std::string key = reader.Text(field);
-        for (std::string_view fixed : FIXED_KEYS)
-            if (key == fixed && !(startAllowed && key == SaveKeys::START))
-                reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
+        if (IsFixedKey(key) && !(startAllowed && key == SaveKeys::START))
+            reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
         if (!taken_.insert(key).second)
             reader.Fail(field, "\"" + key + "\" is already the key of another station");
         return key;
@@ -67,7 +61,7 @@ FarmLayout::Producer ReadProducer(const Reader& reader, SaveKeyCheck& keys) {
     FarmLayout::Producer producer;
     producer.area = ReadArea(reader);
     producer.grid = ReadGrid(reader);
-    producer.maxProduct = reader.Int("maxProduct", 1);
+    producer.maxProduct = reader.Count("maxProduct", 1, FarmLayout::MOST_HELD);
     producer.idForSave = keys.Take(reader, "idForSave");
     return producer;
 }
@@ -87,7 +81,7 @@ FarmLayout::InputStation ReadInputStation(const Reader& reader, SaveKeyCheck& ke
     station.area = ReadArea(reader);
     station.grid = ReadGrid(reader);
     station.destroyTime = reader.Positive("destroyTime");
-    station.max = reader.Int("max", 1);
+    station.max = reader.Count("max", 1, FarmLayout::MOST_HELD);
     Reader producer = reader.Object("producer");
     producer.OnlyFields({"position", "trigger", "pos", "yPos", "maxProduct", "idForSave"});
     station.producer = ReadProducer(producer, keys);
@@ -104,7 +98,7 @@ FarmLayout::Player ReadPlayer(const Reader& reader) {
     player.mSpeed = reader.Positive("mSpeed");
     player.minimumJoystick = reader.NotNegative("minimumJoystick");
     if (player.minimumJoystick >= 1.0f) reader.Fail("minimumJoystick", "must be below 1");
-    player.characters = reader.Int("characters", 1);
+    player.characters = reader.Count("characters", 1, FarmLayout::MOST_CHARACTERS);
     player.charSelect = reader.Int("charSelect", 0);
     if (player.charSelect >= player.characters)
         reader.Fail("charSelect", "must be the index of one of the characters");
@@ -152,7 +146,7 @@ FarmLayout::Truck ReadTruck(const Reader& truck, SaveKeyCheck& keys) {
     FarmLayout::Truck result;
     result.area = ReadArea(truck);
     result.grid = ReadGrid(truck);
-    result.max = truck.Int("max", 1);
+    result.max = truck.Count("max", 1, FarmLayout::MOST_HELD);
     Reader pile = truck.Object("moneyPile");
     pile.OnlyFields({"position", "trigger", "pos", "yPos", "moneyID"});
     result.moneyPile.area = ReadArea(pile);
@@ -267,8 +261,9 @@ FarmLayout ReadFarm(const Reader& top) {
 
 LoadedFarmLayout FarmLayout::Parse(std::string_view text, std::string_view source) {
     const std::string prefix = std::string(source) + ": ";
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) return {std::nullopt, prefix + "is not valid JSON"};
+    JsonText::Parsed parsed = JsonText::Parse(text);
+    if (!parsed.error.empty()) return {std::nullopt, prefix + "is not valid JSON: " + parsed.error};
+    const nlohmann::json& document = parsed.value;
     if (!document.is_object()) return {std::nullopt, prefix + "must hold one JSON object"};
     try {
         return {ReadFarm(Reader(document, "")), ""};
@@ -285,6 +280,4 @@ LoadedFarmLayout FarmLayout::Load(const std::filesystem::path& file) {
     return Parse(text.str(), file.string());
 }
 
-std::filesystem::path FarmLayout::DefaultFile() {
-    return std::filesystem::path(FARM_ASSETS_DIR) / "farm.json";
-}
+std::filesystem::path FarmLayout::DefaultFile() { return Assets::File("farm.json"); }

@@ -17,6 +17,12 @@
 struct LoadedFarmLayout;
 
 struct FarmLayout {
+    // The character choice shows this many characters side by side at most.
+    static constexpr int MOST_CHARACTERS = 8;
+    // A station, producer or truck holds at most this many items (a saved producer count
+    // beyond it is taken for a damaged save).
+    static constexpr int MOST_HELD = 100000;
+
     // The look of one product object: the size of its model.
     struct Product {
         glm::vec3 size{1.0f};

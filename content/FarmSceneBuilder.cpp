@@ -678,7 +678,8 @@ GameObject& AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     }
     animation.charSelect = layout.charSelect;
 
-    // Facing first, so that a frame walks the way the joystick points in that frame.
+    // Facing added first, so that it updates first (one object's components update in the
+    // order they were added) and a frame walks the way the joystick points in that frame.
     PlayerRotate& rotate = player.AddComponent<PlayerRotate>();
     rotate.joystick = joystick;
     PlayerMove& move = player.AddComponent<PlayerMove>();

@@ -89,6 +89,13 @@ int LayoutReader::Int(std::string_view field, int minimum) const {
     return static_cast<int>(number);
 }
 
+int LayoutReader::Count(std::string_view field, int minimum, int most) const {
+    const int count = Int(field, minimum);
+    if (count > most)
+        Fail(field, "must be at most " + std::to_string(most) + ", the most the game can hold");
+    return count;
+}
+
 float LayoutReader::Positive(std::string_view field) const {
     float number = ReadNumber(At(field), PathOf(field));
     if (!(number > 0.0f)) Fail(field, "must be above 0");

@@ -25,6 +25,7 @@ int Count(const FarmRun& run, const char* producer) {
 
 std::vector<glm::vec3> Places(const std::vector<Ref<GameObject>>& items) {
     std::vector<glm::vec3> places;
+    places.reserve(items.size());
     for (const Ref<GameObject>& item : items) places.push_back(item->transform().position());
     return places;
 }

@@ -46,6 +46,19 @@ TEST_F(AudioSourceTest, ADisabledSourcePlaysNothingAndSaysSo) {
     EXPECT_EQ(capture.Matching("'collect' was not played").size(), 2u);
 }
 
+TEST_F(AudioSourceTest, TheRecordKeepsTheLatestOneShotsOnly) {
+    constexpr int PLAYS = 5 * static_cast<int>(HeadlessAudioOutput::KEPT) + 7;
+    for (int i = 0; i < PLAYS; ++i) {
+        source.PlayOneShot(AudioClip{"coin" + std::to_string(i), 0.1f});
+        world.Step(0.01f);
+    }
+    const auto& played = Audio::Of(world).headless()->played();
+    ASSERT_GE(played.size(), HeadlessAudioOutput::KEPT);
+    ASSERT_LE(played.size(), 2 * HeadlessAudioOutput::KEPT);
+    EXPECT_EQ(played.back().clip, "coin" + std::to_string(PLAYS - 1));
+    EXPECT_EQ(played.front().clip, "coin" + std::to_string(PLAYS - played.size()));
+}
+
 class CountingOutput : public AudioOutput {
 public:
     explicit CountingOutput(int& count) : count_(count) {}

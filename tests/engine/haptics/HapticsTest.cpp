@@ -17,6 +17,22 @@ TEST(HapticsTest, HeadlessTapsAreRecordedAtTheirGameTime) {
     EXPECT_NEAR(haptics.headless()->requests()[1], 0.5, 1e-6);
 }
 
+TEST(HapticsTest, TheRecordKeepsTheLatestTapsOnly) {
+    World world;
+    Haptics& haptics = Haptics::Of(world);
+    constexpr int TAPS = 5 * static_cast<int>(HeadlessHaptics::KEPT) + 7;
+    for (int i = 0; i < TAPS; ++i) {
+        haptics.LightImpact();
+        world.Step(0.01f);
+    }
+    const std::vector<double>& taps = haptics.headless()->requests();
+    ASSERT_GE(taps.size(), HeadlessHaptics::KEPT);
+    ASSERT_LE(taps.size(), 2 * HeadlessHaptics::KEPT);
+    EXPECT_NEAR(taps.back(), (TAPS - 1) * 0.01, 1e-3);
+    EXPECT_NEAR(taps.front(), static_cast<double>(TAPS - static_cast<int>(taps.size())) * 0.01,
+                1e-3);
+}
+
 class CountingHaptics : public HapticsOutput {
 public:
     explicit CountingHaptics(int& count) : count_(count) {}
