@@ -16,6 +16,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -29,9 +31,16 @@
 #include "game/expansion/NewAreaOpen.h"
 #include "game/expansion/Upgrade.h"
 #include "game/expansion/WorkersManager.h"
+#include "game/feedback/DestroyAfterStart.h"
+#include "game/feedback/Oscillator.h"
+#include "game/feedback/PatrolControl.h"
+#include "game/feedback/PatrolPath.h"
+#include "game/feedback/SirenAnim.h"
 #include "game/feedback/SoundControl.h"
 #include "game/feedback/VibrationOnOff.h"
 #include "game/flow/LevelManager.h"
+#include "game/guidance/GuideArrow.h"
+#include "game/guidance/TutorialCams.h"
 #include "game/player/FarmerAnimation.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerCarry.h"
@@ -182,7 +191,7 @@ Prefab ConfettiPrefab() {
             tweens.LocalJump(piece.transform(), landing, 1.5f, 1, 1.0f);
             tweens.LocalRotate(piece.transform(), glm::vec3(180.0f, 90.0f * (i % 3), 0.0f), 1.0f);
         }
-        world.Destroy(root, 1.2f);
+        root.AddComponent<DestroyAfterStart>().destroyTime = 1.2f;
         return root;
     };
 }
@@ -492,6 +501,7 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
     GameObject& siren = Model(world, body, "Siren", Mesh::Beacon, Palette::DARK,
                               {0.0f, 2.05f, 1.7f}, glm::vec3(0.35f));
     siren.GetComponent<MeshRenderer>()->sharedMaterials.push_back(Paint(Palette::PAD_EDGE));
+    siren.AddComponent<SirenAnim>().animTime = 0.4f;
     TruckDrive& drive = object.AddComponent<TruckDrive>();
     drive.body = body;
     drive.load = truck.posParent;
@@ -584,6 +594,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
     GameObject& route = world.CreateObject(name + "Route");
     for (std::size_t i = 0; i < layout.route.size(); ++i)
         Child(world, route, "Waypoint" + std::to_string(i), layout.route[i]);
+    PatrolPath& path = route.AddComponent<PatrolPath>();
     route.SetActive(false);
 
     GameObject& worker = world.CreateObject(name);
@@ -604,6 +615,12 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
     carry.posParents = {Ref<GameObject>(stack), Ref<GameObject>(stack), Ref<GameObject>(stack)};
     carry.maximumProducts = {6, 5, 5};
     carry.milkPackScale = glm::vec3(0.8f);
+    NavMeshAgent& agent = worker.AddComponent<NavMeshAgent>();
+    agent.speed = layout.speed;
+    PatrolControl& patrol = worker.AddComponent<PatrolControl>();
+    patrol.speed = layout.speed;
+    patrol.patrolPath = path;
+    patrol.dwellTime = {layout.dwell.x, layout.dwell.y};
     worker.SetActive(false);
     return {worker, route};
 }
@@ -691,13 +708,53 @@ GameObject& AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     return player;
 }
 
-// The player's own camera: high behind the farmer, about 50 degrees down.
-void AddPlayerCamera(World& world, GameObject& player) {
-    VirtualCamera& camera = world.CreateObject("PlayerCamera").AddComponent<VirtualCamera>();
-    camera.priority = 0;
-    camera.follow = player;
+// A camera high behind a place, about 50 degrees down; the tour's views are off until shown.
+GameObject& AddCamera(World& world, const std::string& name, GameObject& target, int priority) {
+    GameObject& object = world.CreateObject(name);
+    VirtualCamera& camera = object.AddComponent<VirtualCamera>();
+    camera.priority = priority;
+    camera.follow = target;
     camera.followOffset = {0.0f, 11.0f, -9.0f};
-    camera.lookAt = player;
+    camera.lookAt = target;
+    return object;
+}
+
+// The first-run tour: the player's own camera (0), the opening view of the hay (1) and a view
+// of each next place of the first line; and the arrow above the farmer pointing at it.
+void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject& truck,
+             GameObject& pile) {
+    const std::array<GameObject*, 8> views{&player,
+                                           line.hay.get(),
+                                           line.crateStation.get(),
+                                           line.crateProducer.get(),
+                                           line.packStation.get(),
+                                           line.packProducer.get(),
+                                           &truck,
+                                           &pile};
+    TutorialCams& tour = world.CreateObject("TutorialCams").AddComponent<TutorialCams>();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        GameObject& camera =
+            AddCamera(world, "TourCam" + std::to_string(i), *views[i], i == 0 ? 0 : 20);
+        if (i > 0) {
+            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 9.0f, -7.0f};
+            camera.SetActive(false);
+        }
+        tour.cams.emplace_back(camera);
+    }
+    tour.playerMove = player.GetComponent<PlayerMove>();
+
+    GameObject& arrowObject = Child(world, player, "GuideArrow", {0.0f, 2.7f, 0.0f});
+    GameObject& tip = Model(world, arrowObject, "Tip", Mesh::Cone, Palette::PAD_EDGE,
+                            {0.0f, 0.0f, 0.6f}, {0.5f, 0.6f, 0.5f});
+    tip.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    Model(world, arrowObject, "Shaft", Mesh::Box, Palette::PAD_EDGE, {0.0f, 0.0f, 0.05f},
+          {0.18f, 0.1f, 0.7f});
+    GuideArrow& arrow = arrowObject.AddComponent<GuideArrow>();
+    for (std::size_t i = 1; i < views.size(); ++i) arrow.followObjects.emplace_back(*views[i]);
+
+    PlayerCarry& carry = *player.GetComponent<PlayerCarry>();
+    carry.tutorialCams = tour;
+    carry.arrow = arrow;
 }
 
 // [SECTION] Props, the ground and the UI
@@ -719,6 +776,10 @@ void AddProp(World& world, const FarmLayout::Prop& layout) {
         Standing(world, prop, "Cap", Mesh::Cone, Palette::BARN, {0.0f, 5.0f, 0.0f},
                  {1.6f, 1.0f, 1.6f});
         GameObject& hub = Child(world, prop, "Hub", {0.0f, 4.6f, -0.8f});
+        Oscillator& spin = hub.AddComponent<Oscillator>();
+        spin.enableTranslation = false;
+        spin.enableRotation = true;
+        spin.rotationVector = {0.0f, 0.0f, 15.0f};
         for (int blade = 0; blade < 4; ++blade) {
             GameObject& arm = Child(world, hub, "Arm");
             arm.transform().localRotation =
@@ -729,8 +790,12 @@ void AddProp(World& world, const FarmLayout::Prop& layout) {
     } else if (layout.kind == "balloon") {
         Standing(world, prop, "String", Mesh::Cylinder, Palette::INK, glm::vec3(0.0f),
                  {0.03f, 2.0f, 0.03f});
-        Model(world, prop, "Balloon", Mesh::Sphere, Palette::SHIRTS[0], {0.0f, 2.4f, 0.0f},
+        GameObject& balloon = Child(world, prop, "Float");
+        Model(world, balloon, "Balloon", Mesh::Sphere, Palette::SHIRTS[0], {0.0f, 2.4f, 0.0f},
               {0.8f, 1.0f, 0.8f});
+        Oscillator& bob = balloon.AddComponent<Oscillator>();
+        bob.movementVector = {0.0f, 0.6f, 0.0f};
+        bob.positionPeriod = 3.0f;
     }
 }
 
@@ -739,6 +804,7 @@ void AddGround(World& world, const FarmLayout& farm) {
     const FarmLayout::Ground& layout = farm.ground;
     GameObject& ground = world.CreateObject("Ground");
     ground.transform().localPosition = layout.position;
+    ground.AddComponent<NavMeshSurface>().size = layout.size;
     Model(world, ground, "Grass", Mesh::Box, Palette::GRASS, {0.0f, -0.1f, 0.0f},
           {layout.size.x, 0.2f, layout.size.y});
     auto path = [&](glm::vec3 centre, glm::vec2 size) {
@@ -831,6 +897,8 @@ void Build(World& world, const FarmLayout& layout) {
                 static_cast<int>(i) + 1, nullptr, shared, built);
     }
     AddTruck(world, layout, shared.templates);
+    GameObject& truck = *world.Find(TRUCK);
+    GameObject& pile = *world.Find(MONEY_PILE);
     for (std::size_t i = 0; i < layout.fences.size(); ++i)
         AddFence(world, layout.fences[i], static_cast<int>(i), shared);
 
@@ -844,7 +912,7 @@ void Build(World& world, const FarmLayout& layout) {
         ids.push_back(area->id);
     }
     AddHiringPost(world, layout, player, areas, ids, shared);
-    AddPlayerCamera(world, player);
+    AddTour(world, player, first, truck, pile);
     for (const FarmLayout::Prop& prop : layout.props) AddProp(world, prop);
 }
 

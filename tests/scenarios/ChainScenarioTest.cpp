@@ -30,6 +30,13 @@ std::vector<glm::vec3> Places(const std::vector<Ref<GameObject>>& items) {
     return places;
 }
 
+// The same places, give or take the rounding of a placement made through another parent.
+void ExpectSamePlaces(const std::vector<glm::vec3>& now, const std::vector<glm::vec3>& before) {
+    ASSERT_EQ(now.size(), before.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_LT(glm::length(now[i] - before[i]), 1e-4f) << "item " << i;
+}
+
 // What the run has paid into areas: the price of every area saved as paid or open.
 int PaidIn(const FarmRun& run) {
     const FarmLayout farm = *FarmLayout::Load(FarmLayout::DefaultFile()).layout;
@@ -171,9 +178,9 @@ TEST(ChainScenario, ARestartBringsBackProducersAndThePileInTheirSlotsAndEmptiesT
     // The hay producer makes its next bale at once when it has room.
     if (static_cast<int>(hay.size()) < hayNow.maxProduct) hayAgain.pop_back();
     EXPECT_EQ(hayAgain, hay);
-    EXPECT_EQ(Places(run.On<ProduceObject>(Farm::MILK_CRATE_PRODUCER).productList), crates);
-    EXPECT_EQ(Places(run.On<ProduceObject>(Farm::MILK_PACK_PRODUCER).productList), packs);
-    EXPECT_EQ(Places(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList), money);
+    ExpectSamePlaces(Places(run.On<ProduceObject>(Farm::MILK_CRATE_PRODUCER).productList), crates);
+    ExpectSamePlaces(Places(run.On<ProduceObject>(Farm::MILK_PACK_PRODUCER).productList), packs);
+    ExpectSamePlaces(Places(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList), money);
     EXPECT_EQ(run.On<MoneyManager>(Farm::WALLET).money, balance);
     EXPECT_TRUE(run.On<ProducePermit>(Farm::MILK_CRATE_STATION).productList.empty());
     EXPECT_TRUE(run.On<ProducePermit>(Farm::MILK_PACK_STATION).productList.empty());
