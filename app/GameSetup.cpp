@@ -44,7 +44,11 @@ Prepared Prepare(const Options& options, std::ostream& err) {
 
     auto world = std::make_unique<World>(SaveStore::OpenFile(location.folder / "save.db"));
     world->random().seed(options.seed);
-    Orvane::SDK::OutsideServicesSystem::InstallShippedSandbox(*world, location.folder);
+    if (auto problem = Orvane::SDK::OutsideServicesSystem::InstallSandboxProfile(
+            *world, location.folder, options.sandbox)) {
+        err << *problem << "\n";
+        return Stop(HeadlessRunner::BAD_OPTIONS);
+    }
     const LoadedFarmLayout layout = FarmLayout::Load(FarmLayout::DefaultFile());
     BuildList::Register(world->scenes(), layout);
     if (!layout.layout) {
