@@ -6,7 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Assets.h"
+#include "engine/text/ShortText.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -88,7 +91,8 @@ private:
     }
     std::string PathOf(std::string_view key) const { return section_ + "." + std::string(key); }
     void Complain(const std::string& field, const std::string& what) const {
-        Log::Error("Services settings {}: \"{}\" {}; it is left empty", origin_, field, what);
+        Log::Error("Services settings {}: \"{}\" {}; it is left empty", origin_,
+                   ShortText::Of(field), what);
     }
 
     std::string section_;
@@ -139,9 +143,7 @@ std::optional<ServicesSettings>& CurrentSettings() {
 
 }  // namespace
 
-std::filesystem::path ServicesSettings::DefaultFile() {
-    return std::filesystem::path(FARM_ASSETS_DIR) / "services.json";
-}
+std::filesystem::path ServicesSettings::DefaultFile() { return Assets::File("services.json"); }
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -158,8 +160,16 @@ ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
 }
 
 ServicesSettings ServicesSettings::Parse(std::string_view text, const std::string& origin) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    JsonText::Parsed parsed = JsonText::Parse(text);
+    if (!parsed.error.empty()) {
+        Log::Error(
+            "Services settings {} is not valid JSON ({}); every app key, ad unit, token and id "
+            "is left empty",
+            origin, parsed.error);
+        return {};
+    }
+    const json& root = parsed.value;
+    if (!root.is_object()) {
         Log::Error(
             "Services settings {} is not a JSON object; every app key, ad unit, token and "
             "id is left empty",

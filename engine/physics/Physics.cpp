@@ -85,6 +85,7 @@ void Physics::Add(Collider& collider) {
     auto place = std::lower_bound(colliders_.begin(), colliders_.end(), &collider,
                                   [](Collider* a, Collider* b) { return Age(*a) < Age(*b); });
     colliders_.insert(place, &collider);
+    ++changeCount_;
 }
 
 void Physics::Remove(Collider& collider) {
@@ -94,6 +95,7 @@ void Physics::Remove(Collider& collider) {
     std::erase(colliders_, &collider);
     if (collider.moved_) std::erase(moved_, &collider);
     collider.moved_ = false;
+    ++changeCount_;
 }
 
 void Physics::Forget(Collider& dying) {

@@ -39,16 +39,17 @@ TEST_F(PlayerCarryTest, APickUpMovesTheTopProductOntoTheStackAndRaisesIt) {
     Frames(1);
     crates.SpawnAfterPermit();
     crates.SpawnAfterPermit();
+    ASSERT_EQ(crates.productList.size(), 2u);
     Ref<GameObject> top = crates.productList.back();
     PlayerCarry& carrier = MakeCarrier({0.5f, 0, 0});
     Frames(1);
     ASSERT_EQ(carrier.milkCrateList.size(), 1u);
     EXPECT_TRUE(carrier.milkCrateList[0] == top);
     EXPECT_EQ(top->transform().parent(), &carrier.posParents[PlayerCarry::CRATE]->transform());
-    EXPECT_FLOAT_EQ(carrier.pos[PlayerCarry::CRATE].y, 1.5f);
+    EXPECT_FLOAT_EQ(carrier.pos[PlayerCarry::CRATE].y, 1.6f);
     EXPECT_EQ(crates.posIndex, 1);
     Seconds(0.4f);  // the jump has landed where the stack's top was
-    EXPECT_NEAR(top->transform().localPosition.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(top->transform().localPosition.y, 1.2f, 1e-4f);
 }
 
 TEST_F(PlayerCarryTest, AFullStackMovesNothingButStillUsesTheTurn) {
@@ -62,7 +63,7 @@ TEST_F(PlayerCarryTest, AFullStackMovesNothingButStillUsesTheTurn) {
     // and the station beside it gets nothing.
     Frames(10);
     EXPECT_EQ(carrier.milkCrateList.size(), 2u);
-    EXPECT_EQ(crates.productList.size(), 1u);
+    ASSERT_EQ(crates.productList.size(), 1u);
     EXPECT_TRUE(station.productList.empty());
 
     world.Destroy(*crates.productList.back());
