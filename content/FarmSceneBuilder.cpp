@@ -715,7 +715,7 @@ GameObject& AddCamera(World& world, const std::string& name, GameObject& target,
     VirtualCamera& camera = object.AddComponent<VirtualCamera>();
     camera.priority = priority;
     camera.follow = target;
-    camera.followOffset = {0.0f, 11.0f, -9.0f};
+    camera.followOffset = {0.0f, 17.0f, -13.0f};
     camera.lookAt = target;
     return object;
 }
@@ -737,7 +737,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
         GameObject& camera =
             AddCamera(world, "TourCam" + std::to_string(i), *views[i], i == 0 ? 0 : 20);
         if (i > 0) {
-            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 9.0f, -7.0f};
+            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 12.0f, -9.0f};
             camera.SetActive(false);
         }
         tour.cams.emplace_back(camera);
