@@ -1,0 +1,30 @@
+// What the game counts of one install's progress, read from its saved state as the store
+// holds it: wallet, level, open pay-in areas, workers, upgrade levels and the lifetime-value
+// totals of the services.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class SaveStore;
+
+struct FarmCounts {
+    int money = 0;
+    int level = 1;
+    int areas = 0;
+    int workers = 0;
+    int hayLevel = 1;
+    int increaseLevel = 1;
+    int interstitials = 0;
+    int rewarded = 0;
+    double revenue = 0.0;
+
+    // `areaIds` are the pay-in areas' keys (AreaIds below).
+    static FarmCounts Read(const SaveStore& store, const std::vector<std::string>& areaIds);
+    // Upgrades bought: both upgrade stations start at level 1.
+    int upgrades() const { return hayLevel - 1 + increaseLevel - 1; }
+};
+
+// The saved-state keys of the pay-in areas a farm file names: every text field "id" in it,
+// but for the area that opens at every start ("Start"). A file that cannot be read has none.
+std::vector<std::string> AreaIds(const std::string& farmFileText);
