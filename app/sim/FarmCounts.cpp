@@ -6,6 +6,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/text/NumberText.h"
 #include "game/flow/SaveKeys.h"
+#include "sdk/journal/Journal.h"
 
 FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::string>& areaIds) {
     FarmCounts counts;
@@ -48,4 +49,23 @@ std::vector<std::string> AreaIds(const std::string& farmFileText) {
     nlohmann::json farm = nlohmann::json::parse(farmFileText, nullptr, false);
     if (!farm.is_discarded()) CollectIds(farm, ids);
     return ids;
+}
+
+std::vector<nlohmann::ordered_json> ValueReports(const Sdk::Journal& journal) {
+    using Json = nlohmann::ordered_json;
+    std::vector<Json> reports;
+    for (const Sdk::Journal::Entry& entry : journal.entries()) {
+        if (entry.service != "attribution" || entry.call != "TrackEvent") continue;
+        if (entry.args.size() < 4 || !entry.args[3].is_array()) continue;
+        Json report = Json::object();
+        for (const Json& pair : entry.args[3])
+            if (pair.is_array() && pair.size() == 2 && pair[0].is_string())
+                report[pair[0].get<std::string>()] = pair[1];
+        if (!report.contains("interstitial_count") || !report.contains("level_name") ||
+            !report["level_name"].is_string())
+            continue;
+        report.erase("name");
+        reports.push_back(std::move(report));
+    }
+    return reports;
 }

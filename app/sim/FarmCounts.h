@@ -3,10 +3,14 @@
 // totals of the services.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 class SaveStore;
+namespace Sdk {
+class Journal;
+}
 
 struct FarmCounts {
     int money = 0;
@@ -28,3 +32,8 @@ struct FarmCounts {
 // The saved-state keys of the pay-in areas a farm file names: every text field "id" in it,
 // but for the area that opens at every start ("Start"). A file that cannot be read has none.
 std::vector<std::string> AreaIds(const std::string& farmFileText);
+
+// The value reports of levels 1 to 10 in the journal, as the attribution service received
+// them: the partner parameters of each event that carries the lifetime-value totals, by name
+// ("level_name", "interstitial_count", "rewarded_count", "completion_time", "total_revenue").
+std::vector<nlohmann::ordered_json> ValueReports(const Sdk::Journal& journal);

@@ -33,22 +33,6 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The value reports of levels 1 to 10 as the attribution service received them: the events
-// whose partner parameters carry the lifetime-value totals.
-void CollectValueReports(const Sdk::Journal& journal, std::map<std::string, Json>& reports) {
-    for (const Sdk::Journal::Entry& entry : journal.entries()) {
-        if (entry.service != "attribution" || entry.call != "TrackEvent") continue;
-        if (entry.args.size() < 4 || !entry.args[3].is_array()) continue;
-        Json report = Json::object();
-        for (const Json& pair : entry.args[3])
-            if (pair.is_array() && pair.size() == 2 && pair[0].is_string())
-                report[pair[0].get<std::string>()] = pair[1];
-        if (!report.contains("interstitial_count") || !report.contains("level_name")) continue;
-        report.erase("name");
-        reports.emplace(report["level_name"].get<std::string>(), std::move(report));
-    }
-}
-
 struct Timeline {
     Json minute = Json::array(), money = Json::array(), level = Json::array(),
          areas = Json::array(), workers = Json::array(), upgrades = Json::array(),
@@ -157,7 +141,8 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
         }
         world.SetApplicationPaused(true);
         counts = FarmCounts::Read(world.store(), areaIds);
-        CollectValueReports(services.sandbox().journal(), valueReports);
+        for (Json& report : ValueReports(services.sandbox().journal()))
+            valueReports.emplace(report["level_name"].get<std::string>(), std::move(report));
         Json record{{"seconds", std::lround(sessionSeconds)},
                     {"interstitials", counts.interstitials - atStart.interstitials},
                     {"rewarded", counts.rewarded - atStart.rewarded},
