@@ -1,11 +1,14 @@
 // Decides what the screen shows: the live (active and enabled) virtual camera of the highest
 // priority, the one that went live last among equals; when another camera becomes the live
-// one, the view blends to it over `blendTime` seconds of unscaled time. With no live camera
-// the view stays where it was. Runs headless too, so tests can ask which camera is shown.
+// one, the view blends to it over `blendTime` seconds of unscaled time (eased in and out; the
+// very first camera is shown at once). With no live camera the view stays where it was. A
+// scene keeps its player's camera live at the lowest priority, so that it is shown whenever
+// no other camera is. Runs headless too, so tests can ask which camera is shown.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
@@ -38,9 +41,14 @@ public:
 private:
     friend class VirtualCamera;
     void WentLive(VirtualCamera& camera);
+    // The live camera to show: highest priority, then the latest to go live.
+    VirtualCamera* Choose();
+    void Show(const VirtualCamera& camera, float unscaledDeltaTime);
 
     World& world_;
+    std::vector<Ref<VirtualCamera>> cameras_;  // those that went live, until they are not
     Ref<VirtualCamera> live_;
+    bool shown_ = false;  // some camera was shown already
     CameraView view_;
     CameraView blendFrom_;
     float blendLeft_ = 0.0f;

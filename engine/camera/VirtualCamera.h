@@ -1,9 +1,11 @@
 // A camera of the farm: where it stands and what it looks at. The camera brain shows the live
 // camera of the highest priority; switching a camera's object on or off is how a scene asks
 // for a view. Without a follow target the camera stands at its own object's place.
+// A rotation turns the camera's +z axis to the way it looks, with +y as its up.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 
@@ -19,5 +21,12 @@ public:
     glm::vec3 ViewPosition() const;
     glm::quat ViewRotation() const;
 
+    // Live: enabled on an object active in the hierarchy.
+    bool live() const { return isActiveAndEnabled(); }
+
     void OnEnable() override;
+
+private:
+    friend class CameraBrain;
+    unsigned long wentLive_ = 0;  // the brain's count when this camera last went live
 };

@@ -353,11 +353,36 @@ void World::DestroyMarked() {
         delayed.object = nullptr;
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
-    // OnDestroy may destroy more; take the queue in turns.
-    while (!destroyQueue_.empty()) {
+    // OnDestroy may destroy more; take the queues in turns.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        DestroyComponentsNow();
+        if (destroyQueue_.empty()) continue;
         std::vector<GameObject*> queue = std::move(destroyQueue_);
         destroyQueue_.clear();
         DestroyNow(queue);
+    }
+}
+
+void World::Destroy(Component& component) {
+    if (!component.destroyed_) componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DestroyComponentsNow() {
+    std::vector<Ref<Component>> queue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Ref<Component>& marked : queue) {
+        Component* c = marked.get();
+        if (!c || c->destroyed_ || c->gameObject().dying_) continue;
+        if (c->enableNotified_) {
+            c->enableNotified_ = false;
+            Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+        c->destroyed_ = true;
+        c->runnable_ = false;
+        if (c->awoken_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        ForgetComponent(*c);
+        std::erase_if(c->gameObject().components_,
+                      [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
     }
 }
 

@@ -48,6 +48,9 @@ public:
     // Marks the object and its children for destruction at the end of this frame, or once
     // `delay` seconds of game time have passed.
     void Destroy(GameObject& object, float delay = 0.0f);
+    // Removes one component from its object at the end of this frame (OnDisable, OnDestroy);
+    // the object and its other components stay.
+    void Destroy(Component& component);
     // The object's tree survives scene loads.
     void DontDestroyOnLoad(GameObject& object);
 
@@ -101,6 +104,7 @@ private:
     void RunSystems(FramePhase phase);
     void DestroyMarked();
     void DestroyNow(const std::vector<GameObject*>& objects);
+    void DestroyComponentsNow();
     void FreeDying();
     void ForgetComponent(Component& component);
 
@@ -136,6 +140,7 @@ private:
     int buildDepth_ = 0;
     std::vector<RunningRoutine> routines_;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<FrameSystem>> systemStore_;
     std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::Count)];

@@ -207,6 +207,19 @@ void SaveStore::Flush() {
     wake_.notify_one();
 }
 
+SaveStore::Together::Together(SaveStore& store) : store_(store) {
+    std::lock_guard lock(store_.mutex_);
+    ++store_.together_;
+}
+
+SaveStore::Together::~Together() {
+    {
+        std::lock_guard lock(store_.mutex_);
+        --store_.together_;
+    }
+    store_.wake_.notify_one();
+}
+
 void SaveStore::WaitDurable() {
     std::unique_lock lock(mutex_);
     const std::uint64_t last = pendingCount_ > 0 ? batch_ : batch_ - 1;
@@ -225,6 +238,7 @@ void SaveStore::WriterLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return pendingCount_ > 0 || flushRequested_ || stopping_; });
         wake_.wait_for(lock, COMMIT_DELAY, [this] { return flushRequested_ || stopping_; });
+        wake_.wait(lock, [this] { return together_ == 0 || stopping_; });
         flushRequested_ = false;
         const bool last = stopping_;
         const std::size_t count = std::exchange(pendingCount_, 0);

@@ -45,6 +45,19 @@ public:
     void SetString(std::string_view key, std::string_view value);
     // Asks the writer for a durable commit now, and returns at once.
     void Flush();
+
+    // While it lives, the writes made meanwhile stay in one batch and so reach the file in one
+    // commit, all or none: a payment and what it paid for are never saved apart.
+    class Together {
+    public:
+        explicit Together(SaveStore& store);
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+
+    private:
+        SaveStore& store_;
+    };
     // Returns once every write made so far is durable (or its commit failed and was logged,
     // in which case the writes are kept for the next commit). For a pause and for shutdown.
     void WaitDurable();
@@ -95,6 +108,8 @@ private:
     std::uint64_t settledBatch_ = 0;
     bool flushRequested_ = false;
     bool stopping_ = false;
+    // Frame-thread writes that must share a batch are being made: the writer waits.
+    int together_ = 0;
 
     // Writer thread only, once started.
     std::unique_ptr<StoreDatabase> database_;

@@ -1,0 +1,3 @@
+#include "game/expansion/NewAreaOpen.h"
+
+void NewAreaOpen::Open() { world().Destroy(gameObject()); }

@@ -1,0 +1,65 @@
+#include "game/expansion/Upgrade.h"
+
+#include "engine/physics/Collider.h"
+#include "game/expansion/OfferDialog.h"
+#include "game/feedback/SoundControl.h"
+#include "game/flow/SaveKeys.h"
+#include "game/production/MoneyManager.h"
+#include "game/production/ProduceObject.h"
+#include "services/OrvaneSDKIronSourceManager.h"
+
+std::string_view Upgrade::LevelKey() const {
+    if (upgradeObjects == "Hay") return SaveKeys::HAY_LEVEL;
+    if (upgradeObjects == "Money") return SaveKeys::INCREASE_LEVEL;
+    return {};
+}
+
+void Upgrade::Awake() {
+    std::string_view key = LevelKey();
+    if (key.empty()) return;
+    SaveStore& store = world().store();
+    if (Text* text = levelText.get()) text->text = "Level " + std::to_string(store.GetInt(key, 1));
+    if (!store.HasKey(key)) store.SetInt(key, 1);
+}
+
+void Upgrade::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag("Player") || isIn) return;
+    isIn = true;
+    OfferDialog::Show(world(), window, player);
+}
+
+void Upgrade::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag("Player")) isIn = false;
+}
+
+void Upgrade::PlayerAction(bool _status) {
+    if (!_status) {
+        OfferDialog::Hide(world(), window, player);
+        return;
+    }
+    auto* ads = Orvane::SDK::OrvaneSDKIronSourceManager::Instance();
+    if (!ads) return;
+    Ref<Upgrade> station(*this);
+    ads->ShowRewardedAd(upgradeObjects + "Upgrade", [station] {
+        if (Upgrade* target = station.get()) target->AfterAd();
+    });
+}
+
+void Upgrade::AfterAd() {
+    SaveStore& store = world().store();
+    std::string_view key = LevelKey();
+    if (!key.empty()) {
+        store.SetInt(key, store.GetInt(key) + 1);
+        if (Text* text = levelText.get()) text->text = "Level " + std::to_string(store.GetInt(key));
+    }
+    if (upgradeObjects == "Hay")
+        for (ProduceObject* producer : world().FindObjectsOfType<ProduceObject>())
+            producer->UpgradeFunction(upgradeObjects);
+    if (upgradeObjects == "Money")
+        if (auto* wallet = world().FindObjectOfType<MoneyManager>()) wallet->ChangePackPrice();
+    if (SoundControl* sounds = sound.get()) sounds->PlayOneShot(sounds->open, 0.01f);
+    if (confettiFX)
+        world().Instantiate(confettiFX, transform().position() + transform().up(),
+                            glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    OfferDialog::Hide(world(), window, player);
+}
