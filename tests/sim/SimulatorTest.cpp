@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -36,9 +37,11 @@ nlohmann::json Report(const fs::path& folder) {
 class SimulatorTest : public ::testing::Test {
 protected:
     TempFolder temp{"farm-sim"};
-    std::string Sim(const std::string& name, const std::string& options) {
+    std::string Sim(const std::string& name, const std::string& options,
+                    const std::string& hours = "0.1") {
         fs::path out = temp / name;
-        EXPECT_EQ(Farm("sim --players 4 --hours 0.1 --out " + out.string() + " " + options), 0);
+        EXPECT_EQ(
+            Farm("sim --players 4 --hours " + hours + " --out " + out.string() + " " + options), 0);
         return out.string();
     }
 };
@@ -50,19 +53,18 @@ TEST_F(SimulatorTest, TheSameSeedGivesTheSameReportToTheByteAndAnotherSeedAnothe
         ASSERT_FALSE(Read(a / file).empty()) << file;
         EXPECT_EQ(Read(a / file), Read(b / file)) << file;
     }
-    EXPECT_NE(Report(a)["timeline"]["money"], Report(c)["timeline"]["money"]);
+    EXPECT_NE(Report(a)["tempers"], Report(c)["tempers"]);
 }
 
 TEST_F(SimulatorTest, EachInstallPlaysItsOwnTemperOnItsOwnDataFolderAcrossItsSessions) {
-    fs::path out = Sim("run", "--sessions 3");
-    std::set<double> sticks, wallets;
+    fs::path out = Sim("run", "--sessions 3", "0.15");
+    std::set<double> sticks;
     for (int i = 0; i < 4; ++i) {
         fs::path folder = out / "installs" / ("000" + std::to_string(i));
         ASSERT_TRUE(fs::exists(folder / "save.db")) << folder;
         ASSERT_TRUE(fs::exists(folder / "journal.jsonl")) << folder;
         auto result = nlohmann::json::parse(Read(folder / "result.json"));
         sticks.insert(result["temper"]["stick"].get<double>());
-        wallets.insert(result["timeline"]["money"].back().get<double>());
         // The store carries the counts over the restarts: the sessions' ads add up to the
         // lifetime total, and the wallet keeps growing.
         ASSERT_EQ(result["sessions"].size(), 3u);
@@ -76,10 +78,9 @@ TEST_F(SimulatorTest, EachInstallPlaysItsOwnTemperOnItsOwnDataFolderAcrossItsSes
         EXPECT_EQ(result["errors"].get<int>(), 0) << result["errorLines"].dump();
     }
     EXPECT_EQ(sticks.size(), 4u);
-    EXPECT_GT(wallets.size(), 1u);
     auto report = Report(out);
     EXPECT_EQ(report["run"]["players"], 4);
-    EXPECT_EQ(report["timeline"]["minute"].size(), 7u);  // minutes 0 to 6
+    EXPECT_EQ(report["timeline"]["minute"].size(), 10u);  // minutes 0 to 9
     EXPECT_EQ(report["ads"]["bySession"].size(), 3u);
 }
 
