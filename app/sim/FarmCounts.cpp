@@ -19,35 +19,50 @@ FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::strin
     counts.rewarded = store.GetInt(SaveKeys::TOTAL_VIEWED_REWARDED_ADS);
     counts.revenue =
         NumberText::ParseGeneral(store.GetString(SaveKeys::TOTAL_REVENUE, "0")).value_or(0.0);
-    counts.areas = static_cast<int>(std::count_if(
-        areaIds.begin(), areaIds.end(), [&](const std::string& id) { return store.HasKey(id); }));
+    counts.areas =
+        static_cast<int>(std::count_if(areaIds.begin(), areaIds.end(), [&](const std::string& id) {
+            return store.GetString(id) == id;
+        }));
     return counts;
 }
 
 namespace {
 
-void CollectIds(const nlohmann::json& node, std::vector<std::string>& ids) {
+// Deeper than any farm file nests; a hostile file does not run the stack out.
+constexpr int MOST_DEPTH = 64;
+
+void Collect(const nlohmann::json& node, std::vector<AreaEntry>& areas, int depth = 0) {
+    if (depth > MOST_DEPTH) return;
     if (node.is_object()) {
-        for (const auto& [key, value] : node.items()) {
-            if (key == "id" && value.is_string()) {
-                const auto& id = value.get_ref<const std::string&>();
-                if (id != SaveKeys::START && std::find(ids.begin(), ids.end(), id) == ids.end())
-                    ids.push_back(id);
-            } else {
-                CollectIds(value, ids);
-            }
+        auto id = node.find("id");
+        if (id != node.end() && id->is_string() && *id != SaveKeys::START) {
+            AreaEntry area{id->get<std::string>()};
+            auto price = node.find("price");
+            if (price != node.end() && price->is_number_integer())
+                area.price = price->get<long long>();
+            bool known = std::any_of(areas.begin(), areas.end(),
+                                     [&](const AreaEntry& a) { return a.id == area.id; });
+            if (!known) areas.push_back(area);
         }
+        for (const auto& [key, value] : node.items())
+            if (key != "id") Collect(value, areas, depth + 1);
     } else if (node.is_array()) {
-        for (const auto& value : node) CollectIds(value, ids);
+        for (const auto& value : node) Collect(value, areas, depth + 1);
     }
 }
 
 }  // namespace
 
+std::vector<AreaEntry> Areas(const std::string& farmFileText) {
+    std::vector<AreaEntry> areas;
+    nlohmann::json farm = nlohmann::json::parse(farmFileText, nullptr, false);
+    if (!farm.is_discarded()) Collect(farm, areas);
+    return areas;
+}
+
 std::vector<std::string> AreaIds(const std::string& farmFileText) {
     std::vector<std::string> ids;
-    nlohmann::json farm = nlohmann::json::parse(farmFileText, nullptr, false);
-    if (!farm.is_discarded()) CollectIds(farm, ids);
+    for (const AreaEntry& area : Areas(farmFileText)) ids.push_back(area.id);
     return ids;
 }
 

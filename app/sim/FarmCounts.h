@@ -15,7 +15,7 @@ class Journal;
 struct FarmCounts {
     int money = 0;
     int level = 1;
-    int areas = 0;
+    int areas = 0;  // open: the key holds the id itself (a paid area not yet open does not)
     int workers = 0;
     int hayLevel = 1;
     int increaseLevel = 1;
@@ -29,8 +29,15 @@ struct FarmCounts {
     int upgrades() const { return hayLevel - 1 + increaseLevel - 1; }
 };
 
-// The saved-state keys of the pay-in areas a farm file names: every text field "id" in it,
+// A pay-in area as the farm file names it: its saved-state key and its price.
+struct AreaEntry {
+    std::string id;
+    long long price = 0;
+};
+// The pay-in areas a farm file names: every object with a text field "id" (and its "price"),
 // but for the area that opens at every start ("Start"). A file that cannot be read has none.
+std::vector<AreaEntry> Areas(const std::string& farmFileText);
+// Their keys alone.
 std::vector<std::string> AreaIds(const std::string& farmFileText);
 
 // The value reports of levels 1 to 10 in the journal, as the attribution service received

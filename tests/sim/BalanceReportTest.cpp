@@ -95,6 +95,13 @@ TEST(BalanceReportTest, AreaKeysAreTheFarmFilesIdsButTheStartArea) {
                       R"({"gate":{"id":"Field2"}}],"id":7})"),
               (std::vector<std::string>{"Barn", "Field2"}));
     EXPECT_TRUE(AreaIds("not a farm file").empty());
+    std::vector<AreaEntry> areas = Areas(R"({"a":[{"id":"Barn","price":50},{"id":"Pond"}]})");
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].price, 50);
+    EXPECT_EQ(areas[1].price, 0);
+    // A hostile file nested deeper than any farm is read without running the stack out.
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_TRUE(Areas(deep).empty());
 }
 
 }  // namespace
