@@ -35,6 +35,16 @@ TEST_F(AudioSourceTest, HeadlessOneShotsAreRecordedWithTimeClipSourceAndVolume) 
     EXPECT_EQ(played[2].volume, 0.0f);
 }
 
+TEST_F(AudioSourceTest, AHeadlessRunKeepsOnlyTheLatestOneShots) {
+    const auto& played = Audio::Of(world).headless()->played();
+    for (std::size_t i = 0; i < HeadlessAudioOutput::MEMORY_ONE_SHOTS + 5; ++i)
+        source.PlayOneShot(AudioClip{"clip" + std::to_string(i), 0.0f});
+    ASSERT_EQ(played.size(), HeadlessAudioOutput::MEMORY_ONE_SHOTS);
+    EXPECT_EQ(played.front().clip, "clip5");
+    EXPECT_EQ(played.back().clip,
+              "clip" + std::to_string(HeadlessAudioOutput::MEMORY_ONE_SHOTS + 4));
+}
+
 TEST_F(AudioSourceTest, ADisabledSourcePlaysNothingAndSaysSo) {
     Log::Capture capture;
     source.SetEnabled(false);

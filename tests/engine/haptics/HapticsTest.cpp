@@ -17,6 +17,18 @@ TEST(HapticsTest, HeadlessTapsAreRecordedAtTheirGameTime) {
     EXPECT_NEAR(haptics.headless()->requests()[1], 0.5, 1e-6);
 }
 
+TEST(HapticsTest, AHeadlessRunKeepsOnlyTheLatestTaps) {
+    World world;
+    Haptics& haptics = Haptics::Of(world);
+    for (std::size_t i = 0; i < HeadlessHaptics::MEMORY_REQUESTS + 3; ++i) {
+        haptics.LightImpact();
+        world.Step(0.1f);
+    }
+    const auto& requests = haptics.headless()->requests();
+    ASSERT_EQ(requests.size(), HeadlessHaptics::MEMORY_REQUESTS);
+    EXPECT_NEAR(requests.front(), 0.3, 1e-6);
+}
+
 class CountingHaptics : public HapticsOutput {
 public:
     explicit CountingHaptics(int& count) : count_(count) {}
