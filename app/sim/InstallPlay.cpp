@@ -122,7 +122,12 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
         FarmBot bot(install.character, temper);
 
         const FarmCounts atStart = FarmCounts::Read(world.store(), areaIds);
-        if (session == 0) timeline.Add(0.0, atStart);
+        if (session == 0) {
+            // A fresh install shows the start balance before the wallet first saves it.
+            FarmCounts fresh = atStart;
+            if (!world.store().HasKey(SaveKeys::MONEY)) fresh.money = layout.layout->startMoney;
+            timeline.Add(0.0, fresh);
+        }
         for (long frame = 1; frame <= framesPerSession; ++frame) {
             bot.Act(world);
             world.Step(options.frameTime);
