@@ -9,7 +9,7 @@ namespace SvgChart {
 namespace {
 
 constexpr double WIDTH = 720, HEIGHT = 300;
-constexpr double LEFT = 64, RIGHT = 16, TOP = 34, BOTTOM = 44;
+constexpr double LEFT = 64, RIGHT = 16, TOP = 50, BOTTOM = 44;
 
 // The value range of an axis rounded out to tidy ticks.
 struct Axis {
@@ -33,6 +33,13 @@ struct Axis {
 };
 
 std::string P(double value) { return fmt::format("{:.1f}", value); }
+
+// Said in the middle of an empty frame.
+std::string Nothing(const std::string& note) {
+    return fmt::format(
+        "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"#888\">{}</text>\n",
+        (LEFT + WIDTH - RIGHT) / 2, (TOP + HEIGHT - BOTTOM) / 2, Escape(note));
+}
 
 std::string Open(const std::string& title) {
     return fmt::format(
@@ -65,11 +72,12 @@ std::string Frame(const Axis& y, const std::string& xLabel, const std::string& y
 
 std::string Legend(const std::vector<std::string>& names, const std::vector<std::string>& colours) {
     std::string out;
-    double x = WIDTH - RIGHT - 130.0 * static_cast<double>(names.size());
+    // Under the title, left to right.
+    double x = LEFT;
     for (std::size_t i = 0; i < names.size(); ++i, x += 130)
         out += fmt::format(
-            "<rect x=\"{}\" y=\"10\" width=\"12\" height=\"12\" fill=\"{}\"/>"
-            "<text x=\"{}\" y=\"20\">{}</text>\n",
+            "<rect x=\"{}\" y=\"28\" width=\"12\" height=\"12\" fill=\"{}\"/>"
+            "<text x=\"{}\" y=\"38\">{}</text>\n",
             P(x), colours[i], P(x + 16), Escape(names[i]));
     return out;
 }
@@ -145,6 +153,7 @@ std::string Boxes(const std::string& title, const std::string& yLabel,
     for (const Box& box : boxes) high = std::max(high, box.max);
     Axis ay = Axis::Fit(0, high);
     std::string out = Open(title) + Frame(ay, "", yLabel);
+    if (boxes.empty()) out += Nothing("nothing reached yet");
     double slot = (WIDTH - LEFT - RIGHT) / std::max<double>(1.0, static_cast<double>(boxes.size()));
     auto py = [&](double v) { return P(ay.Scale(v, HEIGHT - BOTTOM, TOP)); };
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -173,6 +182,7 @@ std::string Bars(const std::string& title, const std::string& yLabel,
         for (double v : bar.values) high = std::max(high, v);
     Axis ay = Axis::Fit(0, high);
     std::string out = Open(title) + Frame(ay, "", yLabel);
+    if (high == 0) out += Nothing("none yet");
     double slot = (WIDTH - LEFT - RIGHT) / std::max<double>(1.0, static_cast<double>(bars.size()));
     double width = slot * 0.8 / std::max<double>(1.0, static_cast<double>(series.size()));
     for (std::size_t i = 0; i < bars.size(); ++i) {
