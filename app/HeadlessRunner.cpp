@@ -1,8 +1,8 @@
 #include "app/HeadlessRunner.h"
 
-#include <cmath>
 #include <ostream>
 
+#include "app/AppLifecycle.h"
 #include "content/BuildList.h"
 #include "content/bot/FarmBot.h"
 #include "content/bot/FarmReport.h"
@@ -19,6 +19,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         err << problem << "\n";
         return BAD_OPTIONS;
     }
+    if (auto problem = AppLifecycle::ChooseAssets(options.assetsDir)) {
+        err << *problem << "\n";
+        return NO_ASSETS;
+    }
     DataFolder::Location location = DataFolder::Resolve(options.dataDir);
     if (location.folder.empty()) {
         err << location.error << "\n";
@@ -33,7 +37,13 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     World world(SaveStore::OpenFile(location.folder / "save.db"));
     world.random().seed(options.seed);
     Orvane::SDK::OutsideServicesSystem::InstallShippedSandbox(world, location.folder);
-    BuildList::Register(world.scenes());
+    const LoadedFarmLayout layout = FarmLayout::Load(FarmLayout::DefaultFile());
+    BuildList::Register(world.scenes(), layout);
+    if (!layout.layout) {
+        // The error line is out; nothing was played and nothing saved.
+        err << "The farm cannot be built; see the error above\n";
+        return BROKEN_FARM;
+    }
     int first = options.scene.empty() ? 0 : world.scenes().IndexOf(options.scene);
     if (first < 0) {
         err << "There is no scene '" << options.scene << "' in the build list\n";
@@ -41,7 +51,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     world.scenes().LoadScene(first);
 
-    auto frames = static_cast<long>(std::ceil(options.seconds / options.frameTime));
+    const long frames = options.Frames();
     FarmBot bot;
     FarmReport report;
     for (long i = 0; i < frames; ++i) {
@@ -50,8 +60,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         report.Watch(world);
     }
 
-    world.store().Flush();
-    world.store().WaitDurable();
+    AppLifecycle::Shutdown(world);
     if (options.bot) report.Print(world, out);
     out << "Data folder: " << location.folder.string() << "\n";
     return OK;

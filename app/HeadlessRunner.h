@@ -9,11 +9,15 @@ namespace HeadlessRunner {
 
 // Exit codes of a run.
 inline constexpr int OK = 0;
+inline constexpr int FAILED = 1;  // an unexpected failure, named on the error output
 inline constexpr int BAD_OPTIONS = 2;
 inline constexpr int NO_DATA_FOLDER = 3;
+inline constexpr int NO_ASSETS = 4;
+inline constexpr int BROKEN_FARM = 5;
 
-// Prepares the data folder, plays `seconds` of game time (with the bot at the pointer when
-// asked), flushes the store and prints to `out` what a player sees of the farm (with the bot)
+// Chooses the assets, prepares the data folder, loads the farm's layout, plays `seconds` of
+// game time (with the bot at the pointer when asked), ends the run in order
+// (AppLifecycle::Shutdown) and prints to `out` what a player sees of the farm (with the bot)
 // and the data folder. Errors go to `err`; returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);
 

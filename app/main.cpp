@@ -1,22 +1,38 @@
 // The farm game's command line.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
 #include "app/sim/SimCommand.h"
 #include "engine/log/Log.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// An empty value would read as 0 for a number and as the default for a folder.
+const CLI::Validator NOT_EMPTY(
+    [](const std::string& value) { return value.empty() ? "must not be empty" : std::string(); },
+    "", "NOT_EMPTY");
+
+int RunGame(int argc, char** argv) {
     CLI::App app{"The farm game: carry hay, milk crates and packs, sell packs, grow the farm."};
     Options options;
     std::string dataDir;
+    std::string assetsDir;
     app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
-    app.add_option("--seconds", options.seconds, "Headless: seconds of game time to play");
-    app.add_option("--frame-time", options.frameTime, "Headless: seconds per frame");
-    app.add_option("--data-dir", dataDir, "Folder for the saved state, logs and journals");
-    app.add_option("--scene", options.scene, "Open this scene of the build list first");
+    app.add_option("--seconds", options.seconds, "Headless: seconds of game time to play")
+        ->check(NOT_EMPTY);
+    app.add_option("--frame-time", options.frameTime, "Headless: seconds per frame")
+        ->check(NOT_EMPTY);
+    app.add_option("--data-dir", dataDir, "Folder for the saved state, logs and journals")
+        ->check(NOT_EMPTY);
+    app.add_option("--assets", assetsDir,
+                   "Folder of the assets (else next to the game, or in its install tree)")
+        ->check(NOT_EMPTY);
+    app.add_option("--scene", options.scene, "Open this scene of the build list first")
+        ->check(NOT_EMPTY);
     app.add_flag("--bot", options.bot, "Headless: a bot plays");
-    app.add_option("--seed", options.seed, "Seed of the run's random source");
+    app.add_option("--seed", options.seed, "Seed of the run's random source")->check(NOT_EMPTY);
     bool verbose = false;
     app.add_flag("--verbose", verbose,
                  "Show info lines on the console too (the log file has them)");
@@ -48,16 +64,38 @@ int main(int argc, char** argv) {
     compareCommand->add_option("B", compareB, "Folder of the second simulation")->required();
     compareCommand->add_option("--out", compareOut, "Folder for compare.html")
         ->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
-    if (compareCommand->parsed())
-        return SimCommand::Compare(compareA, compareB, compareOut, std::cout, std::cerr);
-    if (simCommand->parsed()) return SimCommand::Run(sim, install, std::cout, std::cerr);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help ends well; every fault of the command line is a bad option.
+        return app.exit(error) == 0 ? HeadlessRunner::OK : HeadlessRunner::BAD_OPTIONS;
+    }
     Log::SetConsoleLevel(verbose ? Log::Level::Info : Log::Level::Warning);
     if (!dataDir.empty()) options.dataDir = dataDir;
+    if (!assetsDir.empty()) options.assetsDir = assetsDir;
+    if (compareCommand->parsed())
+        return SimCommand::Compare(compareA, compareB, compareOut, std::cout, std::cerr);
+    if (simCommand->parsed()) {
+        sim.assets = options.assetsDir;
+        return SimCommand::Run(sim, install, std::cout, std::cerr);
+    }
 
     if (!options.headless) {
         std::cerr << "The window is not built yet; run with --headless\n";
         return HeadlessRunner::BAD_OPTIONS;
     }
     return HeadlessRunner::Run(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return RunGame(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "The game stopped: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "The game stopped on an unknown failure\n";
+    }
+    return HeadlessRunner::FAILED;
 }

@@ -8,3 +8,13 @@ find_package(GTest CONFIG REQUIRED)
 find_package(benchmark CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
+
+# Recast/Detour ships no CMake config: find its headers and libraries and wrap each library.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(part Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${part}_LIBRARY ${part} REQUIRED)
+  add_library(Recast::${part} UNKNOWN IMPORTED)
+  set_target_properties(Recast::${part} PROPERTIES
+    IMPORTED_LOCATION ${RECAST_${part}_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+endforeach()

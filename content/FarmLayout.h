@@ -1,6 +1,8 @@
 // The farm as the data file assets/farm.json describes it: where every station and trigger
 // stands, its grid, capacity and timing, the player's stacks, the product templates, the start
-// money and the save key of every producer and pile. Loading checks every value.
+// money and the save key of every producer and pile; the pay-in areas that open each station
+// and the fences round the parts still closed, the upgrade stations, the hiring post with its
+// workers and their routes, and the props. Loading checks every value.
 #pragma once
 
 #include <array>
@@ -15,6 +17,12 @@
 struct LoadedFarmLayout;
 
 struct FarmLayout {
+    // The character choice shows this many characters side by side at most.
+    static constexpr int MOST_CHARACTERS = 8;
+    // A station, producer or truck holds at most this many items (a saved producer count
+    // beyond it is taken for a damaged save).
+    static constexpr int MOST_HELD = 100000;
+
     // The look of one product object: the size of its model.
     struct Product {
         glm::vec3 size{1.0f};
@@ -48,6 +56,13 @@ struct FarmLayout {
         glm::vec3 milkPackScale{1.0f};
     };
 
+    // A pay-in area: its saved key, its price and the pad the player pays on.
+    struct PayIn {
+        std::string id;
+        int price = 0;
+        Area pad;
+    };
+
     struct Producer {
         Area area;
         Grid grid;
@@ -58,6 +73,7 @@ struct FarmLayout {
         Producer producer;
         float timeToSpawn = 1.0f;
         glm::vec3 farmer{0.0f};
+        PayIn payIn;
     };
     struct InputStation {
         Area area;
@@ -65,6 +81,7 @@ struct FarmLayout {
         float destroyTime = 1.0f;
         int max = 1;
         Producer producer;
+        PayIn payIn;
     };
     struct MilkCrateStation {
         InputStation station;
@@ -82,13 +99,62 @@ struct FarmLayout {
         MoneyPile moneyPile;
     };
 
+    // One production line: hay, crates and packs, each opened by its own pay-in area.
+    struct Line {
+        HayProducer hayProducer;
+        MilkCrateStation milkCrateStation;
+        InputStation milkPackStation;
+    };
+    // A fence round a part still closed, removed when its pay-in area is paid.
+    struct Fence {
+        glm::vec3 position{0.0f};
+        glm::vec2 size{1.0f};  // x and z extent
+        PayIn payIn;
+    };
+    struct UpgradeStation {
+        std::string kind;  // "Hay" or "Money"
+        Area area;
+    };
+    struct Worker {
+        std::vector<glm::vec3> route;  // waypoints, walked in order and round again
+        glm::vec2 dwell{1.0f, 2.0f};   // least and most seconds at each waypoint
+        float speed = 3.5f;
+        std::vector<std::string> hireAfter;  // the three pay-in areas that must be open
+    };
+    struct HiringPost {
+        Area area;
+        std::vector<Worker> workers;
+    };
+    struct Prop {
+        std::string kind;  // "windmill", "balloon", "tree" or "rock"
+        glm::vec3 position{0.0f};
+    };
+    struct Ground {
+        glm::vec3 position{0.0f};
+        glm::vec2 size{40.0f};
+    };
+
+    // The most of each list a farm may hold.
+    static constexpr int MOST_LINES = 8;
+    static constexpr int MOST_FENCES = 16;
+    static constexpr int MOST_UPGRADES = 8;
+    static constexpr int MOST_WORKERS = 8;
+    static constexpr int MOST_WAYPOINTS = 32;
+    static constexpr int MOST_PROPS = 64;
+
     int startMoney = 0;
+    Ground ground;
     Products products;
     Player player;
     HayProducer hayProducer;
     MilkCrateStation milkCrateStation;
     InputStation milkPackStation;
+    std::vector<Line> moreLines;
     Truck truck;
+    std::vector<Fence> fences;
+    std::vector<UpgradeStation> upgrades;
+    HiringPost hiringPost;
+    std::vector<Prop> props;
 
     // The layout, or the first problem in words naming the file and the field.
     static LoadedFarmLayout Load(const std::filesystem::path& file);

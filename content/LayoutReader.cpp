@@ -45,6 +45,33 @@ LayoutReader LayoutReader::Object(std::string_view field) const {
     return LayoutReader(value, PathOf(field));
 }
 
+std::vector<LayoutReader> LayoutReader::Objects(std::string_view field, std::size_t most) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_array() || value.size() > most)
+        Fail(field, "must be a list of at most " + std::to_string(most) + " objects");
+    std::vector<LayoutReader> readers;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        std::string path = PathOf(field) + "[" + std::to_string(i) + "]";
+        if (!value[i].is_object()) Throw(path, "must be an object");
+        readers.emplace_back(value[i], path);
+    }
+    return readers;
+}
+
+std::vector<std::string> LayoutReader::Texts(std::string_view field, std::size_t count) const {
+    const nlohmann::json& value = At(field);
+    if (!value.is_array() || value.size() != count)
+        Fail(field, "must be a list of " + std::to_string(count) + " texts");
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!value[i].is_string() || value[i].get<std::string>().empty())
+            Throw(PathOf(field) + "[" + std::to_string(i) + "]",
+                  "must be a text that is not empty");
+        texts.push_back(value[i].get<std::string>());
+    }
+    return texts;
+}
+
 float LayoutReader::ReadNumber(const nlohmann::json& value, const std::string& path) const {
     if (!value.is_number()) Throw(path, "must be a number");
     double number = value.get<double>();
@@ -60,6 +87,13 @@ int LayoutReader::Int(std::string_view field, int minimum) const {
     if (number < minimum) Fail(field, "must be at least " + std::to_string(minimum));
     if (number > std::numeric_limits<int>::max()) Fail(field, "is too large");
     return static_cast<int>(number);
+}
+
+int LayoutReader::Count(std::string_view field, int minimum, int most) const {
+    const int count = Int(field, minimum);
+    if (count > most)
+        Fail(field, "must be at most " + std::to_string(most) + ", the most the game can hold");
+    return count;
 }
 
 float LayoutReader::Positive(std::string_view field) const {
@@ -104,10 +138,13 @@ std::string LayoutReader::Text(std::string_view field) const {
     return value.get<std::string>();
 }
 
-std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t minimum) const {
+std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t minimum,
+                                            std::size_t most) const {
     const nlohmann::json& value = At(field);
     if (!value.is_array() || value.size() < minimum)
         Fail(field, "must be a list of at least " + std::to_string(minimum) + " points");
+    if (value.size() > most)
+        Fail(field, "must be a list of at most " + std::to_string(most) + " points");
     std::vector<glm::vec3> points;
     for (std::size_t i = 0; i < value.size(); ++i)
         points.push_back(ReadVec3(value[i], PathOf(field) + "[" + std::to_string(i) + "]"));

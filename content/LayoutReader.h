@@ -25,8 +25,18 @@ public:
     void OnlyFields(std::initializer_list<std::string_view> fields) const;
 
     LayoutReader Object(std::string_view field) const;
+    // A list of objects, at most `most` of them.
+    std::vector<LayoutReader> Objects(std::string_view field, std::size_t most) const;
+    // A list of exactly `count` texts that are not empty.
+    std::vector<std::string> Texts(std::string_view field, std::size_t count) const;
+    // The most points a list may hold (a station's slots per layer, a route's stops).
+    static constexpr std::size_t MOST_POINTS = 64;
+
     // A whole number of at least `minimum`.
     int Int(std::string_view field, int minimum) const;
+    // A count of things the game makes (characters, a capacity): a whole number from `minimum`
+    // to `most`, the most the game can hold.
+    int Count(std::string_view field, int minimum, int most) const;
     // A finite number above 0 (positive) or of at least 0 (not negative).
     float Positive(std::string_view field) const;
     float NotNegative(std::string_view field) const;
@@ -36,8 +46,9 @@ public:
     glm::vec2 Size(std::string_view field) const;
     // A text that is not empty.
     std::string Text(std::string_view field) const;
-    // A list of at least `minimum` points.
-    std::vector<glm::vec3> Points(std::string_view field, std::size_t minimum) const;
+    // A list of at least `minimum` and at most `most` points.
+    std::vector<glm::vec3> Points(std::string_view field, std::size_t minimum,
+                                  std::size_t most = MOST_POINTS) const;
     // A list of exactly `count` numbers of at least `minimum`.
     std::vector<float> Numbers(std::string_view field, std::size_t count, float minimum) const;
     std::vector<int> Ints(std::string_view field, std::size_t count, int minimum) const;

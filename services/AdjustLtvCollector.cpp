@@ -6,18 +6,10 @@
 #include "engine/log/Log.h"
 #include "engine/text/Culture.h"
 #include "engine/text/NumberText.h"
-#include "game/flow/SaveKeys.h"
 #include "services/OrvaneAdjustEventTokens.h"
 #include "services/OrvaneSDKEventsManager.h"
 
 using Orvane::SDK::OrvaneAdjustEventTokens;
-
-static_assert(AdjustLtvCollector::TIME_FINISHED_LEVEL_PREF == SaveKeys::TIME_FINISHED_LEVEL);
-static_assert(AdjustLtvCollector::TOTAL_VIEWED_INTERSTITIAL_ADS_PREF ==
-              SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS);
-static_assert(AdjustLtvCollector::TOTAL_VIEWED_REWARDED_ADS_PREF ==
-              SaveKeys::TOTAL_VIEWED_REWARDED_ADS);
-static_assert(AdjustLtvCollector::TOTAL_REVENUE_PREF == SaveKeys::TOTAL_REVENUE);
 
 AdjustLtvCollector::AdjustLtvCollector() {
     const OrvaneAdjustEventTokens& tokens = OrvaneAdjustEventTokens::Current();

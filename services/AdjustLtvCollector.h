@@ -11,14 +11,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SingleInstance.h"
+#include "services/ServiceKeys.h"
 
 class AdjustLtvCollector : public Component, public SingleInstance<AdjustLtvCollector> {
 public:
-    static constexpr std::string_view TIME_FINISHED_LEVEL_PREF = "TimeFinishedLevel";
+    static constexpr std::string_view TIME_FINISHED_LEVEL_PREF = ServiceKeys::TIME_FINISHED_LEVEL;
     static constexpr std::string_view TOTAL_VIEWED_INTERSTITIAL_ADS_PREF =
-        "TotalViewedInterstitialAds";
-    static constexpr std::string_view TOTAL_VIEWED_REWARDED_ADS_PREF = "TotalViewedRewardedAds";
-    static constexpr std::string_view TOTAL_REVENUE_PREF = "TotalRevenue";
+        ServiceKeys::TOTAL_VIEWED_INTERSTITIAL_ADS;
+    static constexpr std::string_view TOTAL_VIEWED_REWARDED_ADS_PREF =
+        ServiceKeys::TOTAL_VIEWED_REWARDED_ADS;
+    static constexpr std::string_view TOTAL_REVENUE_PREF = ServiceKeys::TOTAL_REVENUE;
 
     // Level number text ("1" to "10") to the attribution token of its value report.
     AdjustLtvCollector();

@@ -35,4 +35,6 @@ void OrvaneSDKFacebookSDKInitializer::InitCallback(bool) {
     Log::Info("Initialized the Facebook SDK");
 }
 
+void OrvaneSDKFacebookSDKInitializer::SetTracking(bool) {}
+
 }  // namespace Orvane::SDK

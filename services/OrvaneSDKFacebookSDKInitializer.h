@@ -15,6 +15,8 @@ public:
     void Initialize(bool enableTracking);
     // The start's completion: an activation when the service now reports itself started.
     void InitCallback(bool enableTracking);
+    // The tracking switch of the social service; it has no effect on Android and does nothing.
+    void SetTracking(bool enableTracking);
 };
 
 }  // namespace Orvane::SDK

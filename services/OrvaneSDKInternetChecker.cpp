@@ -1,5 +1,7 @@
 #include "services/OrvaneSDKInternetChecker.h"
 
+#include <exception>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"
@@ -25,6 +27,18 @@ void OrvaneSDKInternetChecker::CheckInternetConnection() {
     ShowPanel(offline);
     isGracePeriod_ = offline;
     if (offline) gracePeriodEndTime_ = world().time().time + gracePeriod;
+}
+
+void OrvaneSDKInternetChecker::CloseApp() {
+    try {
+        Sdk::BridgeObjectPtr playerActivity =
+            OutsideServicesSystem::Of(world()).services().platform->FindClass(
+                Sdk::PlatformBridge::PLAYER_ACTIVITY_CLASS);
+        playerActivity->Get<Sdk::BridgeObjectPtr>("currentActivity")
+            ->Call<void>("finishAndRemoveTask");
+    } catch (const std::exception& failure) {
+        Log::Error("ORVANESDK The app could not be closed: {}", failure.what());
+    }
 }
 
 void OrvaneSDKInternetChecker::ShowPanel(bool shown) {

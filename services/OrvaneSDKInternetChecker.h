@@ -25,11 +25,19 @@ public:
 
     bool isGracePeriod() const { return isGracePeriod_; }
     double gracePeriodEndTime() const { return gracePeriodEndTime_; }
+    // Game time of the next check; with the switch off nothing reads or moves it.
+    float nextCheckTime() const { return nextCheckTime_; }
+
+    // Closes the app as the platform does: the running activity ends and its task leaves the
+    // recent-apps list. Nothing calls it while the switch is off. A bridge failure is one
+    // error line.
+    void CloseApp();
 
 private:
     bool IsInternetCheckerEnabled() const { return false; }
     void ShowPanel(bool shown);
 
+    float nextCheckTime_ = 0.0f;
     bool isGracePeriod_ = false;
     double gracePeriodEndTime_ = 0.0;
 };

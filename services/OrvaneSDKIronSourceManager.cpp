@@ -3,7 +3,6 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
-#include "game/flow/SaveKeys.h"
 #include "services/AdQualitySdkCallback.h"
 #include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKEventsManager.h"
@@ -12,8 +11,6 @@
 #include "services/TruthText.h"
 
 namespace Orvane::SDK {
-
-static_assert(OrvaneSDKIronSourceManager::PRE_INT_TIMER_PREF == SaveKeys::PRE_INT_TIMER);
 
 // ---- Creation and start-up ----
 
@@ -43,9 +40,9 @@ void OrvaneSDKIronSourceManager::InitializeAdQuality() {
 
 std::string OrvaneSDKIronSourceManager::GetUserID() {
     SaveStore& store = world().store();
-    if (store.HasKey(SaveKeys::USER_ID)) return store.GetString(SaveKeys::USER_ID);
-    const std::string userId = RandomId::NewUuidDigits() + RandomId::NewUuidDigits();
-    store.SetString(SaveKeys::USER_ID, userId);
+    if (store.HasKey(ServiceKeys::USER_ID)) return store.GetString(ServiceKeys::USER_ID);
+    std::string userId = RandomId::NewUuidDigits() + RandomId::NewUuidDigits();
+    store.SetString(ServiceKeys::USER_ID, userId);
     store.Flush();
     return userId;
 }
@@ -454,9 +451,10 @@ void OrvaneSDKIronSourceManager::BannerOnAdShowFailedEvent(const Sdk::AdError& e
 }
 
 void OrvaneSDKIronSourceManager::ToggleBanner(bool show) {
+    // Unlike the other early calls, this one warns every time: each is a switch of the ads
+    // that did not reach the banner.
     if (!bannerAd) {
-        WarnEarly(EarlyCall::ToggleBanner,
-                  "ORVANESDK Banner ads not initialized. Banner ads will not be toggled.");
+        Log::Warning("ORVANESDK Banner ads not initialized. Banner ads will not be toggled.");
         return;
     }
     if (show)

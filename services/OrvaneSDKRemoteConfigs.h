@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "services/ServiceKeys.h"
+
 namespace Orvane::SDK {
 
 struct OrvaneSDKRemoteConfigs {
@@ -20,7 +22,8 @@ struct OrvaneSDKRemoteConfigs {
     // Whether the connectivity guard runs (bool; false).
     static constexpr std::string_view INTERNET_CHECKER_ENABLED = "internet_checker";
     // Play time before the first automatic interstitial of an install (integer seconds; 120).
-    static constexpr std::string_view PRE_INT_TIMER = "pre_int_timer";
+    // It has the text of the saved key that marks that wait as passed.
+    static constexpr std::string_view PRE_INT_TIMER = ServiceKeys::PRE_INT_TIMER;
 };
 
 }  // namespace Orvane::SDK

@@ -1,5 +1,7 @@
 #include "services/ServicesSandbox.h"
 
+#include "engine/platform/Assets.h"
+
 namespace Orvane::SDK {
 
 ServicesSandbox::ServicesSandbox(const Sdk::SandboxConfig& config)
@@ -9,8 +11,6 @@ ServicesSandbox::ServicesSandbox(const Sdk::SandboxConfig& config,
                                  const std::filesystem::path& dataFolder)
     : journal_(dataFolder), services_(config, queue_, journal_) {}
 
-std::filesystem::path ServicesSandbox::DefaultConfigFile() {
-    return std::filesystem::path(FARM_ASSETS_DIR) / "sandbox.json";
-}
+std::filesystem::path ServicesSandbox::DefaultConfigFile() { return Assets::File("sandbox.json"); }
 
 }  // namespace Orvane::SDK

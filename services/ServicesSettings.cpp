@@ -6,7 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Assets.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -139,9 +141,7 @@ std::optional<ServicesSettings>& CurrentSettings() {
 
 }  // namespace
 
-std::filesystem::path ServicesSettings::DefaultFile() {
-    return std::filesystem::path(FARM_ASSETS_DIR) / "services.json";
-}
+std::filesystem::path ServicesSettings::DefaultFile() { return Assets::File("services.json"); }
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -158,8 +158,16 @@ ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
 }
 
 ServicesSettings ServicesSettings::Parse(std::string_view text, const std::string& origin) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    JsonText::Parsed parsed = JsonText::Parse(text);
+    if (!parsed.error.empty()) {
+        Log::Error(
+            "Services settings {} is not valid JSON ({}); every app key, ad unit, token and id "
+            "is left empty",
+            origin, parsed.error);
+        return {};
+    }
+    const json& root = parsed.value;
+    if (!root.is_object()) {
         Log::Error(
             "Services settings {} is not a JSON object; every app key, ad unit, token and "
             "id is left empty",

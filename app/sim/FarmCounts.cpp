@@ -6,6 +6,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/text/NumberText.h"
 #include "game/flow/SaveKeys.h"
+#include "services/ServiceKeys.h"
 #include "sdk/journal/Journal.h"
 
 FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::string>& areaIds) {
@@ -15,10 +16,10 @@ FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::strin
     counts.workers = store.GetInt(SaveKeys::WORKER);
     counts.hayLevel = store.GetInt(SaveKeys::HAY_LEVEL, 1);
     counts.increaseLevel = store.GetInt(SaveKeys::INCREASE_LEVEL, 1);
-    counts.interstitials = store.GetInt(SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS);
-    counts.rewarded = store.GetInt(SaveKeys::TOTAL_VIEWED_REWARDED_ADS);
+    counts.interstitials = store.GetInt(ServiceKeys::TOTAL_VIEWED_INTERSTITIAL_ADS);
+    counts.rewarded = store.GetInt(ServiceKeys::TOTAL_VIEWED_REWARDED_ADS);
     counts.revenue =
-        NumberText::ParseGeneral(store.GetString(SaveKeys::TOTAL_REVENUE, "0")).value_or(0.0);
+        NumberText::ParseGeneral(store.GetString(ServiceKeys::TOTAL_REVENUE, "0")).value_or(0.0);
     counts.areas =
         static_cast<int>(std::count_if(areaIds.begin(), areaIds.end(), [&](const std::string& id) {
             return store.GetString(id) == id;

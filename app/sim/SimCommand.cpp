@@ -5,12 +5,17 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/AppLifecycle.h"
 #include "app/sim/BalanceReport.h"
 #include "app/sim/SimPool.h"
 
 namespace SimCommand {
 
 int Run(const SimOptions& options, int install, std::ostream& out, std::ostream& err) {
+    if (auto problem = AppLifecycle::ChooseAssets(options.assets)) {
+        err << *problem << "\n";
+        return BAD_OPTIONS;
+    }
     if (std::string problem = options.Check(); !problem.empty()) {
         err << problem << "\n";
         return BAD_OPTIONS;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/FarmLayout.h"
+#include "engine/platform/Assets.h"
 #include "services/ServicesSandbox.h"
 
 std::string SimOptions::Check() const {
@@ -25,11 +26,9 @@ std::filesystem::path SimOptions::LayoutFile() const {
 }
 
 std::filesystem::path SimOptions::SandboxFile() const {
-    using Orvane::SDK::ServicesSandbox;
-    if (sandbox.empty()) return ServicesSandbox::DefaultConfigFile();
+    if (sandbox.empty()) return Orvane::SDK::ServicesSandbox::DefaultConfigFile();
     if (std::filesystem::is_regular_file(sandbox)) return sandbox;
-    // A profile's name: the profiles live next to the shipped sandbox file.
-    return ServicesSandbox::DefaultConfigFile().parent_path() / "sandbox" / (sandbox + ".json");
+    return Assets::File("sandbox/" + sandbox + ".json");
 }
 
 std::filesystem::path SimOptions::InstallFolder(int index) const {

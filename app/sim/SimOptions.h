@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 struct SimOptions {
@@ -13,7 +14,8 @@ struct SimOptions {
     std::filesystem::path layout;  // a farm file; empty: the shipped one
     unsigned seed = 1;             // every install's temper and random sources come from it
     std::filesystem::path out = "sim-out";
-    int jobs = 0;  // installs played at once; 0: one per core
+    std::optional<std::filesystem::path> assets;  // --assets of the game, else its own
+    int jobs = 0;                                 // installs played at once; 0: one per core
     float frameTime = 0.02f;
 
     // An error in words when a value is out of range, else empty.

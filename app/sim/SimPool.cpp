@@ -32,22 +32,13 @@ struct Child {
 
 std::vector<std::string> ChildArguments(const std::filesystem::path& executable,
                                         const SimOptions& o, int index) {
-    std::vector<std::string> args{executable.string(),
-                                  "sim",
-                                  "--install",
-                                  std::to_string(index),
-                                  "--players",
-                                  std::to_string(o.players),
-                                  "--hours",
-                                  fmt::format("{}", o.hours),
-                                  "--sessions",
-                                  std::to_string(o.sessions),
-                                  "--seed",
-                                  std::to_string(o.seed),
-                                  "--out",
-                                  o.out.string(),
-                                  "--frame-time",
-                                  fmt::format("{}", o.frameTime)};
+    std::vector<std::string> args{executable.string()};
+    if (o.assets) args.insert(args.end(), {"--assets", o.assets->string()});
+    args.insert(args.end(),
+                {"sim", "--install", std::to_string(index), "--players", std::to_string(o.players),
+                 "--hours", fmt::format("{}", o.hours), "--sessions", std::to_string(o.sessions),
+                 "--seed", std::to_string(o.seed), "--out", o.out.string(), "--frame-time",
+                 fmt::format("{}", o.frameTime)});
     if (!o.sandbox.empty()) args.insert(args.end(), {"--sandbox", o.sandbox});
     if (!o.layout.empty()) args.insert(args.end(), {"--layout", o.layout.string()});
     return args;

@@ -28,16 +28,18 @@ void BuildFarm(World& world, int figures) {
     world.Build([&] {
         for (int i = 0; i < 40; ++i) {
             GameObject& zone = world.CreateObject("Zone");
-            zone.transform().localPosition = glm::vec3(static_cast<float>(i % 8) * 7.0f, 0.0f,
-                                                       static_cast<float>(i / 8) * 11.0f);
+            const int row = i / 8;
+            zone.transform().localPosition =
+                glm::vec3(static_cast<float>(i % 8) * 7.0f, 0.0f, static_cast<float>(row) * 11.0f);
             auto& box = zone.AddComponent<BoxCollider>();
             box.size = glm::vec3(3.0f, 1.0f, 3.0f);
             box.isTrigger = true;
         }
         for (int i = 0; i < 200; ++i) {
             GameObject& fence = world.CreateObject("Fence");
+            const int row = i / 20;
             fence.transform().localPosition = glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f,
-                                                        static_cast<float>(i / 20) * 6.0f + 3.0f);
+                                                        static_cast<float>(row) * 6.0f + 3.0f);
             fence.AddComponent<BoxCollider>().size = glm::vec3(2.0f, 1.0f, 0.2f);
         }
         for (int i = 0; i < figures; ++i) {

@@ -8,14 +8,19 @@
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
+#include "services/ServiceKeys.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 8> KEYS = {
-    SaveKeys::MONEY,         SaveKeys::HAY_LEVEL,           SaveKeys::WORKER,
-    SaveKeys::FAKE_LEVEL,    SaveKeys::TIME_FINISHED_LEVEL, SaveKeys::TOTAL_VIEWED_REWARDED_ADS,
-    SaveKeys::TOTAL_REVENUE, SaveKeys::VIBRATION_STATUS};
+constexpr std::array<std::string_view, 8> KEYS = {SaveKeys::MONEY,
+                                                  SaveKeys::HAY_LEVEL,
+                                                  SaveKeys::WORKER,
+                                                  SaveKeys::FAKE_LEVEL,
+                                                  ServiceKeys::TIME_FINISHED_LEVEL,
+                                                  ServiceKeys::TOTAL_VIEWED_REWARDED_ADS,
+                                                  ServiceKeys::TOTAL_REVENUE,
+                                                  SaveKeys::VIBRATION_STATUS};
 
 template <typename SetOne>
 void RunSets(benchmark::State& state, SetOne setOne) {

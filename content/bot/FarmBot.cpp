@@ -1,14 +1,20 @@
 #include "content/bot/FarmBot.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "content/BuildList.h"
 #include "content/FarmSceneBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "game/expansion/NewAreaOpen.h"
+#include "game/expansion/Upgrade.h"
+#include "game/expansion/WorkersManager.h"
 #include "game/player/PlayerCarry.h"
+#include "game/production/MoneyManager.h"
 #include "game/production/MoneyModelManager.h"
 #include "game/production/ProduceObject.h"
 #include "game/production/ProducePermit.h"
@@ -18,9 +24,14 @@ namespace {
 
 // Close enough to the middle of a station's trigger to stand and let the hand-off run.
 constexpr float ARRIVED = 0.3f;
+// How long it waits for an ad after pressing "watch" before it closes the dialog.
+constexpr float PATIENT_SECONDS = 3.0f;
+constexpr float STUBBORN_SECONDS = 15.0f;
+// How long it stands at a station whose dialog did not open before it moves on.
+constexpr float NO_DIALOG_SECONDS = 2.0f;
 
 template <typename T>
-Ref<T> Seen(World& world, const char* name) {
+Ref<T> Seen(World& world, const std::string& name) {
     GameObject* object = world.Find(name);
     return object ? Ref<T>(object->GetComponent<T>()) : Ref<T>();
 }
@@ -33,11 +44,35 @@ int Count(const Ref<ProducePermit>& station) {
     return static_cast<int>(station->productList.size());
 }
 
+bool Open(const Ref<ProducePermit>& station) { return station && station->isActiveAndEnabled(); }
+
+bool Open(const Ref<ProduceObject>& producer) { return producer && producer->isActiveAndEnabled(); }
+
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// Whether the segment a-b on the ground crosses the box with that centre and half extents.
+bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 centre, glm::vec2 half) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        float from = a[axis] - centre[axis], way = b[axis] - a[axis];
+        if (std::abs(way) < 1e-6f) {
+            if (std::abs(from) > half[axis]) return false;
+            continue;
+        }
+        float t1 = (-half[axis] - from) / way, t2 = (half[axis] - from) / way;
+        enter = std::max(enter, std::min(t1, t2));
+        leave = std::min(leave, std::max(t1, t2));
+    }
+    return enter <= leave;
+}
+
 }  // namespace
 
+FarmBot::FarmBot(int character, const Temper& temper)
+    : character_(character), temper_(temper), random_(temper.seed) {}
+
 bool FarmBot::View::Complete() const {
-    return player && carry && joystick && hay && crates && packs && crateStation && packStation &&
-           truck && pile;
+    return player && carry && joystick && wallet && !lines.empty() && lines[0].hay && truck && pile;
 }
 
 void FarmBot::Act(World& world) {
@@ -53,9 +88,14 @@ void FarmBot::ChooseCharacter(World& world) {
     if (buttons.empty()) return;
     Button& button = *buttons[static_cast<std::size_t>(
         std::clamp(character_, 0, static_cast<int>(buttons.size()) - 1))];
-    // A tap: down in one frame, up in the next, both inside the button.
-    Input::Of(world).SetPointer(tapFrame_ == 0, button.position);
+    Tap(world, button.position);
+}
+
+// A tap: down in one frame, up in the next, both at the point. True once it is done.
+bool FarmBot::Tap(World& world, glm::vec2 point) {
+    Input::Of(world).SetPointer(tapFrame_ == 0, point);
     tapFrame_ = tapFrame_ == 0 ? 1 : 0;
+    return tapFrame_ == 0;
 }
 
 bool FarmBot::Look(World& world) {
@@ -68,31 +108,173 @@ bool FarmBot::Look(World& world) {
     view_.player = player;
     view_.carry = player->GetComponent<PlayerCarry>();
     view_.joystick = world.FindObjectOfType<Joystick>();
-    view_.hay = Seen<ProduceObject>(world, FarmSceneBuilder::HAY_PRODUCER);
-    view_.crateStation = Seen<ProducePermit>(world, FarmSceneBuilder::MILK_CRATE_STATION);
-    view_.packStation = Seen<ProducePermit>(world, FarmSceneBuilder::MILK_PACK_STATION);
-    if (view_.crateStation) view_.crates = view_.crateStation->producer();
-    if (view_.packStation) view_.packs = view_.packStation->producer();
+    view_.wallet = world.FindObjectOfType<MoneyManager>();
+    for (int line = 0;; ++line) {
+        std::string suffix = line == 0 ? "" : std::to_string(line + 1);
+        Line seen;
+        seen.hay = Seen<ProduceObject>(world, FarmSceneBuilder::HAY_PRODUCER + suffix);
+        seen.crateStation =
+            Seen<ProducePermit>(world, FarmSceneBuilder::MILK_CRATE_STATION + suffix);
+        seen.packStation = Seen<ProducePermit>(world, FarmSceneBuilder::MILK_PACK_STATION + suffix);
+        if (!seen.hay || !seen.crateStation || !seen.packStation) break;
+        seen.crates = seen.crateStation->producer();
+        seen.packs = seen.packStation->producer();
+        view_.lines.push_back(seen);
+    }
     view_.truck = Seen<TransportationManager>(world, FarmSceneBuilder::TRUCK);
     view_.pile = Seen<MoneyModelManager>(world, FarmSceneBuilder::MONEY_PILE);
+    view_.post = world.FindObjectOfType<WorkersManager>();
+    for (Upgrade* upgrade : world.FindObjectsOfType<Upgrade>())
+        view_.upgrades.emplace_back(upgrade);
+    lastPosition_ = player->transform().position();
     return view_.Complete();
 }
 
-FarmBot::Task FarmBot::Choose() const {
-    const PlayerCarry& carry = *view_.carry;
-    if (!carry.hayProductList.empty()) return Task::DeliverHay;
-    if (!carry.milkCrateList.empty()) return Task::DeliverCrates;
-    if (!carry.milkPackList.empty()) return Task::LoadTruck;
-    if (!view_.pile->moneyList.empty()) return Task::Sweep;
-    if (Count(view_.packs) > 0 || Count(view_.packStation) > 0) return Task::TakePacks;
-    if (Count(view_.crates) > 0 || Count(view_.crateStation) > 0) return Task::TakeCrates;
-    return Task::TakeHay;
+glm::vec3 FarmBot::PlaceOf(const GameObject& object) const {
+    // A fence's pad lies beside it: its trigger's centre.
+    if (object.GetComponent<NewAreaOpen>())
+        for (BoxCollider* box : object.GetComponents<BoxCollider>())
+            if (box->isTrigger) return object.transform().position() + box->center;
+    return object.transform().position();
 }
 
-bool FarmBot::Done(bool arrived) const {
+bool FarmBot::Reachable(World& world, glm::vec3 from, glm::vec3 to) const {
+    // Nothing behind a closed fence can be reached.
+    for (NewAreaOpen* fence : world.FindObjectsOfType<NewAreaOpen>())
+        for (BoxCollider* box : fence->gameObject().GetComponents<BoxCollider>()) {
+            if (box->isTrigger) continue;
+            glm::vec3 centre = fence->transform().position() + box->center;
+            if (Crosses({from.x, from.z}, {to.x, to.z}, {centre.x, centre.z},
+                        {box->size.x * 0.5f, box->size.z * 0.5f}))
+                return false;
+        }
+    return true;
+}
+
+void FarmBot::Choose(World& world) {
+    task_ = Task::None;
+    target_ = nullptr;
+    area_ = nullptr;
+    arrivedAt_ = -1.0;
+    dialogAnswered_ = false;
+    if (ChooseDelivery(world)) return;
+    if (!view_.pile->moneyList.empty()) {
+        task_ = Task::Sweep;
+        target_ = view_.pile->gameObject();
+        return;
+    }
+    if (ChooseSpending(world)) return;
+    ChooseProduction();
+}
+
+// What the farmer carries goes where it is taken: the nearest open station for its kind.
+bool FarmBot::ChooseDelivery(World& world) {
+    const PlayerCarry& carry = *view_.carry;
+    if (!carry.milkPackList.empty()) {
+        task_ = Task::LoadTruck;
+        target_ = view_.truck->gameObject();
+        return true;
+    }
+    bool hay = !carry.hayProductList.empty();
+    if (!hay && carry.milkCrateList.empty()) return false;
+    glm::vec3 at = view_.player->transform().position();
+    float nearest = std::numeric_limits<float>::max();
+    for (const Line& line : view_.lines) {
+        const Ref<ProducePermit>& station = hay ? line.crateStation : line.packStation;
+        if (!Open(station)) continue;
+        float distance = Flat(at, station->transform().position());
+        if (distance < nearest) {
+            nearest = distance;
+            task_ = hay ? Task::DeliverHay : Task::DeliverCrates;
+            target_ = station->gameObject();
+        }
+    }
+    // Nowhere to take it yet: the area that opens the station must be paid for first.
+    return task_ != Task::None || ChooseSpending(world);
+}
+
+// The cheapest area the wallet can pay for, a due hire or a due upgrade.
+bool FarmBot::ChooseSpending(World& world) {
+    glm::vec3 at = view_.player->transform().position();
+    int cheapest = std::numeric_limits<int>::max();
+    for (PayInArea* area : world.FindObjectsOfType<PayInArea>()) {
+        if (area->opened() || area->price >= cheapest) continue;
+        bool affordable = area->price <= 0 || view_.wallet->CheckMoney(area->price);
+        if (!affordable || !Reachable(world, at, PlaceOf(area->gameObject()))) continue;
+        cheapest = area->price;
+        area_ = area;
+    }
+    if (area_) {
+        task_ = Task::PayIn;
+        target_ = area_->gameObject();
+        return true;
+    }
+    if (!view_.carry->CarriedCount() && view_.post && view_.post->canHire() &&
+        world.time().time >= nextHire_) {
+        // A hire it turned down is offered again only after a while.
+        nextHire_ = world.time().time + HIRE_AGAIN;
+        task_ = Task::Hire;
+        target_ = view_.post->gameObject();
+        return true;
+    }
+    if (!view_.carry->CarriedCount() && !view_.upgrades.empty() &&
+        world.time().time >= nextUpgrade_) {
+        nextUpgrade_ = world.time().time + UPGRADE_EVERY;
+        const auto& upgrade =
+            view_.upgrades[static_cast<std::size_t>(upgradeTurn_++) % view_.upgrades.size()];
+        if (upgrade) {
+            task_ = Task::Upgrade;
+            target_ = upgrade->gameObject();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Packs first, then crates, then hay, from the open line that has most of them ready.
+void FarmBot::ChooseProduction() {
+    struct Choice {
+        Task task;
+        int ready;
+        Ref<GameObject> place;
+    };
+    Choice best{Task::TakeHay, -1, view_.lines[0].hay->gameObject()};
+    auto offer = [&best](Task task, int ready, GameObject& place) {
+        if (ready > best.ready) best = {task, ready, place};
+    };
+    bool packStationOpen = false, crateStationOpen = false, truck = true;
+    for (const Line& line : view_.lines) {
+        packStationOpen = packStationOpen || Open(line.packStation);
+        crateStationOpen = crateStationOpen || Open(line.crateStation);
+    }
+    for (const Line& line : view_.lines) {
+        // Weighted so that packs count before crates and crates before hay.
+        if (truck && Open(line.packStation) && Count(line.packs) + Count(line.packStation) > 0)
+            offer(Task::TakePacks, 2000 + Count(line.packs), line.packs->gameObject());
+        if (packStationOpen && Open(line.crateStation) &&
+            Count(line.crates) + Count(line.crateStation) > 0)
+            offer(Task::TakeCrates, 1000 + Count(line.crates), line.crates->gameObject());
+        if (Open(line.hay) && (crateStationOpen || best.ready < 0))
+            offer(Task::TakeHay, Count(line.hay), line.hay->gameObject());
+    }
+    task_ = best.task;
+    target_ = best.place;
+}
+
+bool FarmBot::Done(World& world, bool arrived) const {
+    if (!target_) return true;
     const PlayerCarry& carry = *view_.carry;
     auto full = [&carry](int kind) {
         return static_cast<int>(carry.ListOf(kind).size()) >= carry.maximumProducts[kind];
+    };
+    auto empty = [](GameObject& place) {
+        ProduceObject* producer = place.GetComponent<ProduceObject>();
+        ProducePermit* station =
+            place.transform().parent()
+                ? place.transform().parent()->gameObject().GetComponent<ProducePermit>()
+                : nullptr;
+        return producer && producer->productList.empty() &&
+               (!station || station->productList.empty());
     };
     switch (task_) {
         case Task::None:
@@ -104,54 +286,101 @@ bool FarmBot::Done(bool arrived) const {
             return carry.hayProductList.empty();
         // At a producer fed by a station, wait while the station still has items to turn.
         case Task::TakeCrates:
-            return full(PlayerCarry::CRATE) ||
-                   (arrived && Count(view_.crates) == 0 && Count(view_.crateStation) == 0);
+            return full(PlayerCarry::CRATE) || (arrived && empty(*target_));
         case Task::DeliverCrates:
             return carry.milkCrateList.empty();
         case Task::TakePacks:
-            return full(PlayerCarry::PACK) ||
-                   (arrived && Count(view_.packs) == 0 && Count(view_.packStation) == 0);
+            return full(PlayerCarry::PACK) || (arrived && empty(*target_));
         case Task::LoadTruck:
             return carry.milkPackList.empty();
         case Task::Sweep:
             return arrived && view_.pile->moneyList.empty();
+        case Task::PayIn:
+            return !area_ || area_->opened();
+        case Task::Upgrade:
+        case Task::Hire:
+            return dialogAnswered_ ||
+                   (arrivedAt_ >= 0.0 && world.time().time - arrivedAt_ > NO_DIALOG_SECONDS &&
+                    !OpenDialog());
     }
     return true;
 }
 
-GameObject& FarmBot::Place(Task task) const {
-    switch (task) {
-        case Task::DeliverHay:
-            return view_.crateStation->gameObject();
-        case Task::TakeCrates:
-            return view_.crates->gameObject();
-        case Task::DeliverCrates:
-            return view_.packStation->gameObject();
-        case Task::TakePacks:
-            return view_.packs->gameObject();
-        case Task::LoadTruck:
-            return view_.truck->gameObject();
-        case Task::Sweep:
-            return view_.pile->gameObject();
-        case Task::None:
-        case Task::TakeHay:
-            break;
+GameObject* FarmBot::OpenDialog() const {
+    for (const Ref<Upgrade>& upgrade : view_.upgrades)
+        if (GameObject* dialog = upgrade ? upgrade->window.get() : nullptr)
+            if (dialog->transform().localScale.x > 0.99f) return dialog;
+    if (view_.post)
+        if (GameObject* dialog = view_.post->window.get())
+            if (dialog->transform().localScale.x > 0.99f) return dialog;
+    return nullptr;
+}
+
+// Presses "watch" (as often as its temper says), and "close" when it will not watch or once
+// the ad it asked for has not come within its patience.
+void FarmBot::AnswerDialog(World& world, GameObject& dialog) {
+    const double now = world.time().time;
+    if (dialogSeenAt_ < 0.0) {
+        dialogSeenAt_ = now;
+        willWatch_ =
+            std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < temper_.watchChance;
+        watchPressed_ = false;
     }
-    return view_.hay->gameObject();
+    auto button = [&dialog](const char* name) -> Button* {
+        for (Transform* child : dialog.transform().children())
+            if (child->gameObject().name == name) return child->gameObject().GetComponent<Button>();
+        return nullptr;
+    };
+    if (willWatch_ && !watchPressed_) {
+        if (Button* watch = button("Watch"); watch && Tap(world, watch->position))
+            watchPressed_ = true;
+        return;
+    }
+    float patience = temper_.closesDialogs ? PATIENT_SECONDS : STUBBORN_SECONDS;
+    bool giveUp = willWatch_ ? now - dialogSeenAt_ > patience
+                             : temper_.closesDialogs || now - dialogSeenAt_ > patience;
+    if (giveUp)
+        if (Button* close = button("Close")) Tap(world, close->position);
+}
+
+bool FarmBot::Pausing(World& world) {
+    const double now = world.time().time;
+    if (now < pauseUntil_) return true;
+    float chance = temper_.pauseChance * world.time().deltaTime;
+    if (chance > 0.0f && std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < chance) {
+        pauseUntil_ = now + temper_.pauseSeconds;
+        return true;
+    }
+    return false;
 }
 
 void FarmBot::PlayFarm(World& world) {
+    if (GameObject* dialog = OpenDialog()) {
+        if (holding_) {
+            Release(world);
+            return;
+        }
+        AnswerDialog(world, *dialog);
+        dialogAnswered_ = true;
+        return;
+    }
+    dialogSeenAt_ = -1.0;
+    if (tapFrame_ == 1) {  // a tap in progress ends
+        Tap(world, Input::Of(world).position());
+        return;
+    }
     glm::vec3 at = view_.player->transform().position();
-    auto distanceTo = [&at](const GameObject& place) {
-        glm::vec3 target = place.transform().position();
-        return glm::length(glm::vec2(target.x - at.x, target.z - at.z));
-    };
-    if (task_ == Task::None || Done(distanceTo(Place(task_)) < ARRIVED)) task_ = Choose();
-    glm::vec3 target = Place(task_).transform().position();
-    if (distanceTo(Place(task_)) < ARRIVED)
+    bool arrived = target_ && Flat(at, PlaceOf(*target_)) < ARRIVED;
+    if (arrived && arrivedAt_ < 0.0) arrivedAt_ = world.time().time;
+    if (task_ == Task::None || Done(world, arrived)) {
+        Choose(world);
+        arrived = target_ && Flat(at, PlaceOf(*target_)) < ARRIVED;
+    }
+    if (!target_ || arrived || Pausing(world)) {
         Release(world);
-    else
-        Steer(world, at, target);
+        return;
+    }
+    Steer(world, at, PlaceOf(*target_));
 }
 
 void FarmBot::Steer(World& world, glm::vec3 from, glm::vec3 to) {
@@ -166,7 +395,19 @@ void FarmBot::Steer(World& world, glm::vec3 from, glm::vec3 to) {
     }
     glm::vec2 way(to.x - from.x, to.z - from.z);
     way /= glm::length(way);
-    input.SetPointer(true, stickCentre_ + glm::vec2(way.x, -way.y) * stick.radius);
+    // Pushed against something: a step to the side gets round it.
+    const double now = world.time().time;
+    if (Flat(from, lastPosition_) > 0.05f) {
+        lastPosition_ = from;
+        stuckSince_ = now;
+    } else if (stuckSince_ < 0.0) {
+        stuckSince_ = now;
+    } else if (now - stuckSince_ > 1.0) {
+        sidestepUntil_ = now + 0.6;
+        stuckSince_ = now;
+    }
+    if (now < sidestepUntil_) way = {-way.y, way.x};
+    input.SetPointer(true, stickCentre_ + glm::vec2(way.x, -way.y) * stick.radius * temper_.stick);
 }
 
 void FarmBot::Release(World& world) {

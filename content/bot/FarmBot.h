@@ -1,24 +1,30 @@
-// A player made of code, for the headless runner and the scenario tests. It looks at the
-// screen as a person would (where the farmer and the stations stand, how many items lie where)
-// and plays through the pointer alone: it taps a character button, then steers the farmer
-// with the joystick round the chain: fill the stack with hay, feed the milk-crate station,
-// take the crates to the milk-pack station, load the packs onto the truck, sweep the money
-// pile, and round again.
+// A player made of code, for the headless runner, the simulator and the scenario tests. It
+// looks at the screen as a person would (where the farmer and the stations stand, how many
+// items lie where, the prices on the signs, the wallet, the dialogs and the hiring post's
+// badge) and plays through the pointer alone: it taps a character button, then steers the
+// farmer with the joystick round whatever production is open, pays into areas once the wallet
+// holds more than their price, answers the upgrade and hiring dialogs, and sweeps the money.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <random>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
 class World;
 class GameObject;
 class Joystick;
+class MoneyManager;
 class MoneyModelManager;
+class PayInArea;
 class PlayerCarry;
 class ProduceObject;
 class ProducePermit;
 class TransportationManager;
+class Upgrade;
+class WorkersManager;
 
 class FarmBot {
 public:
@@ -31,7 +37,10 @@ public:
         DeliverCrates,
         TakePacks,
         LoadTruck,
-        Sweep
+        Sweep,
+        PayIn,
+        Upgrade,
+        Hire
     };
 
     // How this bot plays, as people differ: the simulator gives each install its own.
@@ -40,45 +49,80 @@ public:
         float pauseChance = 0.0f;   // chance per game second of standing still a while
         float pauseSeconds = 3.0f;  // how long such a pause lasts
         float watchChance = 1.0f;   // chance of pressing "watch" when a dialog offers an ad
-        bool closesDialogs = true;  // presses "close" on a dialog it does not watch
+        bool closesDialogs = true;  // presses "close" soon on a dialog whose ad does not come
         unsigned seed = 1;          // its own random source
     };
 
     // The character button it taps, counted from the left.
-    explicit FarmBot(int character = 0) : character_(character) {}
-    FarmBot(int character, const Temper& temper) : character_(character), temper_(temper) {}
+    explicit FarmBot(int character = 0) : FarmBot(character, Temper{}) {}
+    FarmBot(int character, const Temper& temper);
 
     // Looks at the screen and sets the pointer for the coming frame; call before every frame.
     void Act(World& world);
     Task task() const { return task_; }
 
+    // Seconds between two visits to the upgrade stations.
+    static constexpr float UPGRADE_EVERY = 150.0f;
+    // Seconds before it walks to the hiring post again after a visit.
+    static constexpr float HIRE_AGAIN = 60.0f;
+
 private:
+    struct Line {
+        Ref<ProduceObject> hay, crates, packs;
+        Ref<ProducePermit> crateStation, packStation;
+    };
     // What the bot sees of the farm; looked up again when the scene changes.
     struct View {
         Ref<GameObject> player;
         Ref<PlayerCarry> carry;
         Ref<Joystick> joystick;
-        Ref<ProduceObject> hay, crates, packs;
-        Ref<ProducePermit> crateStation, packStation;
+        Ref<MoneyManager> wallet;
+        std::vector<Line> lines;
         Ref<TransportationManager> truck;
         Ref<MoneyModelManager> pile;
+        Ref<WorkersManager> post;
+        std::vector<Ref<Upgrade>> upgrades;
         bool Complete() const;
     };
 
     void ChooseCharacter(World& world);
     void PlayFarm(World& world);
     bool Look(World& world);
-    Task Choose() const;
-    bool Done(bool arrived) const;
-    GameObject& Place(Task task) const;
+    void Choose(World& world);
+    bool ChooseDelivery(World& world);
+    bool ChooseSpending(World& world);
+    void ChooseProduction();
+    bool Done(World& world, bool arrived) const;
+    glm::vec3 PlaceOf(const GameObject& object) const;
+    // The open dialog on screen, if any.
+    GameObject* OpenDialog() const;
+    void AnswerDialog(World& world, GameObject& dialog);
+    bool Tap(World& world, glm::vec2 point);
+    bool Reachable(World& world, glm::vec3 from, glm::vec3 to) const;
     void Steer(World& world, glm::vec3 from, glm::vec3 to);
     void Release(World& world);
+    bool Pausing(World& world);
 
     int character_;
     Temper temper_;
+    std::mt19937 random_;
     View view_;
     Task task_ = Task::None;
-    bool holding_ = false;  // a finger is on the joystick
+    Ref<GameObject> target_;  // where the task is done
+    Ref<PayInArea> area_;     // the area being paid for
+    bool holding_ = false;    // a finger is on the joystick
     glm::vec2 stickCentre_{0.0f};
     int tapFrame_ = 0;  // 1 once a button has been pressed down
+    double nextUpgrade_ = UPGRADE_EVERY;
+    int upgradeTurn_ = 0;
+    double nextHire_ = 0.0;
+    double arrivedAt_ = -1.0;     // game time the bot reached the task's place
+    double dialogSeenAt_ = -1.0;  // game time the open dialog first showed
+    bool willWatch_ = true;
+    bool watchPressed_ = false;
+    bool dialogAnswered_ = false;
+    double pauseUntil_ = 0.0;
+    glm::vec3 lastPosition_{0.0f};
+    double stuckSince_ = -1.0;
+    double sidestepUntil_ = 0.0;
 };

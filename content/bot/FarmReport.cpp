@@ -5,6 +5,11 @@
 #include "content/FarmSceneBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/expansion/PayInArea.h"
+#include "game/expansion/Upgrade.h"
+#include "game/expansion/WorkersManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/SaveKeys.h"
 #include "game/production/MoneyManager.h"
 #include "game/production/MoneyModelManager.h"
 #include "game/production/ProduceObject.h"
@@ -22,6 +27,13 @@ T* Seen(World& world, const char* name) {
 }  // namespace
 
 void FarmReport::Watch(World& world) {
+    if (!levels_) {
+        levels_ = world.FindObjectOfType<LevelManager>();
+        level_ = levels_ ? levels_->level() : 0;
+    } else if (levels_->level() != level_) {
+        completions_.emplace_back(level_, world.time().time);
+        level_ = levels_->level();
+    }
     if (!truck_) {
         GameObject* truck = world.Find(FarmSceneBuilder::TRUCK);
         if (!truck) return;
@@ -31,6 +43,21 @@ void FarmReport::Watch(World& world) {
     bool away = truck_->isGo;
     if (away && !away_) ++truckTrips_;
     away_ = away;
+}
+
+void FarmReport::PrintGrowth(World& world, std::ostream& out) const {
+    SaveStore& store = world.store();
+    if (LevelManager* levels = levels_.get()) out << "Level: " << levels->level() << "\n";
+    int closed = static_cast<int>(world.FindObjectsOfType<PayInArea>().size());
+    out << "Areas still closed: " << closed << "\n";
+    if (WorkersManager* post = world.FindObjectOfType<WorkersManager>())
+        out << "Workers: " << store.GetInt(SaveKeys::WORKER) << " of " << post->workers.size()
+            << "\n";
+    out << "Hay upgrade: level " << store.GetInt(SaveKeys::HAY_LEVEL, 1)
+        << ", money upgrade: level " << store.GetInt(SaveKeys::INCREASE_LEVEL, 1) << "\n";
+    for (const auto& [level, time] : completions_)
+        out << LevelManager::LevelName(level) << " completed at " << static_cast<long>(time)
+            << " s\n";
 }
 
 void FarmReport::Print(World& world, std::ostream& out) const {
@@ -53,4 +80,5 @@ void FarmReport::Print(World& world, std::ostream& out) const {
     if (auto* truck = Seen<TransportationManager>(world, FarmSceneBuilder::TRUCK))
         out << FarmSceneBuilder::TRUCK << ": " << truck->productList.size() << " packs, "
             << truckTrips_ << " trips\n";
+    PrintGrowth(world, out);
 }

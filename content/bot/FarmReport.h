@@ -1,12 +1,17 @@
 // What a player sees of the farm, for the end of a headless run: the wallet's text, the count
-// on every producer, station and pile, and how often the truck has driven off.
+// on every producer, station and pile, how often the truck has driven off, the level, the open
+// areas, the workers hired, the upgrade levels and the game time at which each level of the
+// run was completed.
 #pragma once
 
 #include <iosfwd>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
 class World;
+class LevelManager;
 class TransportationManager;
 
 class FarmReport {
@@ -14,10 +19,17 @@ public:
     // Call after every frame: counts the truck's departures.
     void Watch(World& world);
     int truckTrips() const { return truckTrips_; }
+    // (level, game time) of each level completed during the run.
+    const std::vector<std::pair<int, double>>& completions() const { return completions_; }
     void Print(World& world, std::ostream& out) const;
 
 private:
+    void PrintGrowth(World& world, std::ostream& out) const;
+
     Ref<TransportationManager> truck_;
     bool away_ = false;
     int truckTrips_ = 0;
+    Ref<LevelManager> levels_;
+    int level_ = 0;
+    std::vector<std::pair<int, double>> completions_;
 };

@@ -1,11 +1,11 @@
-// The audio output of a run without a sound device: it records every one-shot that played, so
-// tests and the headless runner can read what a player would have heard. It keeps the latest
-// one-shots only, so that a run of many hours (the simulator, the soak) does not grow.
+// The audio output of a run without a sound device: it records the one-shots that played, so
+// tests can read what a player would have heard. It keeps the latest ones only (at least the
+// last `KEPT`), so that a long run does not grow the record without end.
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioOutput.h"
 
@@ -18,12 +18,13 @@ public:
         float volume;        // the source's volume, 0 when muted
     };
 
-    static constexpr std::size_t MEMORY_ONE_SHOTS = 1000;
+    static constexpr std::size_t KEPT = 1000;
 
     void PlayOneShot(const AudioClip& clip, const AudioSource& source) override;
-    const std::deque<OneShot>& played() const { return played_; }
+    // Oldest first: the latest one-shots, at least `KEPT` of them and at most twice as many.
+    const std::vector<OneShot>& played() const { return played_; }
     void Clear() { played_.clear(); }
 
 private:
-    std::deque<OneShot> played_;  // oldest first
+    std::vector<OneShot> played_;
 };

@@ -13,6 +13,10 @@
 //   `OnTriggerEnter`, `OnTriggerStay` and `OnTriggerExit` reach every component of both objects,
 //   disabled ones too. `Update` runs once per frame after the physics steps. Only components
 //   that are enabled, active and started receive `Update` and `FixedUpdate`.
+// - Update order: `FixedUpdate` and `Update` reach components in the order they were created,
+//   whatever their types: objects built in one go in the order they were made, and the
+//   components of one object in the order they were added. A component added later to an old
+//   object comes after every component that existed before it.
 // - `OnApplicationPause` tells every live component that the app went to or came back from
 //   the background.
 // - `Destroy` takes effect at the end of the frame: `OnDisable` and `OnDestroy` run, then every
@@ -26,6 +30,7 @@
 // `FixedUpdate`, so components without them cost nothing per frame.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -75,7 +80,10 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::string_view typeName_;
-    int typeIndex_ = 0;
+    // Places in the world's dispatch lists and start queue.
+    std::size_t updatePlace_ = 0;
+    std::size_t fixedUpdatePlace_ = 0;
+    std::size_t startPlace_ = 0;
     bool overridesUpdate_ = false;
     bool overridesFixedUpdate_ = false;
     bool enabled_ = true;

@@ -37,7 +37,6 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
     Component& added = *component;
     added.gameObject_ = this;
     added.typeName_ = type.name;
-    added.typeIndex_ = type.index;
     added.overridesUpdate_ = type.overridesUpdate;
     added.overridesFixedUpdate_ = type.overridesFixedUpdate;
     components_.push_back(std::move(component));

@@ -52,6 +52,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::size_t place_ = 0;  // in the world's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyMarked_ = false;

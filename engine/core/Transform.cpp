@@ -1,6 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -17,10 +16,26 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+const std::vector<Transform*>& Transform::children() const {
+    if (holes_ > 0) CloseHoles();
+    return children_;
+}
+
+void Transform::CloseHoles() const {
+    std::size_t kept = 0;
+    for (Transform* child : children_) {
+        if (!child) continue;
+        child->siblingIndex_ = kept;
+        children_[kept++] = child;
+    }
+    children_.resize(kept);
+    holes_ = 0;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->children_[siblingIndex_] = nullptr;
+    if (++parent_->holes_ * 2 > parent_->children_.size()) parent_->CloseHoles();
     parent_ = nullptr;
 }
 
@@ -32,7 +47,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) {
+        siblingIndex_ = newParent->children_.size();
+        newParent->children_.push_back(this);
+    }
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

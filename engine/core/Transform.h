@@ -21,9 +21,9 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
     Transform& root();
-    const std::vector<Transform*>& children() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& children() const;
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int index) const { return children().at(static_cast<std::size_t>(index)); }
 
     // Moves this transform under a new parent (null: to the top), appended as its last child.
     // With worldPositionStays the world placement is kept and the local one recomputed.
@@ -45,8 +45,13 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void CloseHoles() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // In order. A child that leaves leaves a hole, closed at the next look at the list or once
+    // holes are half of it, so that children leaving one by one cost a step each, not a walk.
+    mutable std::vector<Transform*> children_;
+    mutable std::size_t holes_ = 0;
+    std::size_t siblingIndex_ = 0;  // this transform's place in its parent's list
 };

@@ -7,13 +7,6 @@
 #include <mutex>
 #include <string>
 
-int TypeInfo::NextIndex() {
-    static std::mutex mutex;
-    static int next = 0;
-    std::lock_guard lock(mutex);
-    return next++;
-}
-
 std::string_view TypeInfo::Demangle(const char* mangled) {
     // Names live for the whole process; a deque keeps their addresses stable.
     static std::mutex mutex;

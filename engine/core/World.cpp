@@ -42,8 +42,8 @@ World::World(std::unique_ptr<SaveStore> store)
 World::~World() {
     DropRoutines();
     std::vector<GameObject*> all;
-    for (auto& object : objects_)
-        if (!object->transform().parent()) all.push_back(object.get());
+    for (auto& object : objects_.entries())
+        if (object && !object->transform().parent()) all.push_back(object.get());
     DestroyNow(all);
     DropRoutines();  // those started by OnDisable or OnDestroy just now
     store_.reset();  // waits until every write is durable
@@ -59,8 +59,9 @@ World& World::Current() {
 World* World::CurrentOrNull() { return current; }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject& object = *objects_.back();
+    auto made = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *made;
+    objects_.Add(std::move(made));
     Register(object);
     if (parent) object.transform().SetParent(parent, false);
     return object;
@@ -117,8 +118,8 @@ GameObject& World::Instantiate(const Prefab& prefab, glm::vec3 position, glm::qu
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (const auto& object : objects_)
-        if (object->activeInHierarchy() && object->name == name) return object.get();
+    for (const auto& object : objects_.entries())
+        if (object && object->activeInHierarchy() && object->name == name) return object.get();
     return nullptr;
 }
 
@@ -127,15 +128,8 @@ void World::Register(GameObject& object) { object.handle_ = registry_.Add(&objec
 void World::Register(Component& component) {
     component.world_ = this;
     component.handle_ = registry_.Add(&component);
-    auto index = static_cast<std::size_t>(component.typeIndex_);
-    if (component.overridesUpdate_) {
-        if (updateList_.size() <= index) updateList_.resize(index + 1);
-        updateList_[index].push_back(&component);
-    }
-    if (component.overridesFixedUpdate_) {
-        if (fixedUpdateList_.size() <= index) fixedUpdateList_.resize(index + 1);
-        fixedUpdateList_[index].push_back(&component);
-    }
+    if (component.overridesUpdate_) updateList_.Add(&component);
+    if (component.overridesFixedUpdate_) fixedUpdateList_.Add(&component);
 }
 
 void World::SyncComponent(Component& component) {
@@ -160,6 +154,7 @@ void World::DoSyncComponent(Component& c) {
         c.enableNotified_ = true;
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
+            c.startPlace_ = startQueue_.size();
             startQueue_.push_back(&c);
         }
         Invoke(c, "OnEnable", [&] { c.OnEnable(); });
@@ -184,7 +179,7 @@ void World::Step(float unscaledDeltaTime) {
     StartComponents();
     RunPhysicsSteps();
     time_.deltaTime = scaled;
-    Dispatch(updateList_, "Update", [](Component& c) { c.Update(); });
+    Dispatch(updateList_.entries(), "Update", [](Component& c) { c.Update(); });
     ResumeRoutines();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Navigation);
@@ -198,8 +193,8 @@ void World::LoadPendingScene() {
     scenes_.pending_.reset();
 
     std::vector<GameObject*> leaving;
-    for (auto& object : objects_)
-        if (!object->transform().parent() && !object->survivesSceneLoad_)
+    for (auto& object : objects_.entries())
+        if (object && !object->transform().parent() && !object->survivesSceneLoad_)
             leaving.push_back(object.get());
     DestroyNow(leaving);
 
@@ -221,7 +216,9 @@ void World::LoadPendingScene() {
 }
 
 void World::StartComponents() {
-    // Creation order; components woken during a Start join the queue and start in this pass.
+    // Creation order; components woken during a Start join the queue and start in this pass
+    // (no component is forgotten meanwhile, so their places need not be kept).
+    std::erase(startQueue_, nullptr);
     std::stable_sort(startQueue_.begin(), startQueue_.end(), [](Component* a, Component* b) {
         return a->handle().generation < b->handle().generation;
     });
@@ -242,26 +239,25 @@ void World::RunPhysicsSteps() {
         accumulator_ -= step;
         time_.fixedTime += step;
         time_.deltaTime = time_.fixedDeltaTime;
-        Dispatch(fixedUpdateList_, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+        Dispatch(fixedUpdateList_.entries(), "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
         RunSystems(FramePhase::PhysicsStep);
     }
     if (accumulator_ < 0.0) accumulator_ = 0.0;
 }
 
 template <typename Call>
-void World::Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call) {
-    // Indexed loops: a callback may add components, which grows these lists.
-    for (std::size_t type = 0; type < list.size(); ++type) {
-        for (std::size_t i = 0; i < list[type].size(); ++i) {
-            Component* c = list[type][i];
-            if (!c->runnable_) continue;
-            try {
-                call(*c);
-            } catch (const std::exception& failure) {
-                LogFailure(*c, callback, failure.what());
-            } catch (...) {
-                LogFailure(*c, callback, "unknown failure");
-            }
+void World::Dispatch(const std::vector<Component*>& list, const char* callback, Call call) {
+    // Indexed: a callback may add components, which grows the list; they run from the next
+    // frame on, since they have not started yet.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->runnable_) continue;
+        try {
+            call(*c);
+        } catch (const std::exception& failure) {
+            LogFailure(*c, callback, failure.what());
+        } catch (...) {
+            LogFailure(*c, callback, "unknown failure");
         }
     }
 }
@@ -420,30 +416,28 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         for (auto& component : object->components_) ForgetComponent(*component);
         registry_.Remove(object->handle());
     }
-    FreeDying();
+    FreeDying(dying);
 }
 
 void World::ForgetComponent(Component& c) {
     registry_.Remove(c.handle());
-    auto index = static_cast<std::size_t>(c.typeIndex_);
-    auto erase = [&c](std::vector<Component*>& list) { std::erase(list, &c); };
-    if (c.overridesUpdate_) erase(updateList_[index]);
-    if (c.overridesFixedUpdate_) erase(fixedUpdateList_[index]);
-    if (c.startQueued_) erase(startQueue_);
-    if (c.syncQueued_) erase(syncQueue_);
+    if (c.overridesUpdate_) updateList_.Remove(c);
+    if (c.overridesFixedUpdate_) fixedUpdateList_.Remove(c);
+    if (c.startQueued_) startQueue_[c.startPlace_] = nullptr;
+    if (c.syncQueued_) std::erase(syncQueue_, &c);  // only while a build is under way
 }
 
-void World::FreeDying() {
+void World::FreeDying(const std::vector<GameObject*>& dying) {
     std::erase_if(destroyQueue_, [](GameObject* object) { return object->dying_; });
-    std::erase_if(objects_,
-                  [](const std::unique_ptr<GameObject>& object) { return object->dying_; });
+    for (GameObject* object : dying) objects_.Remove(*object);
 }
 
 void World::SetApplicationPaused(bool paused) {
     std::vector<Ref<Component>> listeners;
-    for (auto& object : objects_)
-        for (auto& component : object->components_)
-            if (component->enableNotified_) listeners.emplace_back(component.get());
+    for (auto& object : objects_.entries())
+        if (object)
+            for (auto& component : object->components_)
+                if (component->enableNotified_) listeners.emplace_back(component.get());
     for (Ref<Component>& listener : listeners)
         if (Component* c = listener.get())
             Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });

@@ -16,6 +16,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRegistry.h"
+#include "engine/core/OrderedList.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -68,7 +69,7 @@ public:
     std::vector<T*> FindObjectsOfType() const;
     // The first active object of that name.
     GameObject* Find(std::string_view name) const;
-    int objectCount() const { return static_cast<int>(objects_.size()); }
+    int objectCount() const { return static_cast<int>(objects_.count()); }
 
     // Runs one frame of the given real duration.
     void Step(float unscaledDeltaTime);
@@ -98,14 +99,14 @@ private:
     void StartComponents();
     void RunPhysicsSteps();
     template <typename Call>
-    void Dispatch(std::vector<std::vector<Component*>>& list, const char* callback, Call call);
+    void Dispatch(const std::vector<Component*>& list, const char* callback, Call call);
     void ResumeRoutines();
     void DropRoutines();
     void RunSystems(FramePhase phase);
     void DestroyMarked();
     void DestroyNow(const std::vector<GameObject*>& objects);
     void DestroyComponentsNow();
-    void FreeDying();
+    void FreeDying(const std::vector<GameObject*>& dying);
     void ForgetComponent(Component& component);
 
     void Register(GameObject& object);
@@ -132,10 +133,11 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::mt19937 random_;
     ObjectRegistry registry_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::vector<Component*>> updateList_;
-    std::vector<std::vector<Component*>> fixedUpdateList_;
-    std::vector<Component*> startQueue_;
+    OrderedList<std::unique_ptr<GameObject>, &GameObject::place_> objects_;  // creation order
+    // Components that override Update or FixedUpdate, in creation order.
+    OrderedList<Component*, &Component::updatePlace_> updateList_;
+    OrderedList<Component*, &Component::fixedUpdatePlace_> fixedUpdateList_;
+    std::vector<Component*> startQueue_;  // a forgotten component leaves a null here
     std::vector<Component*> syncQueue_;
     int buildDepth_ = 0;
     std::vector<RunningRoutine> routines_;
@@ -149,8 +151,8 @@ private:
 
 template <typename T>
 T* World::FindObjectOfType() const {
-    for (const auto& object : objects_)
-        if (object->activeInHierarchy())
+    for (const auto& object : objects_.entries())
+        if (object && object->activeInHierarchy())
             if (T* found = object->GetComponent<T>()) return found;
     return nullptr;
 }
@@ -158,8 +160,8 @@ T* World::FindObjectOfType() const {
 template <typename T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> found;
-    for (const auto& object : objects_)
-        if (object->activeInHierarchy())
+    for (const auto& object : objects_.entries())
+        if (object && object->activeInHierarchy())
             for (T* component : object->GetComponents<T>()) found.push_back(component);
     return found;
 }

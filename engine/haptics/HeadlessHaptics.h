@@ -1,24 +1,27 @@
-// The haptics of a run without a device: it records the game time of the latest light taps
-// asked for, a bounded number, so that a run of many hours (the simulator, the soak) does not
-// grow.
+// The haptics of a run without a device: it records the game time of the light taps asked for.
+// It keeps the latest ones only (at least the last `KEPT`), so that a long run does not grow
+// the record without end.
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <vector>
 
 #include "engine/haptics/HapticsOutput.h"
 
 class HeadlessHaptics : public HapticsOutput {
 public:
-    static constexpr std::size_t MEMORY_REQUESTS = 1000;
+    static constexpr std::size_t KEPT = 1000;
 
     void LightImpact(double gameTime) override {
+        // Dropping the older half at once keeps each tap a step, however long the run.
+        if (requests_.size() == 2 * KEPT)
+            requests_.erase(requests_.begin(), requests_.begin() + KEPT);
         requests_.push_back(gameTime);
-        if (requests_.size() > MEMORY_REQUESTS) requests_.pop_front();
     }
-    const std::deque<double>& requests() const { return requests_; }
+    // Oldest first: the latest taps, at least `KEPT` of them and at most twice as many.
+    const std::vector<double>& requests() const { return requests_; }
     void Clear() { requests_.clear(); }
 
 private:
-    std::deque<double> requests_;  // oldest first
+    std::vector<double> requests_;
 };

@@ -1,7 +1,8 @@
 // A figure that walks the navigation mesh to a destination at its speed, steering round the
 // blockers and the other agents. The navigation system moves the object (position and facing)
 // once per frame, after the tweens. A destination off the mesh is replaced by the nearest
-// point on it.
+// point on it. A disabled agent, or one on an inactive object, stands still and keeps its
+// destination; it walks on from where its object is once it is enabled again.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,12 +16,27 @@ public:
     float radius = 0.4f;          // how far other agents keep away
     float angularSpeed = 720.0f;  // degrees per second of turning towards the way it walks
 
-    // Walks to the point (or the nearest point on the mesh to it).
+    // Walks to the point (or the nearest point on the mesh to it). Asking again for the same
+    // point changes nothing, so a caller may ask every frame.
     void SetDestination(glm::vec3 point);
     // The destination as the agent took it (on the mesh).
-    glm::vec3 destination() const;
-    bool hasDestination() const;
-    glm::vec3 velocity() const;
+    glm::vec3 destination() const { return destination_; }
+    bool hasDestination() const { return hasDestination_; }
+    glm::vec3 velocity() const { return velocity_; }
     // Straight-line distance still to walk along its path; 0 once there.
     float remainingDistance() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Navigation;
+
+    glm::vec3 requested_{0.0f};    // the point as asked for
+    glm::vec3 destination_{0.0f};  // on the mesh, once there is one
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 placed_{0.0f};  // where the navigation last put the object
+    bool hasDestination_ = false;
+    bool arrived_ = false;
+    int crowdIndex_ = -1;  // in the navigation's crowd while it walks the mesh
 };

@@ -1,5 +1,7 @@
 // The walkable ground of a scene: a flat rectangle at the object's height, centred on the
 // object. The navigation mesh is built from it minus the footprints of the blocking colliders.
+// The mesh is built in the first navigation phase after the surface is enabled; a scene has
+// one enabled surface (a second one waits until the first is disabled).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -12,4 +14,5 @@ public:
     float agentRadius = 0.4f;      // the mesh keeps this far from every blocker
 
     void OnEnable() override;
+    void OnDisable() override;
 };

@@ -1,17 +1,101 @@
 // The world's navigation: builds the mesh from the walkable ground and the blocking colliders,
 // keeps it up to date as blockers switch on and off, and moves every agent each frame.
+//
+// The mesh follows the blockers deterministically, in the navigation phase of a frame:
+// - a blocking collider (not a trigger, not a character controller, not on an object with an
+//   agent) cuts its footprint, grown by the surface's agent radius, out of the mesh;
+// - one switched on or off (or its object activated or deactivated) before the navigation
+//   phase of a frame changes the mesh in that same phase; one destroyed at the end of a frame
+//   changes it in the next frame's; a blocker that moves is cut again where it stands after
+//   the physics step that moved it;
+// - only the tiles a change touches are rebuilt (about a millisecond each), and every agent
+//   with a destination plans its walk again on the changed mesh.
+// Agents walk with Detour's crowd, keeping apart from each other; the navigation writes each
+// enabled agent's object position (on the ground) and facing. Frames without a change of
+// blockers, surfaces or destinations allocate nothing.
 #pragma once
 
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "engine/core/FrameSystem.h"
+#include "engine/navigation/NavMesh.h"
+
+class Collider;
+class NavMeshAgent;
+class NavMeshSurface;
+class Physics;
+class World;
+class dtCrowd;
 
 class Navigation : public FrameSystem {
 public:
     // The world's navigation, added at the navigation phase on first use.
     static Navigation& Of(World& world);
-    explicit Navigation(World& world) : world_(world) {}
+    explicit Navigation(World& world);
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
 
     void Run(World& world) override;
 
+    // Whether a mesh stands: a surface is enabled and a navigation phase has run since.
+    bool hasMesh() const { return mesh_ != nullptr; }
+    // The frame whose navigation phase last changed the mesh (built, cut or put back); -1 if none.
+    long meshChangedFrame() const { return meshChangedFrame_; }
+    // The nearest point of the mesh to `point`; none without a mesh.
+    std::optional<glm::vec3> NearestPoint(glm::vec3 point) const;
+    // The length of the shortest walk on the mesh between the nearest points to `from` and
+    // `to` (to the reachable point nearest `to` when `to` cannot be reached); none without one.
+    std::optional<float> PathLength(glm::vec3 from, glm::vec3 to) const;
+
 private:
+    friend class NavMeshAgent;
+    friend class NavMeshSurface;
+
+    struct Blocker {
+        std::uint32_t age = 0;  // its collider's creation order
+        Collider* collider = nullptr;
+        NavMesh::Footprint footprint;
+        NavMesh::Obstacle obstacle;
+    };
+
+    void AddSurface(NavMeshSurface& surface);
+    void RemoveSurface(NavMeshSurface& surface);
+    void AddAgent(NavMeshAgent& agent);
+    void RemoveAgent(NavMeshAgent& agent);
+    // The agent's destination changed.
+    void Request(NavMeshAgent& agent);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+
+    // Builds the mesh of the first enabled surface, or drops it; true if either happened.
+    bool Rebuild();
+    // Cuts and puts back blockers to match the enabled colliders; true if the mesh changed.
+    bool FollowBlockers();
+    bool Resync(const Physics& physics);
+    bool Recut(Blocker& blocker);
+    bool Carves(const Collider& collider) const;
+    static NavMesh::Footprint FootprintOf(const Collider& collider);
+
+    void Join(NavMeshAgent& agent);
+    void Leave(NavMeshAgent& agent);
+    void Aim(NavMeshAgent& agent);
+    void MoveAgents(float deltaTime);
+    void Place(NavMeshAgent& agent, float deltaTime);
+
     World& world_;
+    std::vector<NavMeshSurface*> surfaces_;  // enabled, in the order they were enabled
+    std::vector<NavMeshAgent*> agents_;      // enabled, in the order they were enabled
+    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
+    std::vector<Blocker> blockers_;  // in creation order of their colliders
+    std::vector<Blocker> nextBlockers_;
+    std::vector<Collider*> wanted_;
+    std::uint64_t seenChanges_ = 0;
+    bool surfacesChanged_ = false;
+    bool blockersUnseen_ = true;
+    long meshChangedFrame_ = -1;
 };

@@ -75,6 +75,7 @@ void Physics::Add(Collider& collider) {
     auto place = std::lower_bound(colliders_.begin(), colliders_.end(), &collider,
                                   [](Collider* a, Collider* b) { return Age(*a) < Age(*b); });
     colliders_.insert(place, &collider);
+    ++changeCount_;
 }
 
 void Physics::Remove(Collider& collider) {
@@ -82,6 +83,7 @@ void Physics::Remove(Collider& collider) {
     tree_.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
     std::erase(colliders_, &collider);
+    ++changeCount_;
 }
 
 void Physics::Forget(Collider& dying) {

@@ -47,6 +47,12 @@ public:
     void FindBlockers(const b2AABB& area, const GameObject& self,
                       std::vector<Collider*>& found) const;
 
+    // The enabled colliders on active objects, in creation order.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Grows each time a collider joins or leaves colliders(), so a user of that list (the
+    // navigation mesh) sees a change without walking it every frame.
+    std::uint64_t changeCount() const { return changeCount_; }
+
 private:
     friend class Collider;
     using Callback = void (Component::*)(Collider&);
@@ -77,4 +83,5 @@ private:
     std::vector<Contact> overlaps_;     // this step's, while they are found
     std::vector<Ref<Collider>> leftBehind_;
     bool telling_ = false;
+    std::uint64_t changeCount_ = 0;
 };

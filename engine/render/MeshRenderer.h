@@ -7,6 +7,7 @@
 // feet stand on the origin, facing +z; the window poses it from the "AS" value of the Animator
 // on the same object (0 idle, 1 walking, 2 idle carrying, 3 walking carrying) and colours it
 // with material 0 (shirt), 1 (trousers) and 2 (skin).
+// A "Beacon" is a siren light: a short dark base (part 0) under a glass dome (part 1), 1 m across.
 // A model with several parts draws part i with material i, or with the last material when
 // there are fewer.
 #pragma once
@@ -17,7 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
-enum class Mesh { Box, Cylinder, Sphere, Capsule, Cone, Figure };
+enum class Mesh { Box, Cylinder, Sphere, Capsule, Cone, Figure, Beacon };
 
 class MeshRenderer : public Component {
 public:

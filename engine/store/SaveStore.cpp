@@ -1,7 +1,6 @@
 #include "engine/store/SaveStore.h"
 
-#include <chrono>
-#include <ctime>
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -11,18 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Unflushed writes wait this long for company before the writer commits them: the disk stays
-// quiet, and the commit still lands well inside the promised second.
-constexpr auto COMMIT_DELAY = std::chrono::milliseconds(250);
+using Fault = StoreDatabase::Fault;
 
 bool Exists(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
 }
 
-// "<file>.broken-20250101-120000", with a count added should that name be taken already.
-fs::path AsideName(const fs::path& file) {
-    const std::time_t now = std::time(nullptr);
+// "<file>.broken-20250101-120000", with a count added should that name be taken already, so
+// that a second broken file in the same second never takes the place of the first.
+fs::path AsideName(const fs::path& file, std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
@@ -52,58 +49,137 @@ bool MoveAside(const fs::path& file, const fs::path& aside, std::string& failure
 }  // namespace
 
 std::unique_ptr<SaveStore> SaveStore::OpenFile(const fs::path& file) {
-    std::string failure;
-    std::unique_ptr<SaveStore> store(new SaveStore(file.string()));
-    auto database = StoreDatabase::Open(file, failure);
-    if (database && store->Load(*database, failure)) {
+    return OpenFile(file, Settings{});
+}
+
+std::unique_ptr<SaveStore> SaveStore::OpenFile(const fs::path& file, Settings settings) {
+    std::unique_ptr<SaveStore> store(new SaveStore(file, file.string(), std::move(settings)));
+    StoreDatabase::Problem problem;
+    auto database = StoreDatabase::Open(file, store->DatabaseOptions(), problem);
+    if (database && store->Load(*database, problem)) {
         store->Start(std::move(database));
         return store;
     }
     database.reset();
-    return OpenFresh(file, failure);
+    store->values_.clear();
+    switch (problem.fault) {
+        case Fault::Damaged:
+            store->Salvage(problem);
+            break;
+        case Fault::Foreign:
+            store->SetAside(problem);
+            break;
+        default:
+            store->OpenLater(problem);
+            break;
+    }
+    return store;
 }
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
-    std::unique_ptr<SaveStore> store(new SaveStore("in memory"));
+    std::unique_ptr<SaveStore> store(new SaveStore({}, "in memory", Settings{}));
     store->Start(StoreDatabase::OpenInMemory());
     return store;
 }
 
-std::unique_ptr<SaveStore> SaveStore::OpenFresh(const fs::path& file, const std::string& failure) {
-    const std::string name = file.string();
-    if (!Exists(file)) {
-        Log::Error(
-            "Saved-state store {} could not be created ({}); starting a fresh store in memory",
-            name, failure);
-        return OpenInMemory();
-    }
-    const fs::path aside = AsideName(file);
+void SaveStore::Salvage(const StoreDatabase::Problem& problem) {
+    const auto salvaged =
+        StoreDatabase::Salvage(file_, DatabaseOptions(), [this](std::string key, SavedValue value) {
+            values_.insert_or_assign(std::move(key), Entry{std::move(value)});
+        });
+    const std::string lost = salvaged.known < 0
+                                 ? "an unknown number"
+                                 : std::to_string(std::max(0, salvaged.known - salvaged.recovered));
+    const fs::path aside = AsideName(file_, settings_.clock());
     std::string moveFailure;
-    if (!MoveAside(file, aside, moveFailure)) {
+    if (!MoveAside(file_, aside, moveFailure)) {
         Log::Error(
-            "Saved-state store {} could not be read ({}); could not move it aside ({}); "
-            "starting a fresh store in memory",
-            name, failure, moveFailure);
-        return OpenInMemory();
-    }
-    std::string freshFailure;
-    auto database = StoreDatabase::Open(file, freshFailure);
-    if (!database) {
-        Log::Error(
-            "Saved-state store {} could not be read ({}); moved it to {}; starting a fresh "
-            "store in memory, as no new file could be made ({})",
-            name, failure, aside.string(), freshFailure);
-        return OpenInMemory();
+            "Saved-state store {} is damaged ({}); could not move it aside ({}); recovered {} "
+            "keys into memory and lost {}; nothing of this session can be saved",
+            name_, problem.text, moveFailure, salvaged.recovered, lost);
+        StartWithoutFile(false, false);
+        return;
     }
     Log::Error(
-        "Saved-state store {} could not be read ({}); moved it to {}; starting a fresh store", name,
-        failure, aside.string());
-    std::unique_ptr<SaveStore> store(new SaveStore(name));
-    store->Start(std::move(database));
-    return store;
+        "Saved-state store {} is damaged ({}); moved it to {}; recovered {} keys into a fresh "
+        "store and lost {}",
+        name_, problem.text, aside.string(), salvaged.recovered, lost);
+    QueueAll();
+    StoreDatabase::Problem freshProblem;
+    auto database = StoreDatabase::Open(file_, DatabaseOptions(), freshProblem);
+    if (!database) {
+        Log::Error(
+            "Saved-state store {} could not be made afresh ({}); trying again at the next save",
+            name_, freshProblem.text);
+        StartWithoutFile(true, true);
+        return;
+    }
+    Start(std::move(database));
+    Flush();
 }
 
-SaveStore::SaveStore(std::string name) : name_(std::move(name)) {}
+void SaveStore::SetAside(const StoreDatabase::Problem& problem) {
+    const fs::path aside = AsideName(file_, settings_.clock());
+    std::string moveFailure;
+    if (!MoveAside(file_, aside, moveFailure)) {
+        Log::Error(
+            "Saved-state store {} could not be read ({}); could not move it aside ({}); "
+            "nothing of this session can be saved",
+            name_, problem.text, moveFailure);
+        StartWithoutFile(false, false);
+        return;
+    }
+    StoreDatabase::Problem freshProblem;
+    auto database = StoreDatabase::Open(file_, DatabaseOptions(), freshProblem);
+    if (!database) {
+        Log::Error(
+            "Saved-state store {} could not be read ({}); moved it to {}; no new file could be "
+            "made ({}); trying again at the next save",
+            name_, problem.text, aside.string(), freshProblem.text);
+        StartWithoutFile(true, true);
+        return;
+    }
+    Log::Error(
+        "Saved-state store {} could not be read ({}); moved it to {}; starting a fresh store",
+        name_, problem.text, aside.string());
+    Start(std::move(database));
+}
+
+void SaveStore::OpenLater(const StoreDatabase::Problem& problem) {
+    if (!Exists(file_)) {
+        Log::Error(
+            "Saved-state store {} could not be created ({}); playing from memory and trying "
+            "again at the next save",
+            name_, problem.text);
+        StartWithoutFile(true, true);
+        return;
+    }
+    StoreDatabase::Problem readProblem;
+    auto reader = StoreDatabase::OpenReadOnly(file_, DatabaseOptions(), readProblem);
+    if (reader && Load(*reader, readProblem)) {
+        Log::Error(
+            "Saved-state store {} cannot be written ({}); playing on from its saved state in "
+            "memory and trying again at the next save",
+            name_, problem.text);
+        StartWithoutFile(true, false);
+        return;
+    }
+    reader.reset();
+    values_.clear();
+    if (readProblem.fault == Fault::Damaged) {
+        Salvage(readProblem);
+        return;
+    }
+    Log::Error(
+        "Saved-state store {} cannot be read ({}); it is left as it is, this session plays from "
+        "memory without saving, and its saved state is back at the next start once the file "
+        "can be read",
+        name_, problem.text);
+    StartWithoutFile(false, false);
+}
+
+SaveStore::SaveStore(fs::path file, std::string name, Settings settings)
+    : file_(std::move(file)), name_(std::move(name)), settings_(std::move(settings)) {}
 
 SaveStore::~SaveStore() {
     if (!writer_.joinable()) return;
@@ -115,17 +191,36 @@ SaveStore::~SaveStore() {
     writer_.join();
 }
 
+StoreDatabase::Options SaveStore::DatabaseOptions() const {
+    return {settings_.busyTimeout, settings_.vfs};
+}
+
 void SaveStore::Start(std::unique_ptr<StoreDatabase> database) {
     database_ = std::move(database);
+    Publish();
     writer_ = std::thread(&SaveStore::WriterLoop, this);
 }
 
-bool SaveStore::Load(StoreDatabase& database, std::string& failure) {
+void SaveStore::StartWithoutFile(bool retry, bool fileWasAbsent) {
+    retryFile_ = retry;
+    fileWasAbsent_ = fileWasAbsent;
+    // The opening line has told of the failure; the next line is the one of saving again.
+    failureLogged_ = true;
+    retryDelay_ = settings_.firstRetry;
+    retryAt_ = Clock::now() + retryDelay_;
+    Start(nullptr);
+}
+
+bool SaveStore::Load(StoreDatabase& database, StoreDatabase::Problem& problem) {
     return database.ReadAll(
         [this](std::string key, SavedValue value) {
             values_.insert_or_assign(std::move(key), Entry{std::move(value)});
         },
-        failure);
+        problem);
+}
+
+void SaveStore::QueueAll() {
+    for (auto& keyed : values_) Queue(keyed);
 }
 
 template <typename T>
@@ -194,6 +289,7 @@ void SaveStore::Queue(Values::value_type& keyed) {
         }
         // Same kind as the slot held before: the text is copied into the buffer it had.
         pending_[entry.slot].value = entry.value;
+        pendingKeyCount_ = values_.size();
     }
     // Only the first change of a batch wakes the writer; the rest ride along.
     if (startsBatch) wake_.notify_one();
@@ -222,30 +318,48 @@ SaveStore::Together::~Together() {
 
 void SaveStore::WaitDurable() {
     std::unique_lock lock(mutex_);
-    const std::uint64_t last = pendingCount_ > 0 ? batch_ : batch_ - 1;
+    // A failing store has writes of earlier batches still to save: it tries once more.
+    const std::uint64_t last = pendingCount_ > 0 || SavesFailing() ? batch_ : batch_ - 1;
     if (settledBatch_ >= last) return;
     flushRequested_ = true;
     wake_.notify_one();
     settled_.wait(lock, [&] { return settledBatch_ >= last; });
 }
 
+std::uint64_t SaveStore::CommitsTried() const {
+    std::lock_guard lock(mutex_);
+    return commitsTried_;
+}
+
+bool SaveStore::WaitForCommitsTried(std::uint64_t count, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return settled_.wait_for(lock, limit, [&] { return commitsTried_ >= count; });
+}
+
 void SaveStore::WriterLoop() {
     // The batch being committed: swapped with the pending one, so that both keep their buffers.
     std::vector<SavedWrite> batch;
-    // Changes whose commit failed, tried again with the next batch.
-    std::vector<SavedWrite> unsaved;
     std::unique_lock lock(mutex_);
+    const auto asked = [this] { return pendingCount_ > 0 || flushRequested_ || stopping_; };
     for (;;) {
-        wake_.wait(lock, [this] { return pendingCount_ > 0 || flushRequested_ || stopping_; });
-        wake_.wait_for(lock, COMMIT_DELAY, [this] { return flushRequested_ || stopping_; });
+        // A failing file is tried again when its wait is over, even if nothing new comes.
+        const bool retrying = SavesFailing() && (database_ || retryFile_);
+        if (retrying)
+            wake_.wait_until(lock, retryAt_, asked);
+        else
+            wake_.wait(lock, asked);
+        if (!flushRequested_ && !stopping_)
+            wake_.wait_for(lock, settings_.commitDelay,
+                           [this] { return flushRequested_ || stopping_; });
         wake_.wait(lock, [this] { return together_ == 0 || stopping_; });
         flushRequested_ = false;
         const bool last = stopping_;
         const std::size_t count = std::exchange(pendingCount_, 0);
+        const std::size_t keyCount = pendingKeyCount_;
         std::swap(batch, pending_);
         const std::uint64_t taken = batch_++;
         lock.unlock();
-        Save(std::span<const SavedWrite>(batch.data(), count), unsaved);
+        Save(std::span<const SavedWrite>(batch.data(), count), keyCount);
         lock.lock();
         settledBatch_ = taken;
         settled_.notify_all();
@@ -255,23 +369,89 @@ void SaveStore::WriterLoop() {
     database_.reset();
 }
 
-void SaveStore::Save(std::span<const SavedWrite> batch, std::vector<SavedWrite>& unsaved) {
-    const bool failing = !unsaved.empty();
-    std::span<const SavedWrite> writes = batch;
-    if (failing) {
-        unsaved.insert(unsaved.end(), batch.begin(), batch.end());
-        writes = unsaved;
-    }
-    if (writes.empty()) return;
-    std::string failure;
-    if (database_->Commit(writes, failure)) {
-        if (failing) Log::Info("Saved-state store {} is saving again", name_);
-        unsaved.clear();
-        database_->CheckpointIfDue();
+void SaveStore::Save(std::span<const SavedWrite> batch, std::size_t keyCount) {
+    // While saving goes well the batch is committed as it is; once a commit has failed, its
+    // writes and every later one are kept together until one commit takes them all.
+    const bool direct = database_ && unsavedWrites_.empty();
+    if (!direct) Keep(batch);
+    if (!database_ && retryFile_) Reopen();
+    const std::span<const SavedWrite> writes = direct ? batch : unsavedWrites_;
+    if (!database_ || writes.empty()) {
+        Publish();
         return;
     }
-    if (failing) return;
-    Log::Error("Saved-state store {} could not save {} changes ({}); keeping them for the next try",
-               name_, batch.size(), failure);
-    unsaved.assign(batch.begin(), batch.end());
+    StoreDatabase::Problem problem;
+    const bool saved = database_->Commit(writes, keyCount, problem);
+    {
+        std::lock_guard lock(mutex_);
+        ++commitsTried_;
+    }
+    if (saved) {
+        if (failureLogged_) Log::Info("Saved-state store {} is saving again", name_);
+        failureLogged_ = false;
+        unsavedWrites_.clear();
+        unsavedSlots_.clear();
+        retryDelay_ = std::chrono::milliseconds(0);
+        database_->CheckpointIfDue();
+        Publish();
+        return;
+    }
+    if (direct) Keep(batch);
+    if (problem.fault == Fault::Damaged) {
+        // Never write into a file that has proved damaged: the next start salvages it.
+        Log::Error(
+            "Saved-state store {} proved damaged while saving ({}); nothing more is written "
+            "into it, and it is salvaged at the next start",
+            name_, problem.text);
+        failureLogged_ = true;
+        database_.reset();
+        retryFile_ = false;
+    } else {
+        if (!failureLogged_)
+            Log::Error(
+                "Saved-state store {} could not save {} changes ({}); keeping them for the next "
+                "try",
+                name_, unsavedWrites_.size(), problem.text);
+        failureLogged_ = true;
+        ScheduleRetry();
+    }
+    Publish();
+}
+
+void SaveStore::Keep(std::span<const SavedWrite> writes) {
+    for (const SavedWrite& write : writes) {
+        const auto [slot, added] = unsavedSlots_.try_emplace(write.key, unsavedWrites_.size());
+        if (added)
+            unsavedWrites_.push_back(write);
+        else
+            unsavedWrites_[slot->second].value = write.value;
+    }
+}
+
+void SaveStore::Reopen() {
+    StoreDatabase::Problem problem;
+    auto database = StoreDatabase::Open(file_, DatabaseOptions(), problem);
+    if (!database) {
+        ScheduleRetry();
+        return;
+    }
+    if (fileWasAbsent_ && !database->Empty()) {
+        Log::Error(
+            "Saved-state store {} has appeared with saved keys of its own; the changes of this "
+            "session are not written over them",
+            name_);
+        retryFile_ = false;
+        return;
+    }
+    database_ = std::move(database);
+}
+
+void SaveStore::ScheduleRetry() {
+    retryDelay_ = std::clamp(retryDelay_ * 2, settings_.firstRetry, settings_.lastRetry);
+    retryAt_ = Clock::now() + retryDelay_;
+}
+
+void SaveStore::Publish() {
+    unsaved_.store(unsavedWrites_.size(), std::memory_order_release);
+    failing_.store(!database_ || !unsavedWrites_.empty(), std::memory_order_release);
 }

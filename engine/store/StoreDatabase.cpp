@@ -1,11 +1,22 @@
 #include "engine/store/StoreDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/log/Log.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -15,10 +26,11 @@ constexpr const char* MARK_SQL = "PRAGMA application_id = 1180783181";
 constexpr const char* CREATE_SQL =
     "CREATE TABLE saved_state (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
     "WITHOUT ROWID";
+constexpr const char* SELECT_SQL = "SELECT key, kind, value FROM saved_state";
+constexpr const char* SELECT_BACKWARDS_SQL =
+    "SELECT key, kind, value FROM saved_state ORDER BY key DESC";
 // About 1 MiB of log at the usual 4 KiB page.
 constexpr int CHECKPOINT_PAGES = 256;
-// Only this store opens the file; a short wait covers a passing tool reading it.
-constexpr int BUSY_TIMEOUT_MS = 200;
 
 // Keys and texts are kept as blobs, so that any bytes come back exactly as they were given.
 std::string ColumnBytes(sqlite3_stmt* statement, int column) {
@@ -46,35 +58,175 @@ void BindValue(sqlite3_stmt* statement, int index, const SavedValue& value) {
     }
 }
 
+// One row's value by its kind; false for a kind this store does not know. `clamped` is set
+// when a saved integer lies beyond the 32-bit range and reads as the nearest end of it.
+bool RowValue(sqlite3_stmt* row, SavedValue& value, bool& clamped) {
+    switch (sqlite3_column_int(row, 1)) {
+        case 0: {
+            const std::int64_t saved = sqlite3_column_int64(row, 2);
+            const std::int64_t kept =
+                std::clamp<std::int64_t>(saved, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max());
+            clamped = kept != saved;
+            value = static_cast<std::int32_t>(kept);
+            return true;
+        }
+        case 1:
+            value = static_cast<float>(sqlite3_column_double(row, 2));
+            return true;
+        case 2:
+            value = ColumnBytes(row, 2);
+            return true;
+        default:
+            return false;
+    }
+}
+
+StoreDatabase::Fault FaultOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return StoreDatabase::Fault::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreDatabase::Fault::Busy;
+        default:
+            return StoreDatabase::Fault::Unavailable;
+    }
+}
+
+// "file:<path>?immutable=1" with the path's special characters escaped.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(file).string()) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 0xf];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool HasLog(const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file.string() + "-wal", error);
+    return !error && size > 0;
+}
+
+// A file cut inside a page reads as if the rest of that page were zeros, which would turn
+// the rows there into wrong values. Such a file is read from memory without its last, partial
+// page; a whole file is read where it is, with its log.
+sqlite3* OpenForSalvage(const fs::path& file, const StoreDatabase::Options& options) {
+    sqlite3* db = nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::size_t pageSize =
+        bytes.size() < 18 ? 0
+                          : (static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
+                             static_cast<unsigned char>(bytes[17]));
+    const std::size_t page = pageSize == 1 ? 65536 : pageSize;
+    if (page < 512 || bytes.size() % page == 0) {
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        options.vfs.empty() ? nullptr : options.vfs.c_str());
+        return db;
+    }
+    const std::size_t whole = bytes.size() - bytes.size() % page;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(whole));
+    if (copy == nullptr) return db;
+    std::copy_n(bytes.data(), whole, copy);
+    // A database in memory keeps no log: the header is told so (the bytes that say WAL).
+    copy[18] = 1;
+    copy[19] = 1;
+    sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(whole),
+                        static_cast<sqlite3_int64>(whole),
+                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    return db;
+}
+
 }  // namespace
 
-std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& file,
-                                                   std::string& failure) {
-    return OpenNamed(file.string(), failure);
+std::unique_ptr<StoreDatabase> StoreDatabase::Open(const fs::path& file, const Options& options,
+                                                   Problem& problem) {
+    // SQLite would open a write-protected file for reading instead, and make its shared-memory
+    // file write-protected too, which would keep the store from saving once the file is
+    // writable again.
+    if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT &&
+        faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) == 0) {
+        problem = {Fault::Unavailable, "the file is read-only"};
+        return nullptr;
+    }
+    return OpenNamed(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options, problem);
+}
+
+std::unique_ptr<StoreDatabase> StoreDatabase::OpenReadOnly(const fs::path& file,
+                                                           const Options& options,
+                                                           Problem& problem) {
+    // A store whose log was folded in is read as a file that nothing changes: that needs
+    // neither room nor permission for a log and a shared-memory file beside it.
+    if (!HasLog(file))
+        return OpenNamed(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, options,
+                         problem);
+    return OpenNamed(file.string(), SQLITE_OPEN_READONLY, options, problem);
 }
 
 std::unique_ptr<StoreDatabase> StoreDatabase::OpenInMemory() {
-    std::string failure;
-    auto database = OpenNamed(":memory:", failure);
-    if (!database) throw std::runtime_error("in-memory saved-state store: " + failure);
+    Problem problem;
+    auto database = OpenNamed(":memory:", SQLITE_OPEN_READWRITE, {}, problem);
+    if (!database) throw std::runtime_error("in-memory saved-state store: " + problem.text);
     return database;
 }
 
-std::unique_ptr<StoreDatabase> StoreDatabase::OpenNamed(const std::string& name,
-                                                        std::string& failure) {
+std::unique_ptr<StoreDatabase> StoreDatabase::OpenNamed(const std::string& name, int flags,
+                                                        const Options& options, Problem& problem) {
     sqlite3* db = nullptr;
-    const int opened =
-        sqlite3_open_v2(name.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX,
+                                       options.vfs.empty() ? nullptr : options.vfs.c_str());
     std::unique_ptr<StoreDatabase> database(new StoreDatabase(db));
     if (opened != SQLITE_OK) {
-        failure = database->Failure();
+        problem = database->Failure();
         return nullptr;
     }
     // Until the file is known to be a store, closing it must not fold a log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!database->SetUp(failure) || !database->Prepare(failure)) return nullptr;
+    sqlite3_busy_timeout(db, static_cast<int>(options.busyTimeout.count()));
+    const bool writable = (flags & SQLITE_OPEN_READONLY) == 0;
+    if (!database->SetUp(writable, problem) || (writable && !database->Prepare(problem)))
+        return nullptr;
     return database;
+}
+
+StoreDatabase::Salvaged StoreDatabase::Salvage(const fs::path& file, const Options& options,
+                                               const Visit& visit) {
+    Salvaged salvaged;
+    sqlite3* db = OpenForSalvage(file, options);
+    // Lets SQLite read a file cut short, up to the first page that is missing or malformed.
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    std::map<std::string, SavedValue> rows;
+    for (const char* sql : {SELECT_SQL, SELECT_BACKWARDS_SQL}) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
+            SavedValue value;
+            bool clamped = false;
+            while (sqlite3_step(select) == SQLITE_ROW)
+                if (RowValue(select, value, clamped))
+                    rows.try_emplace(ColumnBytes(select, 0), std::move(value));
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0)
+        salvaged.known = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    salvaged.recovered = static_cast<int>(rows.size());
+    for (auto& [key, value] : rows) visit(key, std::move(value));
+    return salvaged;
 }
 
 StoreDatabase::StoreDatabase(sqlite3* db) : db_(db) {}
@@ -86,24 +238,35 @@ StoreDatabase::~StoreDatabase() {
     sqlite3_close(db_);
 }
 
-bool StoreDatabase::SetUp(std::string& failure) {
-    // Nothing is written before the file is known to be ours: a foreign file, and its log, are
-    // moved aside as they were found.
+bool StoreDatabase::SetUp(bool writable, Problem& problem) {
+    // Nothing is written before the file is known to be ours and sound: a foreign or damaged
+    // file, and its log, are moved aside as they were found.
     int id = 0;
     int objects = 0;
-    if (!QueryInt("PRAGMA application_id", id, failure) ||
-        !QueryInt("SELECT count(*) FROM sqlite_schema", objects, failure))
+    if (!QueryInt("PRAGMA application_id", id, problem) ||
+        !QueryInt("SELECT count(*) FROM sqlite_schema", objects, problem))
         return false;
     const bool fresh = id == 0 && objects == 0;
     if (!fresh && id != APPLICATION_ID) {
-        failure = "not a saved-state store";
+        problem = {Fault::Foreign, "not a saved-state store"};
+        return false;
+    }
+    if (!fresh && !QuickCheck(problem)) return false;
+    int keyCount = 0;
+    if (!QueryInt("PRAGMA user_version", keyCount, problem)) return false;
+    keyCount_ = static_cast<std::size_t>(std::max(keyCount, 0));
+    if (!writable) {
+        if (fresh) problem = {Fault::Unavailable, "the file holds no saved state yet"};
+        return !fresh;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem = {Fault::Unavailable, "the file is read-only"};
         return false;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     // FULL makes every commit wait for the log to reach the disk, so a flushed write survives
     // a power loss and not only a killed app; the wait is the writer thread's, never a frame's.
-    if (!Exec("PRAGMA journal_mode = WAL", failure) || !Exec("PRAGMA synchronous = FULL", failure))
+    if (!Exec("PRAGMA journal_mode = WAL", problem) || !Exec("PRAGMA synchronous = FULL", problem))
         return false;
     // The hook replaces the automatic checkpoint: checkpoints run where the writer says.
     sqlite3_wal_hook(
@@ -114,11 +277,25 @@ bool StoreDatabase::SetUp(std::string& failure) {
         },
         this);
     if (!fresh) return true;
-    return Exec("BEGIN IMMEDIATE", failure) && Exec(CREATE_SQL, failure) &&
-           Exec(MARK_SQL, failure) && Exec("COMMIT", failure);
+    return Exec("BEGIN IMMEDIATE", problem) && Exec(CREATE_SQL, problem) &&
+           Exec(MARK_SQL, problem) && Exec("COMMIT", problem);
 }
 
-bool StoreDatabase::Prepare(std::string& failure) {
+bool StoreDatabase::QuickCheck(Problem& problem) {
+    sqlite3_stmt* check = nullptr;
+    int result = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    std::string verdict;
+    if (result == SQLITE_OK && (result = sqlite3_step(check)) == SQLITE_ROW)
+        verdict = ColumnBytes(check, 0);
+    if (result != SQLITE_ROW) problem = Failure();
+    sqlite3_finalize(check);
+    if (result != SQLITE_ROW) return false;
+    if (verdict == "ok") return true;
+    problem = {Fault::Damaged, "it fails its check: " + verdict};
+    return false;
+}
+
+bool StoreDatabase::Prepare(Problem& problem) {
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {"INSERT OR REPLACE INTO saved_state (key, kind, value) VALUES (?1, ?2, ?3)", &upsert_},
         {"BEGIN IMMEDIATE", &begin_},
@@ -128,84 +305,98 @@ bool StoreDatabase::Prepare(std::string& failure) {
     for (auto [sql, statement] : statements) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
             SQLITE_OK) {
-            failure = "not a saved-state store (" + Failure() + ")";
+            problem = Failure();
+            if (problem.fault == Fault::Unavailable) problem.fault = Fault::Foreign;
+            problem.text = "not a saved-state store (" + problem.text + ")";
             return false;
         }
     }
     return true;
 }
 
-bool StoreDatabase::QueryInt(const char* sql, int& value, std::string& failure) {
+bool StoreDatabase::QueryInt(const char* sql, int& value, Problem& problem) {
     sqlite3_stmt* query = nullptr;
     const bool read = sqlite3_prepare_v2(db_, sql, -1, &query, nullptr) == SQLITE_OK &&
                       sqlite3_step(query) == SQLITE_ROW;
     if (read) value = sqlite3_column_int(query, 0);
-    if (!read) failure = Failure();
+    if (!read) problem = Failure();
     sqlite3_finalize(query);
     return read;
 }
 
-bool StoreDatabase::Exec(const char* sql, std::string& failure) {
+bool StoreDatabase::Exec(const char* sql, Problem& problem) {
     sqlite3_stmt* statement = nullptr;
     int result = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
     while (result == SQLITE_OK || result == SQLITE_ROW) result = sqlite3_step(statement);
-    if (result != SQLITE_DONE) failure = Failure();
+    if (result != SQLITE_DONE) problem = Failure();
     sqlite3_finalize(statement);
     return result == SQLITE_DONE;
 }
 
-bool StoreDatabase::ReadAll(const Visit& visit, std::string& failure) {
+bool StoreDatabase::ReadAll(const Visit& visit, Problem& problem) {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM saved_state", -1, &select, nullptr) !=
-        SQLITE_OK) {
-        failure = "not a saved-state store (" + Failure() + ")";
+    if (sqlite3_prepare_v2(db_, SELECT_SQL, -1, &select, nullptr) != SQLITE_OK) {
+        problem = Failure();
+        if (problem.fault == Fault::Unavailable) problem.fault = Fault::Foreign;
+        problem.text = "not a saved-state store (" + problem.text + ")";
         return false;
     }
     int unknown = 0;
+    int clampedCount = 0;
     int result = SQLITE_OK;
+    SavedValue value;
     while ((result = sqlite3_step(select)) == SQLITE_ROW) {
-        std::string key = ColumnBytes(select, 0);
-        switch (sqlite3_column_int(select, 1)) {
-            case 0:
-                visit(std::move(key), sqlite3_column_int(select, 2));
-                break;
-            case 1:
-                visit(std::move(key), static_cast<float>(sqlite3_column_double(select, 2)));
-                break;
-            case 2:
-                visit(std::move(key), ColumnBytes(select, 2));
-                break;
-            default:
-                ++unknown;
-                break;
+        bool clamped = false;
+        if (!RowValue(select, value, clamped)) {
+            ++unknown;
+            continue;
         }
+        clampedCount += clamped;
+        visit(ColumnBytes(select, 0), std::move(value));
     }
-    if (result != SQLITE_DONE) failure = Failure();
+    if (result != SQLITE_DONE) problem = Failure();
     sqlite3_finalize(select);
     if (unknown > 0)
         Log::Warning("Saved-state store {} holds {} keys of an unknown kind; they are ignored",
-                     sqlite3_db_filename(db_, "main"), unknown);
+                     Name(), unknown);
+    if (clampedCount > 0)
+        Log::Warning(
+            "Saved-state store {} holds {} integers beyond the 32-bit range; each reads as the "
+            "nearest end of the range",
+            Name(), clampedCount);
     return result == SQLITE_DONE;
 }
 
-bool StoreDatabase::Commit(std::span<const SavedWrite> writes, std::string& failure) {
+bool StoreDatabase::Commit(std::span<const SavedWrite> writes, std::size_t keyCount,
+                           Problem& problem) {
     bool ok = sqlite3_step(begin_) == SQLITE_DONE;
+    if (!ok) problem = Failure();
     for (auto write = writes.begin(); ok && write != writes.end(); ++write) {
         BindBytes(upsert_, 1, *write->key);
         sqlite3_bind_int(upsert_, 2, static_cast<int>(write->value.index()));
         BindValue(upsert_, 3, write->value);
         ok = sqlite3_step(upsert_) == SQLITE_DONE;
-        if (!ok) failure = Failure();
+        if (!ok) problem = Failure();
         sqlite3_reset(upsert_);
     }
-    if (ok) ok = sqlite3_step(commit_) == SQLITE_DONE;
-    if (!ok && failure.empty()) failure = Failure();
+    // The header keeps the number of keys, so that a salvage can tell how many it lost; it
+    // changes only when a key is new, so most commits leave the header page alone.
+    const bool countChanges = keyCount != keyCount_;
+    if (ok && countChanges) {
+        const std::string sql = "PRAGMA user_version = " + std::to_string(keyCount);
+        ok = Exec(sql.c_str(), problem);
+    }
+    if (ok) {
+        ok = sqlite3_step(commit_) == SQLITE_DONE;
+        if (!ok) problem = Failure();
+    }
     sqlite3_reset(begin_);
     sqlite3_reset(commit_);
     if (!ok && !sqlite3_get_autocommit(db_)) {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
     }
+    if (ok && countChanges) keyCount_ = keyCount;
     return ok;
 }
 
@@ -219,14 +410,27 @@ void StoreDatabase::CheckpointIfDue() {
     Log::Warning(
         "Saved-state store {} could not copy its log into the file ({}); trying again "
         "after the next save",
-        sqlite3_db_filename(db_, "main"), Failure());
+        Name(), Failure().text);
 }
 
-std::string StoreDatabase::Failure() const {
+bool StoreDatabase::Empty() {
+    sqlite3_stmt* any = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT 1 FROM saved_state LIMIT 1", -1, &any, nullptr);
+    const bool empty = sqlite3_step(any) == SQLITE_DONE;
+    sqlite3_finalize(any);
+    return empty;
+}
+
+StoreDatabase::Problem StoreDatabase::Failure() const {
     std::string text = sqlite3_errmsg(db_);
     const int code = sqlite3_errcode(db_) & 0xff;
     const int system = sqlite3_system_errno(db_);
-    if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && system != 0)
+    if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL) && system != 0)
         text += ": " + std::generic_category().message(system);
-    return text;
+    return {FaultOf(code), text};
+}
+
+std::string StoreDatabase::Name() const {
+    const char* name = sqlite3_db_filename(db_, "main");
+    return name && *name ? name : "in memory";
 }

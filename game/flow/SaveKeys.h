@@ -1,8 +1,10 @@
-// The fixed texts of the saved-state keys that the game and the services keep across runs.
+// The fixed texts of the saved-state keys that the game keeps across runs (the services'
+// own are in services/ServiceKeys.h).
 // Keys named by a scene object's own field (a producer's idForSave, a money pile's moneyID,
 // a pay-in area's id) are not here: they come from the farm's layout.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace SaveKeys {
@@ -31,17 +33,9 @@ inline constexpr std::string_view SOUND_STATUS = "SoundStatus";
 inline constexpr std::string_view VIBRATION_STATUS = "VibrationStatus";
 // Present once the first-run camera tour has run to its end (text).
 inline constexpr std::string_view TUTORIAL = "Tutorial";
-// Seconds of play outside the loading scene, all runs (float).
-inline constexpr std::string_view TIME_FINISHED_LEVEL = "TimeFinishedLevel";
-// Interstitial ads watched, all runs (integer).
-inline constexpr std::string_view TOTAL_VIEWED_INTERSTITIAL_ADS = "TotalViewedInterstitialAds";
-// Rewarded ads watched, all runs (integer).
-inline constexpr std::string_view TOTAL_VIEWED_REWARDED_ADS = "TotalViewedRewardedAds";
-// Sum of reported ad revenue as the text of a 64-bit float (text).
-inline constexpr std::string_view TOTAL_REVENUE = "TotalRevenue";
-// 1 once the wait before the first automatic interstitial has passed on this install (integer).
-inline constexpr std::string_view PRE_INT_TIMER = "pre_int_timer";
-// The install's user identifier: 64 lowercase hexadecimal digits (text).
-inline constexpr std::string_view USER_ID = "UserID";
+// Every key above.
+inline constexpr std::array ALL = {MONEY,          PACK_PRICE,   HAY_SPEED,        HAY_LEVEL,
+                                   INCREASE_LEVEL, WORKER,       FAKE_LEVEL,       START,
+                                   CHARACTER,      SOUND_STATUS, VIBRATION_STATUS, TUTORIAL};
 
 }  // namespace SaveKeys

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/feedback/SoundControl.h"
+#include "game/guidance/GuideArrow.h"
+#include "game/guidance/TutorialCams.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/WorkerAnimations.h"
 #include "game/production/MoneyModelManager.h"
@@ -18,6 +20,14 @@ namespace {
 constexpr float COOLDOWN = 0.05f;
 constexpr float HAND_OFF_SECONDS = 0.3f;
 constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
+
+// Per kind: the tour's report of a pick-up and of a delivery.
+using TourReport = void (TutorialCams::*)();
+constexpr TourReport TOUR_REPORTS[3][2] = {
+    {&TutorialCams::GetHay, &TutorialCams::HaySend},
+    {&TutorialCams::GetCreate, &TutorialCams::SendCreate},
+    {&TutorialCams::GetPack, &TutorialCams::SendPack},
+};
 
 }  // namespace
 
@@ -65,7 +75,11 @@ void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
         if (other != kind && !ListOf(other).empty()) return;
     if (!producer.isActiveAndEnabled() || !TakeTurn()) return;
     std::vector<Ref<GameObject>>& list = ListOf(kind);
-    if (static_cast<int>(list.size()) >= maximumProducts[kind]) return;
+    if (static_cast<int>(list.size()) >= maximumProducts[kind]) {
+        // A full hay stack still tells the tour; full crate and pack stacks tell nothing.
+        if (kind == HAY) ReportToTour(kind, false);
+        return;
+    }
 
     producer.ChangeIndexAndPosition();
     Transform& moved = item.transform();
@@ -77,6 +91,17 @@ void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
     list.emplace_back(item);
     producer.productList.pop_back();
     ShowCarry(true);
+    ReportToTour(kind, false);
+}
+
+void PlayerCarry::ReportToTour(int kind, bool delivered) {
+    if (isWorker) return;
+    TutorialCams* tour = tutorialCams.get();
+    if (!tour) return;
+    (tour->*TOUR_REPORTS[kind][delivered ? 1 : 0])();
+    // The arrow points on to the next step's place: 1 after a hay pick-up up to 6 after a
+    // pack delivery.
+    if (GuideArrow* guide = arrow.get()) guide->_index = 2 * kind + (delivered ? 2 : 1);
 }
 
 void PlayerCarry::GetHay(GameObject& _object, ProduceObject& _producer) {
@@ -115,6 +140,7 @@ void PlayerCarry::Deliver(int kind, Station& station) {
     list.pop_back();
     if constexpr (truck) station.money->SpawnMoney();
     if (list.empty()) ShowCarry(false);
+    ReportToTour(kind, true);
     if constexpr (!truck) station.MaximumControl();
 }
 

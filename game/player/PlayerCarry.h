@@ -1,7 +1,8 @@
 // A carrier (the player or a hired worker): up to three stacks on the body, one per product
 // kind (0 hay bales, 1 milk crates, 2 milk packs), filled and emptied one item at a time while
 // it stands in a station's trigger. It holds one kind at a time and moves at most one item per
-// 0.05 s, whatever the number of stations it touches. The player also sweeps money piles.
+// 0.05 s, whatever the number of stations it touches. The player also sweeps money piles, and
+// on the first run its hand-offs drive the camera tour and the guide arrow.
 #pragma once
 
 #include <array>
@@ -10,11 +11,13 @@
 
 #include "engine/core/Component.h"
 
+class GuideArrow;
 class MoneyModelManager;
 class ProduceObject;
 class ProducePermit;
 class SoundControl;
 class TransportationManager;
+class TutorialCams;
 
 class PlayerCarry : public Component {
 public:
@@ -33,6 +36,8 @@ public:
     std::array<int, 3> maximumProducts{};  // per kind: the most items held
     float collectTime = 0.15f;             // since the last transfer past the cooldown
     glm::vec3 milkPackScale{1.0f};         // a pack's scale once on the truck
+    Ref<TutorialCams> tutorialCams;        // the player's first-run tour, while it lasts
+    Ref<GuideArrow> arrow;                 // the tour's arrow, moved on by the player's hand-offs
     Ref<SoundControl> sound;
 
     // Pick-ups, told by the producer of that kind with its top product.
@@ -63,4 +68,7 @@ private:
     template <typename Station>
     void Deliver(int kind, Station& station);
     void ShowCarry(bool carrying);
+    // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
+    // tour lasts; a worker's are never told.
+    void ReportToTour(int kind, bool delivered);
 };

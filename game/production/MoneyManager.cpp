@@ -13,13 +13,16 @@ namespace {
 
 // The balance and the pack price are saved as 32-bit integers. A sum past their range (only an
 // edited save gets near it) stops at the end of the range instead of turning round to the
-// other sign.
-int WithinRange(std::int64_t value, const char* what) {
+// other sign. The first change that stops there warns; the changes after it that stop there
+// too (sweeping a pile at the cap) stay quiet until one fits in the range again.
+int WithinRange(std::int64_t value, const char* what, bool& capped) {
     constexpr std::int64_t LOWEST = std::numeric_limits<int>::min();
     constexpr std::int64_t HIGHEST = std::numeric_limits<int>::max();
     std::int64_t kept = std::clamp(value, LOWEST, HIGHEST);
-    if (kept != value)
+    const bool stopped = kept != value;
+    if (stopped && !capped)
         Log::Warning("The wallet's {} cannot go past {}; it stays there", what, kept);
+    capped = stopped;
     return static_cast<int>(kept);
 }
 
@@ -28,19 +31,19 @@ int WithinRange(std::int64_t value, const char* what) {
 bool MoneyManager::CheckMoney(int _money) const { return _money < money; }
 
 void MoneyManager::Pay(int _price) {
-    money = WithinRange(std::int64_t{money} - _price, "balance");
+    money = WithinRange(std::int64_t{money} - _price, "balance", balanceCapped_);
     world().store().SetInt(SaveKeys::MONEY, money);
     ShowMoney();
 }
 
 void MoneyManager::AddMoney() {
-    money = WithinRange(std::int64_t{money} + packPrice, "balance");
+    money = WithinRange(std::int64_t{money} + packPrice, "balance", balanceCapped_);
     world().store().SetInt(SaveKeys::MONEY, money);
     ShowMoney();
 }
 
 void MoneyManager::ChangePackPrice() {
-    packPrice = WithinRange(std::int64_t{packPrice} + 1, "pack price");
+    packPrice = WithinRange(std::int64_t{packPrice} + 1, "pack price", packPriceCapped_);
     world().store().SetInt(SaveKeys::PACK_PRICE, packPrice);
 }
 

@@ -32,4 +32,9 @@ public:
     static std::string DisplayText(int balance);
 
     void Start() override;
+
+private:
+    // The last change of each stopped at the end of its range (its warning is written).
+    bool balanceCapped_ = false;
+    bool packPriceCapped_ = false;
 };

@@ -5,17 +5,37 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/text/NumberText.h"
+#include "engine/text/ShortText.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/FarmerAnimation.h"
 #include "game/player/PlayerCarry.h"
 #include "game/production/StationGrid.h"
+#include "game/production/Wiring.h"
+
+void ProduceObject::Awake() {
+    const std::optional<ProducerKind> named = ProducerKindNamed(producerName);
+    Wiring wiring(*this);
+    wiring
+        .Require(named.has_value(), "producerName",
+                 "\"" + ShortText::Of(producerName) +
+                     "\" is not a producer (HayProducer, MilkCrateProducer or MilkPackProducer)")
+        .Require(static_cast<bool>(produceObject), "produceObject", "is not set")
+        .Require(!pos.empty(), "pos", "has no slot")
+        .Require(static_cast<bool>(posParent), "posParent", "is not set")
+        .Require(!posParent || posParent->transform().childCount() >= static_cast<int>(pos.size()),
+                 "posParent", "has fewer children than pos has slots")
+        .Require(!idForSave.empty(), "idForSave", "is empty")
+        .Require(!timeToSpawn.empty(), "timeToSpawn", "is empty");
+    wired_ = wiring.ok();
+    if (named) kind_ = *named;
+}
 
 void ProduceObject::SpawnAfterPermit() {
-    if (static_cast<int>(productList.size()) < maxProduct) Spawn();
+    if (wired_ && static_cast<int>(productList.size()) < maxProduct) Spawn();
 }
 
 void ProduceObject::UpgradeFunction(std::string_view upgradeObject) {
-    if (upgradeObject != "Hay" || producerName != "HayProducer") return;
+    if (!wired_ || upgradeObject != "Hay" || kind_ != ProducerKind::Hay) return;
     if (!(timeToSpawn[0] > 0.1f)) return;
     timeToSpawn[0] -= 0.1f;
     world().store().SetFloat(SaveKeys::HAY_SPEED, timeToSpawn[0]);
@@ -36,8 +56,7 @@ void ProduceObject::Place() {
         world().Instantiate(produceObject, pos[static_cast<std::size_t>(posIndex)],
                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &anchor);
     Transform& placed = product.transform();
-    if (producerName == "MilkPackProducer")
-        placed.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (kind_ == ProducerKind::MilkPack) placed.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     placed.localPosition = glm::vec3(0.0f, placed.localPosition.y, 0.0f);
     productList.emplace_back(product);
     ++posIndex;
@@ -78,6 +97,7 @@ Routine ProduceObject::SpawnProduct() {
 }
 
 void ProduceObject::Start() {
+    if (!wired_) return;
     SaveStore& store = world().store();
     if (store.HasKey(idForSave)) {
         int count = store.GetInt(idForSave);
@@ -88,7 +108,7 @@ void ProduceObject::Start() {
         }
         for (int i = 0; i < count; ++i) Place();
     }
-    bool hay = producerName == "HayProducer";
+    const bool hay = kind_ == ProducerKind::Hay;
     if (hay && store.HasKey(SaveKeys::HAY_SPEED)) {
         float saved = store.GetFloat(SaveKeys::HAY_SPEED);
         if (std::isfinite(saved) && saved > 0.0f)
@@ -107,15 +127,20 @@ void ProduceObject::Start() {
 void ProduceObject::OnTriggerStay(Collider& other) {
     GameObject& visitor = other.gameObject();
     if (!visitor.CompareTag("Player") && !visitor.CompareTag("HelpWorker")) return;
-    if (productList.empty()) return;
+    if (!wired_ || productList.empty()) return;
     PlayerCarry* carrier = visitor.GetComponent<PlayerCarry>();
     if (!carrier) return;
     GameObject& top = *productList.back();
-    if (producerName == "HayProducer")
-        carrier->GetHay(top, *this);
-    else if (producerName == "MilkCrateProducer")
-        carrier->GetCrate(top, *this);
-    else if (producerName == "MilkPackProducer")
-        carrier->GetPack(top, *this);
+    switch (kind_) {
+        case ProducerKind::Hay:
+            carrier->GetHay(top, *this);
+            break;
+        case ProducerKind::MilkCrate:
+            carrier->GetCrate(top, *this);
+            break;
+        case ProducerKind::MilkPack:
+            carrier->GetPack(top, *this);
+            break;
+    }
     SaveProductCount();
 }

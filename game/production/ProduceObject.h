@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/production/ProducerKind.h"
 
 class Collider;
 class FarmerAnimation;
@@ -48,10 +49,20 @@ public:
     // Saved counts beyond this are taken for a damaged save.
     static constexpr int MOST_SAVED_PRODUCTS = 100000;
 
+    // The producer named by producerName; valid once the object woke with a sound wiring.
+    ProducerKind kind() const { return kind_; }
+    // Woke with every reference and name it needs; an unsound producer does nothing.
+    bool wired() const { return wired_; }
+
+    // Resolves producerName and checks the wiring, once.
+    void Awake() override;
     void Start() override;
     void OnTriggerStay(Collider& other) override;
 
 private:
+    ProducerKind kind_ = ProducerKind::Hay;
+    bool wired_ = false;
+
     // Steps 1 to 3 of a new product and the list and cursor updates, without saving.
     void Place();
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/production/ProducerKind.h"
 
 class Collider;
 class ProduceObject;
@@ -36,12 +37,20 @@ public:
     // The consumption cycle, for ever.
     Routine DestroyProduct();
 
-    // The station's producer: the one on its first child.
+    // The station's producer: the one on its first child, found when the station woke.
     ProduceObject* producer() const;
+    // Woke with every reference and name it needs; an unsound station does nothing.
+    bool wired() const { return wired_; }
 
+    // Resolves permitName, finds the producer and checks the wiring, once.
+    void Awake() override;
     void Start() override;
     void OnTriggerStay(Collider& other) override;
 
 private:
+    ProducerKind kind_ = ProducerKind::MilkCrate;
+    Ref<ProduceObject> producer_;
+    bool wired_ = false;
+
     void RemoveTop();
 };

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/data/JsonText.h"
+
 namespace Sdk {
 namespace {
 
@@ -12,22 +14,15 @@ const nlohmann::json& EmptyObject() {
     return empty;
 }
 
-std::string Shown(const nlohmann::json& value) {
-    constexpr std::size_t LONGEST = 40;
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > LONGEST) text = text.substr(0, LONGEST) + "...";
-    return text;
-}
-
 }  // namespace
 
 FieldReader::FieldReader(const nlohmann::json& object, std::string origin, std::string path)
     : object_(object), origin_(std::move(origin)), path_(std::move(path)) {
     if (!object_.is_object()) {
         const std::string where = path_.empty() ? "the top level" : path_;
-        throw SandboxConfigError(
-            fmt::format("{}: {} must be an object (found {})", origin_, where, Shown(object_)),
-            path_);
+        throw SandboxConfigError(fmt::format("{}: {} must be an object (found {})", origin_, where,
+                                             JsonText::Shown(object_)),
+                                 path_);
     }
 }
 
@@ -45,7 +40,7 @@ void FieldReader::Fail(std::string_view key, const std::string& what,
                        const nlohmann::json& found) const {
     const std::string field = PathOf(key);
     throw SandboxConfigError(
-        fmt::format("{}: {} {} (found {})", origin_, field, what, Shown(found)), field);
+        fmt::format("{}: {} {} (found {})", origin_, field, what, JsonText::Shown(found)), field);
 }
 
 double FieldReader::Number(std::string_view key, double fallback, double min, double max) {

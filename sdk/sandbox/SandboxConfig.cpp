@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
 #include "sdk/sandbox/FieldReader.h"
 
@@ -117,8 +118,10 @@ SandboxConfig::Device ReadDevice(FieldReader reader, const SandboxConfig::Device
 }  // namespace
 
 SandboxConfig SandboxConfig::Parse(std::string_view text, const std::string& origin) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) throw SandboxConfigError(origin + ": is not valid JSON", "");
+    const JsonText::Parsed parsed = JsonText::Parse(text);
+    if (!parsed.error.empty())
+        throw SandboxConfigError(origin + ": is not valid JSON: " + parsed.error, "");
+    const nlohmann::json& root = parsed.value;
 
     const SandboxConfig defaults;
     SandboxConfig config;

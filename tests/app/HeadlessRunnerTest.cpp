@@ -7,6 +7,9 @@
 
 #include "app/HeadlessRunner.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Assets.h"
+#include "engine/store/SaveStore.h"
+#include "services/ServiceKeys.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -16,8 +19,10 @@ namespace {
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
     HeadlessRunnerTest() { Log::SetConsole(false); }
+    // A run that chose its own assets leaves the process reading the source tree's again.
+    ~HeadlessRunnerTest() override { Assets::UseFolder(fs::path(FARM_SOURCE_DIR) / "assets"); }
 
-    int Run(Options options) { return HeadlessRunner::Run(options, out, err); }
+    int Run(const Options& options) { return HeadlessRunner::Run(options, out, err); }
     TempFolder temp{"farm-runner"};
     fs::path folder = temp.path();
     std::ostringstream out;
@@ -43,6 +48,34 @@ TEST_F(HeadlessRunnerTest, ADataFolderThatCannotBeMadeEndsTheRunWithItsOwnCode) 
     EXPECT_EQ(Run(options), HeadlessRunner::NO_DATA_FOLDER);
     EXPECT_NE(err.str().find((folder / "taken" / "farm").string()), std::string::npos);
     EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(HeadlessRunnerTest, ABrokenFarmEndsTheRunWithItsOwnCodeAfterTheErrorLine) {
+    const fs::path assets = folder / "assets";
+    fs::copy(fs::path(FARM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets / "farm.json") << R"({"startMoney": 20})";
+    Log::Capture capture;
+    Options options;
+    options.headless = true;
+    options.assetsDir = assets;
+    options.dataDir = folder / "farm";
+    EXPECT_EQ(Run(options), HeadlessRunner::BROKEN_FARM);
+    EXPECT_TRUE(capture.Contains("The farm layout is broken: " + (assets / "farm.json").string()));
+    EXPECT_NE(err.str().find("The farm cannot be built"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty()) << out.str();
+}
+
+TEST_F(HeadlessRunnerTest, TheEndOfARunPausesTheAppSoThePlayTimeIsSaved) {
+    Options options;
+    options.headless = true;
+    options.seconds = 30.0f;
+    options.dataDir = folder;
+    ASSERT_EQ(Run(options), HeadlessRunner::OK) << err.str();
+    // Play time counts outside the loading scene, which the first seconds of a run show.
+    auto store = SaveStore::OpenFile(folder / "save.db");
+    const float played = store->GetFloat(ServiceKeys::TIME_FINISHED_LEVEL, -1.0f);
+    EXPECT_GT(played, 20.0f);
+    EXPECT_LE(played, 30.0f);
 }
 
 TEST_F(HeadlessRunnerTest, BadOptionsAreNamed) {

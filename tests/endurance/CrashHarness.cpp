@@ -58,11 +58,15 @@ struct Settings {
 bool ReadSnapshot(const fs::path& file, Snapshot& snapshot, std::string& failure) {
     snapshot.clear();
     if (!fs::exists(file)) return true;
-    auto database = StoreDatabase::Open(file, failure);
-    if (!database) return false;
-    return database->ReadAll(
-        [&](std::string key, SavedValue value) { snapshot[std::move(key)] = std::move(value); },
-        failure);
+    StoreDatabase::Problem problem;
+    auto database = StoreDatabase::OpenReadOnly(file, {}, problem);
+    bool read = database && database->ReadAll(
+                                [&](std::string key, SavedValue value) {
+                                    snapshot[std::move(key)] = std::move(value);
+                                },
+                                problem);
+    if (!read) failure = problem.text;
+    return read;
 }
 
 double Number(const Snapshot& s, const std::string& key) {

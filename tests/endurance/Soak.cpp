@@ -37,6 +37,7 @@
 #include "game/production/TransportationManager.h"
 #include "sdk/sandbox/SandboxConfig.h"
 #include "services/OutsideServicesSystem.h"
+#include "services/ServiceKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -245,8 +246,8 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << settings.hours << " game hours in " << seconds << " s; wallet "
               << world.store().GetInt(SaveKeys::MONEY) << ", interstitials "
-              << world.store().GetInt(SaveKeys::TOTAL_VIEWED_INTERSTITIAL_ADS) << ", " << explained
-              << " explained error lines; resident memory " << settledKiB
+              << world.store().GetInt(ServiceKeys::TOTAL_VIEWED_INTERSTITIAL_ADS) << ", "
+              << explained << " explained error lines; resident memory " << settledKiB
               << " KiB after the settling time, at most " << peakKiB << " KiB after; " << faults
               << " faults\n";
     for (const std::string& line : explainedLines) std::cout << "  explained: " << line << "\n";

@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SaveKeys.h"
+#include "services/ServiceKeys.h"
 
 namespace {
 
@@ -65,6 +66,15 @@ TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
         {"/products/money/size", {1, 0, 1}, "products.money.size must hold 3 numbers above 0"},
         {"/hayProducer/maxProdcut", 3, "hayProducer.maxProdcut is not a field"},
         {"/truck/trigger", nullptr, "truck.trigger must be a list of 2 numbers"},
+        // Counts stop at what the game can hold: a huge one would exhaust memory or hang.
+        {"/player/characters", 2147483647, "player.characters must be at most 8"},
+        {"/player/characters", 1000000, "player.characters must be at most 8"},
+        {"/player/characters", 9, "player.characters must be at most 8, the most the game can"},
+        {"/hayProducer/maxProduct", 100001, "hayProducer.maxProduct must be at most 100000"},
+        {"/truck/max", 2147483647, "truck.max must be at most 100000"},
+        {"/milkPackStation/max", 2147483647, "milkPackStation.max must be at most 100000"},
+        {"/hayProducer/pos", std::vector<std::vector<int>>(65, {0, 0, 0}),
+         "hayProducer.pos must be a list of at most 64 points"},
     };
     for (const auto& c : cases) {
         nlohmann::json document = Shipped();
@@ -76,13 +86,28 @@ TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
     }
 }
 
+TEST(FarmLayout, NoStationMayTakeAKeyTheGameOrTheServicesKeep) {
+    std::vector<std::string_view> fixed(SaveKeys::ALL.begin(), SaveKeys::ALL.end());
+    fixed.insert(fixed.end(), ServiceKeys::ALL.begin(), ServiceKeys::ALL.end());
+    for (std::string_view key : fixed) {
+        nlohmann::json document = Shipped();
+        document["truck"]["moneyPile"]["moneyID"] = key;
+        EXPECT_NE(
+            FarmLayout::Parse(document.dump(), "farm.json").error.find("a key the game keeps"),
+            std::string::npos)
+            << key;
+    }
+}
+
 TEST(FarmLayout, AMissingFieldAndABrokenFileAreNamed) {
     nlohmann::json document = Shipped();
     document["milkCrateStation"].erase("farmer");
     EXPECT_EQ(FarmLayout::Parse(document.dump(), "farm.json").error,
               "farm.json: milkCrateStation.farmer is missing");
-    EXPECT_EQ(FarmLayout::Parse("{\"startMoney\": ", "farm.json").error,
-              "farm.json: is not valid JSON");
+    EXPECT_EQ(
+        FarmLayout::Parse("{\n  \"startMoney\": 20,\n  \"products\" {}\n}", "farm.json").error,
+        "farm.json: is not valid JSON: line 3, column 14: syntax error while parsing "
+        "object separator - unexpected '{'; expected ':'");
     EXPECT_EQ(FarmLayout::Parse("[1]", "farm.json").error, "farm.json: must hold one JSON object");
     EXPECT_EQ(FarmLayout::Load("/nonexistent/farm.json").error,
               "/nonexistent/farm.json: cannot be read");

@@ -146,4 +146,36 @@ TEST_F(GameTest, ChoosingACharacterTapsSavesTheChoiceAndOpensTheNextScene) {
     EXPECT_EQ(world.scenes().activeSceneIndex(), 2);
 }
 
+// A one-shot plays only when more than its gap has passed since the last sound that played, and
+// taps only when more than 0.15 s has passed since the last tap: at the limit it does not.
+TEST_F(SoundControlTest, AOneShotNeedsMoreThanItsGapAndItsTapMoreThanATapsGap) {
+    const struct {
+        float minTime;
+        float gap;  // seconds since the last sound, which tapped
+        bool plays;
+        bool taps;
+    } cases[] = {
+        {0.125f, 0.0f, false, false}, {0.125f, 0.12f, false, false}, {0.125f, 0.125f, false, false},
+        {0.125f, 0.13f, true, false}, {0.125f, 0.15f, true, false},  {0.125f, 0.16f, true, true},
+        {0.01f, 0.01f, false, false}, {0.01f, 0.02f, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.minTime << " after " << c.gap);
+        SoundControl& sound = MakeSound();
+        world.Step(1.0f);
+        sounds().Clear();
+        taps().Clear();
+        sound.PlayOneShot(sound.open, c.minTime);
+        ASSERT_EQ(sounds().played().size(), 1u);
+        ASSERT_EQ(taps().requests().size(), 1u);
+        sounds().Clear();
+        taps().Clear();
+        world.Step(c.gap);
+        sound.PlayOneShot(sound.collect, c.minTime);
+        EXPECT_EQ(sounds().played().size(), c.plays ? 1u : 0u);
+        EXPECT_EQ(taps().requests().size(), c.taps ? 1u : 0u);
+        sound.gameObject().SetActive(false);
+    }
+}
+
 }  // namespace

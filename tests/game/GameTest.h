@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -37,12 +38,12 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world.Step(FRAME);
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / FRAME))); }
 
     HeadlessAudioOutput& sounds() { return *Audio::Of(world).headless(); }
     HeadlessHaptics& taps() { return *Haptics::Of(world).headless(); }
 
-    static Prefab Item(std::string name) {
+    static Prefab Item(const std::string& name) {
         return [name](World& world) -> GameObject& { return world.CreateObject(name); };
     }
 
@@ -176,14 +177,15 @@ protected:
             object.tag = worker ? "HelpWorker" : "Player";
             object.transform().localPosition = at;
             world.CreateObject("Body", &object.transform()).transform().localPosition = {0, 1, 0};
-            GameObject& stack = world.CreateObject("Stack", &object.transform());
             object.AddComponent<CharacterController>().radius = 0.4f;
             carrier = &object.AddComponent<PlayerCarry>();
             carrier->isWorker = worker;
-            carrier->yPos = {0.5f, 0.5f, 0.5f};
-            carrier->pos = {glm::vec3(0, 1, 0), glm::vec3(0, 1, 0), glm::vec3(0, 1, 0)};
-            carrier->posParents = {Ref<GameObject>(stack), Ref<GameObject>(stack),
-                                   Ref<GameObject>(stack)};
+            // Each kind has its own stack, start and item height, so that a mix-up of kinds shows.
+            const char* stacks[] = {"HayStack", "CrateStack", "PackStack"};
+            for (int kind = 0; kind < 3; ++kind)
+                carrier->posParents[kind] = world.CreateObject(stacks[kind], &object.transform());
+            carrier->yPos = {0.5f, 0.4f, 0.3f};
+            carrier->pos = {glm::vec3(0, 1, 0), glm::vec3(0, 1.2f, 0), glm::vec3(0, 1.4f, 0)};
             carrier->maximumProducts = most;
             carrier->milkPackScale = glm::vec3(0.5f);
         });

@@ -109,12 +109,50 @@ TEST_F(MoneyManagerTest, AnEditedSaveAtTheTopOfTheRangeStaysThereInsteadOfTurnin
     }
 }
 
+TEST_F(MoneyManagerTest, ARunOfCreditsAtTheCapWarnsOnceUntilTheBalanceFitsAgain) {
+    world.store().SetInt(SaveKeys::MONEY, 2147483647);
+    MoneyManager& wallet = MakeWallet(0);
+    Frames(1);
+    Log::Capture capture;
+    for (int i = 0; i < 5; ++i) wallet.AddMoney();  // sweeping a pile at the cap
+    EXPECT_EQ(capture.Matching("cannot go past").size(), 1u);
+    wallet.Pay(2);
+    wallet.AddMoney();  // fits
+    for (int i = 0; i < 5; ++i) wallet.AddMoney();
+    EXPECT_EQ(capture.Matching("cannot go past").size(), 2u);
+    EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY), 2147483647);
+}
+
 TEST_F(MoneyManagerTest, APackPriceSavedAtTheTopOfTheRangeIsNotRaisedPastIt) {
     world.store().SetInt(SaveKeys::PACK_PRICE, 2147483647);
     MoneyManager& wallet = MakeWallet(0);
     Frames(1);
     wallet.ChangePackPrice();
     EXPECT_EQ(world.store().GetInt(SaveKeys::PACK_PRICE), 2147483647);
+}
+
+TEST_F(MoneyManagerTest, APaymentShowsTheNewBalanceAtOnce) {
+    const struct {
+        int start;
+        int price;
+        const char* shown;
+    } cases[] = {{1500, 600, "900"}, {12345, 345, "12.00K"}, {1000, 1, "999"}, {40, 39, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        world.store().SetInt(SaveKeys::MONEY, c.start);
+        Text* text = nullptr;
+        MoneyManager* wallet = nullptr;
+        world.Build([&] {
+            text = &world.CreateObject("MoneyText").AddComponent<Text>();
+            wallet = &world.CreateObject("Wallet").AddComponent<MoneyManager>();
+            wallet->moneyText = *text;
+        });
+        Frames(1);
+        wallet->Pay(c.price);
+        EXPECT_EQ(text->text, c.shown);
+        EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY), c.start - c.price);
+        wallet->gameObject().SetActive(false);
+    }
 }
 
 }  // namespace

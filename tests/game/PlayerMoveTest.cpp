@@ -81,4 +81,25 @@ TEST_F(PlayerMoveTest, WalkingDisabledShowsIdleWhileFacingStillTurns) {
     EXPECT_NEAR(player->transform().forward().z, -1.0f, 1e-5f);
 }
 
+TEST_F(PlayerMoveTest, FacingTurnsOnlyWhileItIsEnabledWhateverTheWalking) {
+    const struct {
+        bool rotate;
+        bool move;
+        bool turns;
+    } cases[] = {
+        {true, true, true}, {true, false, true}, {false, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "facing " << c.rotate << ", walking " << c.move);
+        player->transform().localRotation = glm::quat(1, 0, 0, 0);
+        rotate->isEnable = c.rotate;
+        move->isEnable = c.move;
+        Push(1.0f, 0.0f);
+        Frames(2);
+        EXPECT_NEAR(player->transform().forward().x, c.turns ? 1.0f : 0.0f, 1e-5f);
+        stick->Release();
+        Input::Of(world).SetPointer(false, {2000.0f, 2000.0f});
+        Frames(1);
+    }
+}
+
 }  // namespace

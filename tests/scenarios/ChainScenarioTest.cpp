@@ -25,8 +25,31 @@ int Count(const FarmRun& run, const char* producer) {
 
 std::vector<glm::vec3> Places(const std::vector<Ref<GameObject>>& items) {
     std::vector<glm::vec3> places;
+    places.reserve(items.size());
     for (const Ref<GameObject>& item : items) places.push_back(item->transform().position());
     return places;
+}
+
+// The same places, give or take the rounding of a placement made through another parent.
+void ExpectSamePlaces(const std::vector<glm::vec3>& now, const std::vector<glm::vec3>& before) {
+    ASSERT_EQ(now.size(), before.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_LT(glm::length(now[i] - before[i]), 1e-4f) << "item " << i;
+}
+
+// What the run has paid into areas: the price of every area saved as paid or open.
+int PaidIn(const FarmRun& run) {
+    const FarmLayout farm = *FarmLayout::Load(FarmLayout::DefaultFile()).layout;
+    std::vector<FarmLayout::PayIn> payIns = {
+        farm.hayProducer.payIn, farm.milkCrateStation.station.payIn, farm.milkPackStation.payIn};
+    for (const FarmLayout::Line& line : farm.moreLines)
+        payIns.insert(payIns.end(), {line.hayProducer.payIn, line.milkCrateStation.station.payIn,
+                                     line.milkPackStation.payIn});
+    for (const FarmLayout::Fence& fence : farm.fences) payIns.push_back(fence.payIn);
+    int paid = 0;
+    for (const FarmLayout::PayIn& payIn : payIns)
+        if (payIn.id != SaveKeys::START && run.world->store().HasKey(payIn.id)) paid += payIn.price;
+    return paid;
 }
 
 // Lifts the bot's finger and lets the money already on its way land.
@@ -74,6 +97,10 @@ TEST(ChainScenario, BalesBecomeCratesCratesPacksAndEachPackFiveMoneyAtThePackPri
     TempFolder folder;
     FarmRun run(folder / "save.db");
     run.world->store().SetInt(SaveKeys::PACK_PRICE, 2);
+    // It watches no ad, so the pack price stays where it is.
+    FarmBot::Temper noAds;
+    noAds.watchChance = 0.0f;
+    run.bot = FarmBot(0, noAds);
     ASSERT_TRUE(run.PlayUntil([&run] { return run.InFarm(); }, 20.0f));
     run.Play(FarmRun::FRAME);
 
@@ -95,7 +122,7 @@ TEST(ChainScenario, BalesBecomeCratesCratesPacksAndEachPackFiveMoneyAtThePackPri
     int onPile = static_cast<int>(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList.size());
     int collected = 5 * packsLoaded - onPile;
     EXPECT_GT(collected, 0);
-    EXPECT_EQ(wallet.money, START_MONEY + 2 * collected);
+    EXPECT_EQ(wallet.money, START_MONEY + 2 * collected - PaidIn(run));
     EXPECT_EQ(wallet.moneyText->text, MoneyManager::DisplayText(wallet.money));
     EXPECT_EQ(run.world->store().GetInt(SaveKeys::MONEY), wallet.money);
     EXPECT_EQ(run.world->store().GetInt("TruckMoneyPileCount"), onPile);
@@ -151,9 +178,9 @@ TEST(ChainScenario, ARestartBringsBackProducersAndThePileInTheirSlotsAndEmptiesT
     // The hay producer makes its next bale at once when it has room.
     if (static_cast<int>(hay.size()) < hayNow.maxProduct) hayAgain.pop_back();
     EXPECT_EQ(hayAgain, hay);
-    EXPECT_EQ(Places(run.On<ProduceObject>(Farm::MILK_CRATE_PRODUCER).productList), crates);
-    EXPECT_EQ(Places(run.On<ProduceObject>(Farm::MILK_PACK_PRODUCER).productList), packs);
-    EXPECT_EQ(Places(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList), money);
+    ExpectSamePlaces(Places(run.On<ProduceObject>(Farm::MILK_CRATE_PRODUCER).productList), crates);
+    ExpectSamePlaces(Places(run.On<ProduceObject>(Farm::MILK_PACK_PRODUCER).productList), packs);
+    ExpectSamePlaces(Places(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList), money);
     EXPECT_EQ(run.On<MoneyManager>(Farm::WALLET).money, balance);
     EXPECT_TRUE(run.On<ProducePermit>(Farm::MILK_CRATE_STATION).productList.empty());
     EXPECT_TRUE(run.On<ProducePermit>(Farm::MILK_PACK_STATION).productList.empty());

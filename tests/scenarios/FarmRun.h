@@ -2,6 +2,7 @@
 // store in a file of its own (so a run can be restarted on it), and the bot at the pointer.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@ public:
 
     // Plays `seconds` of game time; `watch` looks at the world after every frame.
     void Play(float seconds, const std::function<void()>& watch = {}) {
-        auto frames = static_cast<long>(seconds / FRAME + 0.5f);
+        const long frames = std::lround(seconds / FRAME);
         for (long i = 0; i < frames; ++i) {
             if (botPlays) bot.Act(*world);
             world->Step(FRAME);
@@ -40,7 +41,7 @@ public:
     }
     // Plays until the condition holds or `seconds` have passed; true when it held.
     bool PlayUntil(const std::function<bool()>& condition, float seconds) {
-        auto frames = static_cast<long>(seconds / FRAME + 0.5f);
+        const long frames = std::lround(seconds / FRAME);
         for (long i = 0; i < frames; ++i) {
             if (condition()) return true;
             Play(FRAME);

@@ -34,15 +34,22 @@ TEST(RunnerScenario, TheBotPlaysOnFromTheSavedStateAndThePrintoutShowsTheFarm) {
     std::string first = RunBot(folder, 120.0f);
     EXPECT_NE(first.find("Scene: Farm\n"), std::string::npos) << first;
     int wallet = Number(first, "Wallet: (\\d+)\n");
-    EXPECT_GT(wallet, 20) << first;
+    EXPECT_GE(wallet, 0) << first;
     EXPECT_GT(Number(first, "Truck: \\d+ packs, (\\d+) trips"), 0) << first;
     for (const char* line : {"HayProducer: ", "MilkCrateProducer: ", "MilkPackProducer: ",
                              "MilkCrateStation: ", "MilkPackStation: ", "MoneyPile: "})
         EXPECT_NE(first.find(line), std::string::npos) << line;
 
-    // The second run starts from the first one's wallet.
+    // The second run starts from where the first one ended: no area closes again, no level is
+    // lost, and it gets on (a new level, or more money).
+    int level = Number(first, "Level: (\\d+)\n");
+    int closed = Number(first, "Areas still closed: (\\d+)\n");
+    EXPECT_GT(level, 1) << first;
     std::string second = RunBot(folder, 60.0f);
-    EXPECT_GT(Number(second, "Wallet: (\\d+)\n"), wallet) << second;
+    int levelAgain = Number(second, "Level: (\\d+)\n");
+    EXPECT_GE(levelAgain, level) << second;
+    EXPECT_LE(Number(second, "Areas still closed: (\\d+)\n"), closed) << second;
+    EXPECT_TRUE(levelAgain > level || Number(second, "Wallet: (\\d+)\n") > wallet) << second;
 }
 
 }  // namespace

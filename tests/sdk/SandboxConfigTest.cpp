@@ -87,6 +87,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"device": {"networkReachability": "wifi"}})", "device.networkReachability"},
         BadCase{R"({"socail": {}})", "socail"}));
 
+// A hostile file: a value nested 30,000 deep where a number belongs, a huge text where a
+// choice belongs, a syntax error far down the file. Each is one short message.
+TEST(SandboxConfigTest, HostileValuesGiveShortMessagesWithoutExhaustingTheStack) {
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
+    const std::string huge(100000, 'x');
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {R"({"consent": {"updateLatency": )" + deep + "}}",
+         "sandbox.json: consent.updateLatency must be a number from 0 to 3600 (found "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[...)"},
+        {R"({"platform": ")" + huge + R"("})",
+         "sandbox.json: platform must be one of \"android\", \"iphone\" (found "
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...)"},
+        {"{\n\"seed\": 1,\n\"consent\": {\"answer\": accept}\n}",
+         "sandbox.json: is not valid JSON: line 3, column 23: syntax error while parsing value - "
+         "invalid literal; last read: '\"answer\": a'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SandboxConfig::Parse(c.text, "sandbox.json");
+            ADD_FAILURE() << "accepted " << c.message;
+        } catch (const SandboxConfigError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
 TEST(SandboxConfigTest, AFileThatIsNotJsonOrNotThereIsReportedAndDefaultsStandIn) {
     Log::SetConsole(false);
     const std::filesystem::path folder =

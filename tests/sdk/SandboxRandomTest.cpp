@@ -10,6 +10,7 @@ namespace {
 std::vector<double> Draw(std::uint64_t seed, int count) {
     SandboxRandom random(seed);
     std::vector<double> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) numbers.push_back(random.Next());
     return numbers;
 }

@@ -119,7 +119,8 @@ TEST_F(AdManagerTest, AStartRetriedAfterAFailureHearsItsNotificationsOnce) {
     EXPECT_EQ(CountLines("ORVANESDK IronSource ads initialized for scene index: 3"), 1);
 }
 
-// Calls that come before their ad object exists: false or nothing, one warning each.
+// Calls that come before their ad object exists: false or nothing, one warning each; the
+// banner's switch warns on every call.
 TEST_F(AdManagerTest, CallsBeforeTheAdObjectsExistAnswerFalseAndWarnOnceEach) {
     Load(FARM);
     OrvaneSDKIronSourceManager& ads = MakeAds();
@@ -138,7 +139,7 @@ TEST_F(AdManagerTest, CallsBeforeTheAdObjectsExistAnswerFalseAndWarnOnceEach) {
     EXPECT_EQ(CountLines("ORVANESDK Rewarded ads not initialized. Rewarded ads will not be shown."),
               1);
     EXPECT_EQ(CountLines("ORVANESDK Banner ads not initialized. Banner ads will not be toggled."),
-              1);
+              5);
     for (const Log::Line& line : log.Matching("not initialized"))
         EXPECT_EQ(line.level, Log::Level::Warning);
 }

@@ -66,6 +66,27 @@ TEST_F(DeviceServicesTest, ACheckWhileOfflineShowsThePanelUntilTheNextFrameAndSt
     EXPECT_DOUBLE_EQ(checker.gracePeriodEndTime(), end) << "untouched while online";
 }
 
+TEST_F(DeviceServicesTest, TheGuardsCloseAppEndsTheActivityAndItsTaskThroughTheBridge) {
+    OrvaneSDKInternetChecker& checker = MakeChecker();
+    RunFor(3);
+    EXPECT_EQ(checker.nextCheckTime(), 0.0f) << "the switch is off";
+    EXPECT_FALSE(sandbox().services().platform().taskRemoved());
+    checker.CloseApp();
+    EXPECT_TRUE(sandbox().services().platform().taskRemoved());
+    ASSERT_EQ(Calls("platform", "FindClass").size(), 1u);
+    EXPECT_EQ(Calls("platform", "FindClass")[0].args[0],
+              Sdk::PlatformBridge::PLAYER_ACTIVITY_CLASS);
+}
+
+TEST_F(DeviceServicesTest, AGuardThatCannotCloseTheAppSaysSoInOneLine) {
+    config.device.failingCalls = {"FindClass"};
+    OrvaneSDKInternetChecker& checker = MakeChecker();
+    Step();
+    checker.CloseApp();
+    EXPECT_EQ(log.Matching("ORVANESDK The app could not be closed: FindClass").size(), 1u);
+    EXPECT_FALSE(sandbox().services().platform().taskRemoved());
+}
+
 TEST_F(DeviceServicesTest, TheGuardSurvivesSceneLoads) {
     MakeChecker();
     Load(FARM);

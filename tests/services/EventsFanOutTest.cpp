@@ -135,8 +135,10 @@ TEST_F(EventsFanOutTest, LevelEventsCarryFreshCallbackIdsAndDeduplicationIds) {
         const std::string callbackId = event.args[1];
         EXPECT_TRUE(std::regex_match(callbackId, std::regex(UUID))) << callbackId;
         const std::string name = event.args[3][0][1];
-        EXPECT_TRUE(std::regex_match(event.args[2].get<std::string>(),
-                                     std::regex(name + "_[0-9]+_" + callbackId)))
+        std::string pattern = name;
+        pattern += "_[0-9]+_";
+        pattern += callbackId;
+        EXPECT_TRUE(std::regex_match(event.args[2].get<std::string>(), std::regex(pattern)))
             << event.args[2];
     }
     EXPECT_NE(attribution[0].args[1], attribution[1].args[1]);

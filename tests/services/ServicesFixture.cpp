@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "engine/store/SaveStore.h"
 
@@ -71,7 +72,9 @@ void ServicesFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) world_->Step(FRAME);
 }
 
-void ServicesFixture::RunFor(double seconds) { Step(static_cast<int>(seconds / FRAME + 0.5)); }
+void ServicesFixture::RunFor(double seconds) {
+    Step(static_cast<int>(std::lround(seconds / FRAME)));
+}
 
 bool ServicesFixture::RunUntil(const std::function<bool()>& done, double seconds) {
     sandbox();

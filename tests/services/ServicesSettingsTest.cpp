@@ -38,7 +38,7 @@ TEST_F(SettingsTest, AMissingOrMalformedFileIsNamedAndLeavesEverythingEmpty) {
     EXPECT_TRUE(broken.eventTokens.LEVEL_STARTED.empty());
     EXPECT_THAT(Errors(), ::testing::ElementsAre(
                               ::testing::HasSubstr("/nonexistent/services.json cannot be read"),
-                              ::testing::HasSubstr("broken.json is not a JSON object")));
+                              ::testing::HasSubstr("broken.json is not valid JSON (line 1, column 18: ")));
 }
 
 TEST_F(SettingsTest, EachFaultyValueIsNamedAndOnlyItFallsBack) {

@@ -120,6 +120,18 @@ TEST_F(StartUpTest, TheServiceObjectsOutliveTheLoadingSceneOnceEachAndTheSequenc
     EXPECT_EQ(Calls("adQuality", "Initialize").size(), 1u);
 }
 
+TEST_F(StartUpTest, TheSocialTrackingSwitchChangesNothingTheServicesOrTheLogSee) {
+    StartServices();
+    RunUntilFinished();
+    auto& social = *world().FindObjectOfType<OrvaneSDKFacebookSDKInitializer>();
+    const std::size_t calls = journal().entries().size();
+    const std::size_t lines = log.lines().size();
+    social.SetTracking(true);
+    social.SetTracking(false);
+    EXPECT_EQ(journal().entries().size(), calls);
+    EXPECT_EQ(log.lines().size(), lines);
+}
+
 TEST_F(StartUpTest, WhileTheSocialServiceCoversTheGameGameTimeStandsStill) {
     StartServices();
     RunUntilFinished();
@@ -141,7 +153,7 @@ struct NoConsentCase {
 
 class NoConsentTest : public StartUpTest, public ::testing::WithParamInterface<NoConsentCase> {};
 
-TEST_P(NoConsentTest, TheServicesStillStartWithConsentFalseAndNoAdvertisingIdIsLogged) {
+TEST_P(NoConsentTest, TheServicesStillStartWithConsentFalseAndTheAdvertisingIdIsReadButNotLogged) {
     GetParam().configure(config);
     StartServices();
     RunUntilFinished();
@@ -159,6 +171,7 @@ TEST_P(NoConsentTest, TheServicesStillStartWithConsentFalseAndNoAdvertisingIdIsL
         expected.push_back(line);
     EXPECT_TRUE(InOrder(LogTexts(), expected));
     EXPECT_FALSE(log.Contains("Advertising ID: ")) << "the id is there, but not logged";
+    EXPECT_EQ(Calls("platform", "getId").size(), 1u) << "the id is read whatever the consent";
     auto consentFlag = Calls("adMediation", "SetConsent");
     ASSERT_EQ(consentFlag.size(), 1u);
     EXPECT_EQ(consentFlag[0].args[0], false);

@@ -94,9 +94,43 @@ TEST_F(TestBenchTest, TheButtonsSendTestLevelsAndAskForTestAds) {
     auto shown = Calls("productAnalytics", "AddAdEvent");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().args, (Json{"Show", "RewardedVideo", "sandbox", "REWARDED", 0}));
+}
 
-    bench.showInterstitialButton->Click();  // no interstitial object yet: nothing, one warning
-    EXPECT_TRUE(Calls("interstitial", "ShowAd").empty());
+// The interstitial button does not force the timer: with a ready interstitial it shows one only
+// once the interval has run out, and reports it with the reason "INTERSTITIAL". The interstitial
+// takes longer to load than the interval, and the pacing is held (its component switched off)
+// once the timer has reached `heldAt`, so that the press, not the pacing, meets the ready ad.
+TEST_F(TestBenchTest, TheInterstitialButtonShowsAReadyAdOnlyOnceTheIntervalHasRunOut) {
+    world().store().SetInt("pre_int_timer", 1);
+    config.adMediation.interstitial.loadLatency = 70;
+    const struct {
+        float heldAt;  // seconds left on the interval
+        bool shown;
+    } cases[] = {{10.0f, false}, {-5.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heldAt);
+        OpenBench().reloadSceneButton->Click();
+        Step();  // the interstitial is made at this load
+        OrvaneSDKIronSourceManager& ads = *OrvaneSDKIronSourceManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return ads.GetNextInterstitialTimer() <= c.heldAt; }, 80));
+        ads.SetEnabled(false);
+        ASSERT_TRUE(RunUntil([&] { return ads.IsInterstitialReady(); }, 80));
+        EXPECT_EQ(world().FindObjectOfType<SDKTest>()->interstitialReadyText->text,
+                  "INTERSTITIAL READY: True");
+
+        world().FindObjectOfType<SDKTest>()->showInterstitialButton->Click();
+        auto shows = Calls("interstitial", "ShowAd");
+        EXPECT_EQ(shows.size(), c.shown ? 1u : 0u);
+        Step();
+        auto reports = Calls("productAnalytics", "AddAdEvent");
+        ASSERT_FALSE(reports.empty());
+        if (c.shown)
+            EXPECT_EQ(reports.back().args,
+                      (Json{"Show", "Interstitial", "sandbox", "INTERSTITIAL", 0}));
+        else
+            EXPECT_NE(reports.back().args[0], "Show");
+        Restart();
+    }
 }
 
 TEST_F(TestBenchTest, TheBarFillsInTwoSecondsThenOpensSceneOneOnce) {

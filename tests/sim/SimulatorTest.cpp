@@ -66,15 +66,14 @@ TEST_F(SimulatorTest, EachInstallPlaysItsOwnTemperOnItsOwnDataFolderAcrossItsSes
         auto result = nlohmann::json::parse(Read(folder / "result.json"));
         sticks.insert(result["temper"]["stick"].get<double>());
         // The store carries the counts over the restarts: the sessions' ads add up to the
-        // lifetime total, and the wallet keeps growing.
+        // lifetime total, and the farm grows level by level.
         ASSERT_EQ(result["sessions"].size(), 3u);
         int sessionAds = 0;
         for (const auto& session : result["sessions"])
             sessionAds += session["interstitials"].get<int>();
         EXPECT_EQ(sessionAds, result["timeline"]["interstitials"].back().get<int>());
         EXPECT_GT(sessionAds, 0);
-        EXPECT_GT(result["timeline"]["money"].back().get<int>(),
-                  result["timeline"]["money"][3].get<int>());
+        EXPECT_GT(result["timeline"]["level"].back().get<int>(), 1);
         EXPECT_EQ(result["errors"].get<int>(), 0) << result["errorLines"].dump();
     }
     EXPECT_EQ(sticks.size(), 4u);

@@ -35,16 +35,6 @@ TEST_F(AudioSourceTest, HeadlessOneShotsAreRecordedWithTimeClipSourceAndVolume) 
     EXPECT_EQ(played[2].volume, 0.0f);
 }
 
-TEST_F(AudioSourceTest, AHeadlessRunKeepsOnlyTheLatestOneShots) {
-    const auto& played = Audio::Of(world).headless()->played();
-    for (std::size_t i = 0; i < HeadlessAudioOutput::MEMORY_ONE_SHOTS + 5; ++i)
-        source.PlayOneShot(AudioClip{"clip" + std::to_string(i), 0.0f});
-    ASSERT_EQ(played.size(), HeadlessAudioOutput::MEMORY_ONE_SHOTS);
-    EXPECT_EQ(played.front().clip, "clip5");
-    EXPECT_EQ(played.back().clip,
-              "clip" + std::to_string(HeadlessAudioOutput::MEMORY_ONE_SHOTS + 4));
-}
-
 TEST_F(AudioSourceTest, ADisabledSourcePlaysNothingAndSaysSo) {
     Log::Capture capture;
     source.SetEnabled(false);
@@ -54,6 +44,19 @@ TEST_F(AudioSourceTest, ADisabledSourcePlaysNothingAndSaysSo) {
     source.PlayOneShot(collect);
     EXPECT_TRUE(Audio::Of(world).headless()->played().empty());
     EXPECT_EQ(capture.Matching("'collect' was not played").size(), 2u);
+}
+
+TEST_F(AudioSourceTest, TheRecordKeepsTheLatestOneShotsOnly) {
+    constexpr int PLAYS = 5 * static_cast<int>(HeadlessAudioOutput::KEPT) + 7;
+    for (int i = 0; i < PLAYS; ++i) {
+        source.PlayOneShot(AudioClip{"coin" + std::to_string(i), 0.1f});
+        world.Step(0.01f);
+    }
+    const auto& played = Audio::Of(world).headless()->played();
+    ASSERT_GE(played.size(), HeadlessAudioOutput::KEPT);
+    ASSERT_LE(played.size(), 2 * HeadlessAudioOutput::KEPT);
+    EXPECT_EQ(played.back().clip, "coin" + std::to_string(PLAYS - 1));
+    EXPECT_EQ(played.front().clip, "coin" + std::to_string(PLAYS - played.size()));
 }
 
 class CountingOutput : public AudioOutput {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -47,6 +48,34 @@ TEST(TransformTest, ReparentingKeepsTheWorldPlacementAndTheChildOrder) {
 
     stack.SetParent(&other);  // a loop is refused
     EXPECT_EQ(stack.parent(), nullptr);
+}
+
+TEST(TransformTest, ChildrenLeavingInTurnKeepTheOrderOfTheRest) {
+    World world;
+    Transform& pile = world.CreateObject("Pile").transform();
+    Transform& away = world.CreateObject("Player").transform();
+    std::vector<Transform*> money;
+    for (int i = 0; i < 8; ++i) money.push_back(&world.CreateObject("Money", &pile).transform());
+    auto childrenOf = [](const Transform& parent) {
+        std::vector<Transform*> children;
+        for (int i = 0; i < parent.childCount(); ++i) children.push_back(parent.GetChild(i));
+        return children;
+    };
+    money[0]->SetParent(&away);
+    money[3]->SetParent(&away);
+    EXPECT_EQ(childrenOf(pile),
+              (std::vector{money[1], money[2], money[4], money[5], money[6], money[7]}));
+    for (int i : {1, 2, 5, 6}) money[static_cast<std::size_t>(i)]->SetParent(&away);
+    Transform& added = world.CreateObject("Money", &pile).transform();
+    EXPECT_EQ(childrenOf(pile), (std::vector{money[4], money[7], &added}));
+    money[7]->SetParent(&away);
+    EXPECT_EQ(childrenOf(pile), (std::vector{money[4], &added}));
+    EXPECT_EQ(childrenOf(away),
+              (std::vector{money[0], money[3], money[1], money[2], money[5], money[6], money[7]}));
+    world.Destroy(money[3]->gameObject());
+    world.Destroy(money[5]->gameObject());
+    world.Step(0.02f);
+    EXPECT_EQ(childrenOf(away), (std::vector{money[0], money[1], money[2], money[6], money[7]}));
 }
 
 TEST(TransformTest, AnInactiveParentHidesItsChildren) {

@@ -75,6 +75,63 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
                     "A.Routine", "Tweens", "Navigation", "A.OnDisable", "A.OnDestroy"));
 }
 
+// Notes its own role with every per-frame callback, so that two components of one object can
+// be told apart.
+template <char Role>
+class RoleProbe : public Probe {
+public:
+    void FixedUpdate() override { Note(std::string("Fixed") + Role); }
+    void Update() override { Note(std::string("Update") + Role); }
+};
+using Facing = RoleProbe<'F'>;
+using Walking = RoleProbe<'W'>;
+
+TEST_F(FrameTest, PerFrameCallbacksFollowTheOrderTheComponentsWereAdded) {
+    // Facing is the first type used, yet the walking of "New" runs before its facing.
+    world.Build([&] {
+        world.CreateObject("Old").AddComponent<Facing>().record = &record;
+        GameObject& young = world.CreateObject("New");
+        young.AddComponent<Walking>().record = &record;
+        young.AddComponent<Facing>().record = &record;
+    });
+    world.Step(FRAME);
+    // Added last, to the oldest object: it comes after every component made before it.
+    world.Build([&] { world.Find("Old")->AddComponent<Walking>().record = &record; });
+    world.Step(FRAME);
+    record.clear();
+    world.Step(FRAME);
+    EXPECT_THAT(record, ElementsAre("Old.FixedF", "New.FixedW", "New.FixedF", "Old.FixedW",
+                                    "Old.UpdateF", "New.UpdateW", "New.UpdateF", "Old.UpdateW"));
+}
+
+TEST_F(FrameTest, TheOrderHoldsWhileObjectsLeaveInTurns) {
+    auto name = [](int i) { return "P" + std::to_string(i); };
+    for (int i = 0; i < 8; ++i) MakeProbe(world, name(i), record);
+    world.Step(FRAME);
+    auto updates = [&] {
+        record.clear();
+        world.Step(FRAME);
+        std::vector<std::string> updated;
+        for (const std::string& line : record)
+            if (line.ends_with(".Update")) updated.push_back(line.substr(0, line.find('.')));
+        return updated;
+    };
+    // Three leave (gaps in the lists), then two more (the lists close up), then some are added.
+    for (int i : {0, 2, 5}) world.Destroy(*world.Find(name(i)));
+    EXPECT_THAT(updates(), ElementsAre("P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"));
+    EXPECT_THAT(updates(), ElementsAre("P1", "P3", "P4", "P6", "P7"));
+    for (int i : {1, 6}) world.Destroy(*world.Find(name(i)));
+    updates();
+    for (int i = 8; i < 12; ++i) MakeProbe(world, name(i), record);
+    updates();  // starts
+    EXPECT_THAT(updates(), ElementsAre("P3", "P4", "P7", "P8", "P9", "P10", "P11"));
+    EXPECT_EQ(world.objectCount(), 7);
+    world.Destroy(*world.Find(name(4)));
+    updates();
+    EXPECT_THAT(updates(), ElementsAre("P3", "P7", "P8", "P9", "P10", "P11"));
+    EXPECT_EQ(world.Find(name(9))->name, "P9");
+}
+
 TEST_F(FrameTest, PhysicsStepsFollowGameTime) {
     auto& probe = MakeProbe(world, "A", record);
     world.Step(FRAME);  // starts

@@ -17,16 +17,20 @@ TEST(HapticsTest, HeadlessTapsAreRecordedAtTheirGameTime) {
     EXPECT_NEAR(haptics.headless()->requests()[1], 0.5, 1e-6);
 }
 
-TEST(HapticsTest, AHeadlessRunKeepsOnlyTheLatestTaps) {
+TEST(HapticsTest, TheRecordKeepsTheLatestTapsOnly) {
     World world;
     Haptics& haptics = Haptics::Of(world);
-    for (std::size_t i = 0; i < HeadlessHaptics::MEMORY_REQUESTS + 3; ++i) {
+    constexpr int TAPS = 5 * static_cast<int>(HeadlessHaptics::KEPT) + 7;
+    for (int i = 0; i < TAPS; ++i) {
         haptics.LightImpact();
-        world.Step(0.1f);
+        world.Step(0.01f);
     }
-    const auto& requests = haptics.headless()->requests();
-    ASSERT_EQ(requests.size(), HeadlessHaptics::MEMORY_REQUESTS);
-    EXPECT_NEAR(requests.front(), 0.3, 1e-6);
+    const std::vector<double>& taps = haptics.headless()->requests();
+    ASSERT_GE(taps.size(), HeadlessHaptics::KEPT);
+    ASSERT_LE(taps.size(), 2 * HeadlessHaptics::KEPT);
+    EXPECT_NEAR(taps.back(), (TAPS - 1) * 0.01, 1e-3);
+    EXPECT_NEAR(taps.front(), static_cast<double>(TAPS - static_cast<int>(taps.size())) * 0.01,
+                1e-3);
 }
 
 class CountingHaptics : public HapticsOutput {

@@ -1,0 +1,14 @@
+#include "content/TruckDrive.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+void TruckDrive::Update() {
+    Animator* go = animator.get();
+    float target = go && go->GetBool("Go") ? distance : 0.0f;
+    float step = speed * world().time().deltaTime;
+    away_ = away_ < target ? std::min(target, away_ + step) : std::max(target, away_ - step);
+    for (const Ref<GameObject>& part : {body, load})
+        if (GameObject* moved = part.get()) moved->transform().localPosition.x = away_;
+}

@@ -1,0 +1,5 @@
+#include "game/feedback/DestroyAfterStart.h"
+
+#include "engine/core/World.h"
+
+void DestroyAfterStart::Awake() { world().Destroy(gameObject(), destroyTime); }

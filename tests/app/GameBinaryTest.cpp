@@ -1,0 +1,102 @@
+// The built game as a person at a shell runs it: installed, moved, and pointed at assets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/HeadlessRunner.h"
+#include "tests/support/Command.h"
+#include "tests/support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameBinaryTest : public ::testing::Test {
+protected:
+    // A headless run with its own data folder.
+    CommandResult Game(const fs::path& binary, const std::string& arguments) {
+        return RunCommand(Quoted(binary.string()) + " --headless --data-dir " +
+                          Quoted((temp / "data").string()) + " " + arguments);
+    }
+    CommandResult Farm(const fs::path& binary, const std::string& arguments) {
+        return Game(binary, "--seconds 1 " + arguments);
+    }
+
+    TempFolder temp{"farm-binary"};
+};
+
+TEST_F(GameBinaryTest, TheInstallTreeRunsWhereverItIsMoved) {
+    const fs::path prefix = temp / "prefix";
+    CommandResult install =
+        RunCommand(std::string(Quoted(FARM_CMAKE)) + " --install " + Quoted(FARM_BUILD_DIR) +
+                   " --prefix " + Quoted(prefix.string()));
+    ASSERT_EQ(install.code, 0) << install.output;
+    ASSERT_TRUE(fs::exists(prefix / "share" / "farm" / "assets" / "farm.json"));
+
+    const fs::path moved = temp / "elsewhere";
+    fs::rename(prefix, moved);
+    CommandResult run = Farm(moved / "bin" / "farm", "");
+    EXPECT_EQ(run.code, HeadlessRunner::OK) << run.output;
+    EXPECT_NE(run.output.find("Data folder: "), std::string::npos) << run.output;
+}
+
+TEST_F(GameBinaryTest, AGameWithoutAssetsSaysSoWithItsOwnCode) {
+    const fs::path lonely = temp / "lonely" / "farm";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(FARM_GAME_BINARY, lonely);
+    fs::permissions(lonely, fs::perms::owner_all);
+
+    CommandResult alone = Farm(lonely, "");
+    EXPECT_EQ(alone.code, HeadlessRunner::NO_ASSETS) << alone.output;
+    EXPECT_NE(alone.output.find("No assets folder"), std::string::npos) << alone.output;
+    EXPECT_NE(alone.output.find("--assets DIR"), std::string::npos) << alone.output;
+
+    CommandResult missing = Farm(lonely, "--assets " + Quoted((temp / "none").string()));
+    EXPECT_EQ(missing.code, HeadlessRunner::NO_ASSETS) << missing.output;
+    EXPECT_NE(missing.output.find("The assets folder " + (temp / "none").string()),
+              std::string::npos)
+        << missing.output;
+}
+
+TEST_F(GameBinaryTest, AssetsChosenOnTheCommandLineAreTheOnesRead) {
+    const fs::path lonely = temp / "lonely" / "farm";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(FARM_GAME_BINARY, lonely);
+    const fs::path assets = temp / "my-assets";
+    fs::copy(fs::path(FARM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+
+    CommandResult run = Farm(lonely, "--assets " + Quoted(assets.string()));
+    EXPECT_EQ(run.code, HeadlessRunner::OK) << run.output;
+
+    // The farm file read is the chosen folder's.
+    std::ofstream(assets / "farm.json") << "{}";
+    CommandResult broken = Farm(lonely, "--assets " + Quoted(assets.string()));
+    EXPECT_NE(broken.output.find((assets / "farm.json").string()), std::string::npos)
+        << broken.output;
+}
+
+TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--seconds 2e17 --frame-time 1",
+         "--seconds and --frame-time make more than 1000000000 frames"},
+        {"--frame-time 1e-30", "--seconds and --frame-time make more than 1000000000 frames"},
+        {"--seconds ''", "--seconds: must not be empty"},
+        {"--frame-time ''", "--frame-time: must not be empty"},
+        {"--data-dir ''", "--data-dir: must not be empty"},
+        {"--assets ''", "--assets: must not be empty"},
+        {"--seconds ten", "--seconds"},
+    };
+    for (const auto& c : cases) {
+        // Game() gives a data folder first; an empty one given after it is still refused.
+        CommandResult run = Game(FARM_GAME_BINARY, c.arguments);
+        EXPECT_EQ(run.code, HeadlessRunner::BAD_OPTIONS) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos)
+            << c.arguments << ": " << run.output;
+    }
+}
+
+}  // namespace
