@@ -36,7 +36,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     World world(SaveStore::OpenFile(location.folder / "save.db"));
     world.random().seed(options.seed);
-    Orvane::SDK::OutsideServicesSystem::InstallShippedSandbox(world, location.folder);
+    if (auto problem = Orvane::SDK::OutsideServicesSystem::InstallSandboxProfile(
+            world, location.folder, options.sandbox)) {
+        err << *problem << "\n";
+        return BAD_OPTIONS;
+    }
     const LoadedFarmLayout layout = FarmLayout::Load(FarmLayout::DefaultFile());
     BuildList::Register(world.scenes(), layout);
     if (!layout.layout) {
@@ -63,6 +67,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     AppLifecycle::Shutdown(world);
     if (options.bot) report.Print(world, out);
     out << "Data folder: " << location.folder.string() << "\n";
+    if (world.store().SavesFailing()) {
+        err << world.store().UnsavedChanges() << " changes could not be saved to "
+            << (location.folder / "save.db").string() << " (the log says why)\n";
+        return UNSAVED_CHANGES;
+    }
     return OK;
 }
 

@@ -29,6 +29,10 @@ int RunGame(int argc, char** argv) {
     app.add_option("--assets", assetsDir,
                    "Folder of the assets (else next to the game, or in its install tree)")
         ->check(NOT_EMPTY);
+    app.add_option("--sandbox", options.sandbox,
+                   "Behaviour of the stand-in services: shipped, a profile of assets/sandbox/, "
+                   "or a file")
+        ->check(NOT_EMPTY);
     app.add_option("--scene", options.scene, "Open this scene of the build list first")
         ->check(NOT_EMPTY);
     app.add_flag("--bot", options.bot, "Headless: a bot plays");

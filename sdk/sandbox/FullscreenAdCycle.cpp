@@ -49,8 +49,9 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
     }
     state_ = State::Showing;
     if (mediation_.random().Chance(config_.showFailureRate)) {
+        // Like a real network's ad, a failed show uses the ad up: it must be loaded again.
         service_.After(0, [this] {
-            state_ = State::Ready;
+            state_ = State::Empty;
             ad_.OnAdDisplayFailed.Raise(
                 {SandboxAdMediationSdk::ERROR_SHOW_FAILED, "The ad could not be shown."}, info_);
         });

@@ -1,7 +1,7 @@
 // The life of one full-screen sandbox ad (interstitial or rewarded): loading, ready, shown,
 // closed. A show opens the ad, reports its impression, maybe a click half-way, and after the
 // format's open time closes it (headless), with the reward before or after the close as
-// configured. A failed show keeps the loaded ad; a close uses it up.
+// configured. A close or a failed show uses the ad up, so it must be loaded again.
 #pragma once
 
 #include <optional>

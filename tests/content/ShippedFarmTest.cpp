@@ -1,9 +1,12 @@
-// The shipped farm as the build list makes it, held against its layout file: every station,
+// The shipped farm as the build list makes it, held against its layout file (as shipped, and
+// with every checked value nudged): every station,
 // the player and the wallet carry the values the file gives, the farmers and the sound player
 // are wired, and the character choice has one button per character model. The objects are found
 // by name, so the farm may grow around them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/BuildList.h"
@@ -27,14 +30,64 @@
 
 namespace {
 
-class ShippedFarmTest : public ::testing::Test {
+// The values the tests check, each moved off the shipped one by a step: a value the builder
+// forgets to copy cannot then pass for one it copied because the two happen to be equal (the
+// shipped input stations take one item a second, which is also the class's own default).
+const struct {
+    const char* pointer;
+    double step;  // added to the number, or to each number of the list
+} NUDGES[] = {
+    {"/startMoney", 7},
+    {"/hayProducer/maxProduct", 1},
+    {"/hayProducer/yPos", 0.05},
+    {"/hayProducer/timeToSpawn", 0.25},
+    {"/milkCrateStation/destroyTime", 0.25},
+    {"/milkCrateStation/max", 1},
+    {"/milkCrateStation/yPos", 0.05},
+    {"/milkCrateStation/producer/maxProduct", 1},
+    {"/milkPackStation/destroyTime", 0.5},
+    {"/milkPackStation/max", 2},
+    {"/milkPackStation/producer/yPos", 0.05},
+    {"/truck/max", 1},
+    {"/truck/yPos", 0.05},
+    {"/truck/moneyPile/yPos", 0.05},
+    {"/player/mSpeed", 0.5},
+    {"/player/minimumJoystick", 0.05},
+    {"/player/characters", 1},
+    {"/player/yPos", 0.05},
+    {"/player/maximumProducts", 1},
+    {"/player/milkPackScale", 0.1},
+};
+
+nlohmann::json Nudged(nlohmann::json document) {
+    for (const auto& nudge : NUDGES) {
+        nlohmann::json& value = document[nlohmann::json::json_pointer(nudge.pointer)];
+        auto step = [&nudge](nlohmann::json& number) {
+            if (number.is_number_integer())
+                number = number.get<int>() + static_cast<int>(nudge.step);
+            else
+                number = number.get<double>() + nudge.step;
+        };
+        if (value.is_array())
+            for (nlohmann::json& element : value) step(element);
+        else
+            step(value);
+    }
+    return document;
+}
+
+// The shipped file as it is, or nudged.
+class ShippedFarmTest : public ::testing::TestWithParam<bool> {
 protected:
     ShippedFarmTest() {
         Log::SetConsole(false);
-        LoadedFarmLayout loaded = FarmLayout::Load(FarmLayout::DefaultFile());
+        std::ifstream in(FarmLayout::DefaultFile());
+        nlohmann::json document = nlohmann::json::parse(in);
+        if (GetParam()) document = Nudged(std::move(document));
+        LoadedFarmLayout loaded = FarmLayout::Parse(document.dump(), "farm.json");
         if (!loaded.layout) throw std::runtime_error(loaded.error);
         layout = *loaded.layout;
-        BuildList::Register(world.scenes());
+        BuildList::Register(world.scenes(), loaded);
     }
     void Open(int scene) {
         world.scenes().LoadScene(scene);
@@ -82,7 +135,7 @@ protected:
     World world;
 };
 
-TEST_F(ShippedFarmTest, TheChainStandsAsTheLayoutFileSays) {
+TEST_P(ShippedFarmTest, TheChainStandsAsTheLayoutFileSays) {
     Open(BuildList::FARM);
     SCOPED_TRACE(FarmLayout::DefaultFile().string());
     {
@@ -124,7 +177,7 @@ TEST_F(ShippedFarmTest, TheChainStandsAsTheLayoutFileSays) {
     EXPECT_EQ(On<MoneyManager>(FarmSceneBuilder::WALLET).startMoney, layout.startMoney);
 }
 
-TEST_F(ShippedFarmTest, ThePlayerCarriesAndWalksAsTheLayoutFileSays) {
+TEST_P(ShippedFarmTest, ThePlayerCarriesAndWalksAsTheLayoutFileSays) {
     Open(BuildList::FARM);
     const FarmLayout::Player& player = layout.player;
     PlayerCarry& carry = On<PlayerCarry>(FarmSceneBuilder::PLAYER);
@@ -161,7 +214,7 @@ TEST_F(ShippedFarmTest, ThePlayerCarriesAndWalksAsTheLayoutFileSays) {
     EXPECT_FLOAT_EQ(move.minimumJoystick, player.minimumJoystick);
 }
 
-TEST_F(ShippedFarmTest, TheCharacterChoiceHasOneButtonPerModelPassingItsIndex) {
+TEST_P(ShippedFarmTest, TheCharacterChoiceHasOneButtonPerModelPassingItsIndex) {
     Open(BuildList::CHARACTER_CHOICE);
     ASSERT_GE(layout.player.characters, 1);
     for (int i = 0; i < layout.player.characters; ++i) {
@@ -172,5 +225,8 @@ TEST_F(ShippedFarmTest, TheCharacterChoiceHasOneButtonPerModelPassingItsIndex) {
     EXPECT_EQ(world.Find(("Character" + std::to_string(layout.player.characters)).c_str()), nullptr)
         << "no button for a model the player does not have";
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedFarmTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Nudged" : "Shipped"; });
 
 }  // namespace

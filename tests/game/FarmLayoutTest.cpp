@@ -65,6 +65,7 @@ TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
         {"/player/minimumJoystick", 1, "player.minimumJoystick must be below 1"},
         {"/products/money/size", {1, 0, 1}, "products.money.size must hold 3 numbers above 0"},
         {"/hayProducer/maxProdcut", 3, "hayProducer.maxProdcut is not a field"},
+        {"/startMoney", nullptr, "startMoney must be a whole number"},
         {"/truck/trigger", nullptr, "truck.trigger must be a list of 2 numbers"},
         // Counts stop at what the game can hold: a huge one would exhaust memory or hang.
         {"/player/characters", 2147483647, "player.characters must be at most 8"},
@@ -109,6 +110,11 @@ TEST(FarmLayout, AMissingFieldAndABrokenFileAreNamed) {
         "farm.json: is not valid JSON: line 3, column 14: syntax error while parsing "
         "object separator - unexpected '{'; expected ':'");
     EXPECT_EQ(FarmLayout::Parse("[1]", "farm.json").error, "farm.json: must hold one JSON object");
+    document = Shipped();
+    document[std::string(5000, 'k')] = 1;
+    EXPECT_EQ(FarmLayout::Parse(document.dump(), "farm.json").error,
+              "farm.json: " + std::string(40, 'k') +
+                  "... (5000 characters) is not a field of this object");
     EXPECT_EQ(FarmLayout::Load("/nonexistent/farm.json").error,
               "/nonexistent/farm.json: cannot be read");
 }

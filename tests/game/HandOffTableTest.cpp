@@ -18,7 +18,8 @@ protected:
         ProduceObject& producer = MakeProducer(PRODUCERS[kind], at, 20, key);
         producer.timeToSpawn = {100.0f};  // the hay cycle makes one at its start, then waits
         Frames(1);
-        while (static_cast<int>(producer.productList.size()) < count) producer.SpawnAfterPermit();
+        for (int made = static_cast<int>(producer.productList.size()); made < count; ++made)
+            producer.SpawnAfterPermit();
         return producer;
     }
 
@@ -196,9 +197,15 @@ TEST_F(HandOffTableTest, APickedItemJumpsFromItsSlotOntoTheTopOfItsKindsStack) {
 TEST_F(HandOffTableTest, DeliveredItemKStandsInSlotKModLOfTheStationsGrid) {
     ProducePermit& station = MakeStation("MilkPackProducer", {0, 0, 0}, 10);
     station.destroyTime = 100.0f;
-    PlayerCarry& carrier = MakeCarrier({0, 0, 0});
+    // At the trigger's corner, so that the stack stands apart from the station's slots.
+    PlayerCarry& carrier = MakeCarrier({1.2f, 0, -1.2f});
     Give(carrier, PlayerCarry::CRATE, 6);
-    Frames(18);
+    Frames(1);
+    ASSERT_EQ(station.productList.size(), 1u);
+    // One frame into a 0.3 s jump: still beside the stack it left.
+    glm::vec3 now = station.productList[0]->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(now.x - 1.2f, now.z + 1.2f)), 0.2f);
+    Frames(17);
     ASSERT_EQ(station.productList.size(), 6u);
     Seconds(0.4f);
     ExpectGrid(station.productList, Square(glm::vec3(0.0f)), 0.5f, false);

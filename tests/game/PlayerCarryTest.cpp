@@ -39,6 +39,7 @@ TEST_F(PlayerCarryTest, APickUpMovesTheTopProductOntoTheStackAndRaisesIt) {
     Frames(1);
     crates.SpawnAfterPermit();
     crates.SpawnAfterPermit();
+    ASSERT_EQ(crates.productList.size(), 2u);
     Ref<GameObject> top = crates.productList.back();
     PlayerCarry& carrier = MakeCarrier({0.5f, 0, 0});
     Frames(1);
@@ -62,7 +63,7 @@ TEST_F(PlayerCarryTest, AFullStackMovesNothingButStillUsesTheTurn) {
     // and the station beside it gets nothing.
     Frames(10);
     EXPECT_EQ(carrier.milkCrateList.size(), 2u);
-    EXPECT_EQ(crates.productList.size(), 1u);
+    ASSERT_EQ(crates.productList.size(), 1u);
     EXPECT_TRUE(station.productList.empty());
 
     world.Destroy(*crates.productList.back());

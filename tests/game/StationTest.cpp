@@ -58,7 +58,7 @@ TEST_F(StationTest, TheTruckLeavesAtCapacityPlusOneAndComesBackEmpty) {
     EXPECT_EQ(truck.productList.size(), 3u);
     EXPECT_FALSE(truck.anim->GetBool("Go"));
     Frames(1);  // the fourth: "Go" in the same step
-    EXPECT_EQ(truck.productList.size(), 4u);
+    ASSERT_EQ(truck.productList.size(), 4u);
     EXPECT_TRUE(truck.anim->GetBool("Go"));
     EXPECT_FALSE(truck.isGo);
     EXPECT_EQ(truck.productList.back()->transform().parent(), &truck.posParent->transform());
@@ -88,6 +88,7 @@ TEST_F(StationTest, EveryLoadedPackDropsFiveMoneyObjects015Apart) {
     // 0.15 s is the 8th frame after the load; then every 7 or 8 frames.
     EXPECT_EQ(counts[6], 0u);
     EXPECT_EQ(counts[7], 1u);
+    ASSERT_EQ(pile.moneyList.size(), 5u);
     EXPECT_EQ(counts[39], 5u);
     EXPECT_EQ(world.store().GetInt("PileCount"), 5);
     // Five objects in four slots: the fifth starts the next layer.
@@ -101,7 +102,7 @@ TEST_F(StationTest, APileRestoresItsSavedCountWithoutWritingIt) {
     TransportationManager& truck = MakeTruck({0, 0, 0}, 10);
     Frames(1);
     MoneyModelManager& pile = *truck.money;
-    EXPECT_EQ(pile.moneyList.size(), 6u);
+    ASSERT_EQ(pile.moneyList.size(), 6u);
     EXPECT_EQ(pile.posIndex, 2);
     EXPECT_FLOAT_EQ(pile.moneyList[5]->transform().localPosition.y, 0.35f);
 }

@@ -238,16 +238,20 @@ TEST_F(TriggerContactTest, ABoxTippedOnItsSideKeepsItsTurnAboutTheVerticalAxis) 
 }
 
 TEST_F(TriggerContactTest, ContactsComeInTheCreationOrderOfTheColliders) {
-    // Placed so that the broad phase's order differs from the creation order.
+    // Placed so that the broad phase's order differs from the creation order. The pairs go by
+    // their older collider: (Zone, B) before (Far, D), though D is older than B.
     Make<SphereCollider>("C", glm::vec3(0.9f, 0.0f, 0.9f), false);
     Make<SphereCollider>("A", glm::vec3(-0.9f, 0.0f, -0.9f), false);
     Zone();
+    Make<BoxCollider>("Far", glm::vec3(10.0f, 0.0f, 0.0f), true);
+    Make<SphereCollider>("D", glm::vec3(10.0f, 0.0f, 0.0f), false);
     Make<SphereCollider>("B", glm::vec3(0.0f), false);
     Record heard = StepAndTake();
-    std::vector<std::string> zoneSide;
+    std::vector<std::string> entered;
     for (const std::string& line : heard)
-        if (line.rfind("Zone.Enter", 0) == 0) zoneSide.push_back(line);
-    EXPECT_THAT(zoneSide, ElementsAre("Zone.Enter C", "Zone.Enter A", "Zone.Enter B"));
+        if (line.find(".Enter") != std::string::npos) entered.push_back(line);
+    EXPECT_THAT(entered, ElementsAre("C.Enter Zone", "Zone.Enter C", "A.Enter Zone", "Zone.Enter A",
+                                     "Zone.Enter B", "B.Enter Zone", "Far.Enter D", "D.Enter Far"));
 }
 
 TEST_F(TriggerContactTest, AFailingStayIsLoggedAndTheOthersStillHearIt) {
