@@ -38,6 +38,7 @@
 #include "engine/store/StoreDatabase.h"
 #include "engine/text/NumberText.h"
 #include "game/production/MoneyManager.h"
+#include "tests/endurance/DataFolderReset.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -193,8 +194,10 @@ int main(int argc, char** argv) {
     std::stringstream farmText;
     farmText << farmIn.rdbuf();
     const std::vector<AreaEntry> areas = Areas(farmText.str());
-    fs::remove_all(settings.dir);
-    fs::create_directories(settings.dir);
+    if (std::string problem; !ResetDataFolder(settings.dir, problem)) {
+        std::cerr << problem << "\n";
+        return 2;
+    }
     const fs::path store = settings.dir / "save.db";
     const fs::path output = settings.dir / "run-output.txt";
 

@@ -38,6 +38,7 @@
 #include "sdk/sandbox/SandboxConfig.h"
 #include "services/OutsideServicesSystem.h"
 #include "services/ServiceKeys.h"
+#include "tests/endurance/DataFolderReset.h"
 
 namespace fs = std::filesystem;
 
@@ -168,7 +169,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::SetConsole(false);
-    fs::remove_all(settings.dir);
+    if (std::string problem; !ResetDataFolder(settings.dir, problem)) {
+        std::cerr << problem << "\n";
+        return 2;
+    }
     if (auto problem = DataFolder::Prepare(settings.dir)) {
         std::cerr << *problem << "\n";
         return 2;
