@@ -25,6 +25,7 @@
 #include "content/bot/FarmBot.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
@@ -46,22 +47,22 @@ namespace {
 
 struct Settings {
     fs::path dir;
-    fs::path sandbox = fs::path(FARM_ENDURANCE_DIR) / "flaky-sandbox.json";
+    fs::path sandbox = Assets::File("sandbox/flaky.json");
     double hours = 100.0;
     double settleMinutes = 60.0;
     unsigned seed = 1;
 };
 
-// Error lines the flaky sandbox's failures explain: a failed load or show of an ad and the
-// consent service's error are what it is set to do.
+// Error lines the flaky sandbox's failures explain: its consent service fails to update or to
+// show the form. Its failing ad loads and shows are retried or only noted, in info lines.
 const char* const EXPLAINED[] = {
-    "load failed",    "Load failed", "display failed", "Display failed",
-    "failed to show", "Consent",     "consent",
+    "OrvaneSDK Error updating consent information: ",
+    "OrvaneSDK Error showing privacy options form with error: ",
 };
 
 bool Explained(const std::string& line) {
     for (const char* fragment : EXPLAINED)
-        if (line.find(fragment) != std::string::npos) return true;
+        if (line.rfind(fragment, 0) == 0) return true;
     return false;
 }
 
