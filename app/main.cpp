@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -19,7 +20,8 @@ int RunGame(int argc, char** argv) {
     std::string dataDir;
     std::string assetsDir;
     app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
-    app.add_option("--seconds", options.seconds, "Headless: seconds of game time to play")
+    app.add_option("--seconds", options.seconds,
+                   "Headless and screenshots: seconds of game time to play")
         ->check(NOT_EMPTY);
     app.add_option("--frame-time", options.frameTime, "Headless: seconds per frame")
         ->check(NOT_EMPTY);
@@ -34,7 +36,10 @@ int RunGame(int argc, char** argv) {
         ->check(NOT_EMPTY);
     app.add_option("--scene", options.scene, "Open this scene of the build list first")
         ->check(NOT_EMPTY);
-    app.add_flag("--bot", options.bot, "Headless: a bot plays");
+    app.add_flag("--bot", options.bot, "A bot plays (headless or in the window)");
+    app.add_option("--screenshot", options.screenshot,
+                   "Run the window offscreen and write its frame after --seconds to this PNG")
+        ->check(NOT_EMPTY);
     app.add_option("--seed", options.seed, "Seed of the run's random source")->check(NOT_EMPTY);
     bool verbose = false;
     app.add_flag("--verbose", verbose,
@@ -49,11 +54,8 @@ int RunGame(int argc, char** argv) {
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!assetsDir.empty()) options.assetsDir = assetsDir;
 
-    if (!options.headless) {
-        std::cerr << "The window is not built yet; run with --headless\n";
-        return HeadlessRunner::BAD_OPTIONS;
-    }
-    return HeadlessRunner::Run(options, std::cout, std::cerr);
+    if (options.headless) return HeadlessRunner::Run(options, std::cout, std::cerr);
+    return WindowRunner::Run(options, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "game/feedback/PatrolPath.h"
 #include "game/feedback/SirenAnim.h"
 #include "game/feedback/SoundControl.h"
+#include "game/feedback/SoundOnOff.h"
 #include "game/feedback/VibrationOnOff.h"
 #include "game/flow/LevelManager.h"
 #include "game/guidance/GuideArrow.h"
@@ -843,6 +844,7 @@ Ref<SoundControl> AddSoundPlayer(World& world) {
 struct Ui {
     Ref<Joystick> joystick;
     Ref<Text> walletText, timerText;
+    Ref<SoundOnOff> soundSwitch;
 };
 
 Ui AddUi(World& world) {
@@ -862,6 +864,15 @@ Ui AddUi(World& world) {
         .onClick.AddListener([vibration] {
             if (VibrationOnOff* target = vibration.get()) target->VibrationStatusChange();
         });
+
+    GameObject& soundToggle = world.CreateObject("SoundToggle");
+    UiElementOn<Image>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f}).sprite = "sound";
+    Ref<SoundOnOff> soundSwitch(soundToggle.AddComponent<SoundOnOff>());
+    UiElementOn<Button>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f})
+        .onClick.AddListener([soundSwitch] {
+            if (SoundOnOff* target = soundSwitch.get()) target->SoundStatusChange();
+        });
+    ui.soundSwitch = soundSwitch;
     return ui;
 }
 
@@ -875,6 +886,7 @@ void Build(World& world, const FarmLayout& layout) {
 
     Shared shared;
     shared.sound = AddSoundPlayer(world);
+    ui.soundSwitch->sound = shared.sound;
     shared.levels = world.CreateObject("LevelManager").AddComponent<LevelManager>();
     const FarmLayout::Products& products = layout.products;
     shared.templates = {

@@ -250,8 +250,6 @@ void OrvaneSDKIronSourceManager::InterstitialOnAdShowFailedEvent(const Sdk::AdEr
                                                                  const Sdk::AdInfo&) {
     Log::Info("ORVANESDK Interstitial Ad Show Failed: {} - {}", NumberText::FormatInt(error.code),
               error.message);
-    // A failed show uses the ad up: without a new load no interstitial would come again.
-    LoadInterstitial();
 }
 
 void OrvaneSDKIronSourceManager::InterstitialOnAdClosedEvent(const Sdk::AdInfo& info) {
@@ -345,8 +343,6 @@ void OrvaneSDKIronSourceManager::RewardedVideoOnAdShowFailedEvent(const Sdk::AdE
                                                                   const Sdk::AdInfo&) {
     Log::Info("ORVANESDK Rewarded Video Show Failed: {} - {}", NumberText::FormatInt(error.code),
               error.message);
-    // A failed show uses the ad up: without a new load no rewarded ad would come again.
-    LoadRewarded();
 }
 
 void OrvaneSDKIronSourceManager::RewardedVideoOnAdLoadFailedEvent(const Sdk::AdError& error) {

@@ -293,6 +293,7 @@ bool StoreDatabase::QuickCheck(Problem& problem) {
     sqlite3_finalize(check);
     if (result != SQLITE_ROW) return false;
     if (verdict == "ok") return true;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     problem = {Fault::Damaged, "it fails its check: " + verdict};
     return false;
 }

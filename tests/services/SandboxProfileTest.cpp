@@ -104,7 +104,9 @@ TEST_F(SandboxProfileTest, WithoutFillEveryAdIsLoadedAgainAndNoneIsReady) {
     EXPECT_FALSE(OrvaneSDKIronSourceManager::Instance()->IsInterstitialReady());
 }
 
-TEST_F(SandboxProfileTest, AFailedShowUsesTheAdUpAndTheManagerLoadsTheNextOne) {
+// A failed display is only logged by the manager, as the ad service's rules have it: the used-up
+// ad is not loaded again.
+TEST_F(SandboxProfileTest, AFailedShowUsesTheAdUpAndTheManagerOnlyLogsIt) {
     Run("display-failing", 5);
     OrvaneSDKIronSourceManager& ads = *OrvaneSDKIronSourceManager::Instance();
     ASSERT_TRUE(ads.IsRewardedAvailable());
@@ -112,9 +114,9 @@ TEST_F(SandboxProfileTest, AFailedShowUsesTheAdUpAndTheManagerLoadsTheNextOne) {
     ads.ShowRewardedAd("Helper", nullptr);
     Step();
     EXPECT_FALSE(ads.IsRewardedAvailable()) << "used up";
-    EXPECT_EQ(Count("rewarded", "LoadAd"), loads + 1);
     RunFor(2);
-    EXPECT_TRUE(ads.IsRewardedAvailable()) << "loaded again";
+    EXPECT_EQ(Count("rewarded", "LoadAd"), loads) << "no load after a failed display";
+    EXPECT_FALSE(ads.IsRewardedAvailable());
 }
 
 }  // namespace
