@@ -91,8 +91,6 @@ constexpr std::array<glm::vec4, 4> SHIRTS{
 constexpr glm::vec4 WORKER_SHIRT{1.0f, 0.78f, 0.15f, 1.0f};
 }  // namespace Palette
 
-const glm::quat NO_TURN{1.0f, 0.0f, 0.0f, 0.0f};
-
 std::shared_ptr<Material> Paint(glm::vec4 color) {
     auto material = std::make_shared<Material>();
     material->mainColor = color;
@@ -515,7 +513,7 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
 // buttons answer `choose` with true (watch the ad) or false (close).
 GameObject& Dialog(World& world, const std::string& name, const std::string& title,
-                   const std::string& offer, std::function<void(bool)> choose) {
+                   const std::string& offer, const std::function<void(bool)>& choose) {
     GameObject& window = world.CreateObject(name);
     window.transform().localScale = glm::vec3(0.0f);
     const glm::vec2 centre{540.0f, 900.0f};
