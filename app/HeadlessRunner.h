@@ -14,6 +14,10 @@ inline constexpr int BAD_OPTIONS = 2;
 inline constexpr int NO_DATA_FOLDER = 3;
 inline constexpr int NO_ASSETS = 4;
 inline constexpr int BROKEN_FARM = 5;
+// The run played to its end, but some of its changes could not be saved (or no store file
+// could be used at all in the data folder).
+inline constexpr int UNSAVED_CHANGES = 6;
+inline constexpr int NO_WINDOW = 7;  // the window cannot open: no display or no GL context
 
 // Chooses the assets, prepares the data folder, loads the farm's layout, plays `seconds` of
 // game time (with the bot at the pointer when asked), ends the run in order

@@ -18,3 +18,12 @@ foreach(part Recast Detour DetourCrowd DetourTileCache)
     IMPORTED_LOCATION ${RECAST_${part}_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
 endforeach()
+
+# The window: SDL2 with its mixer, OpenGL through libepoxy, Dear ImGui (with its SDL2 and
+# OpenGL3 backends inside the static library) and stb_image_write for screenshots.
+find_package(SDL2 2.26 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,15 +1,80 @@
 #include "content/CharacterSceneBuilder.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
+#include "engine/animation/Animator.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/feedback/CharacterSelect.h"
 
 namespace CharacterSceneBuilder {
+namespace {
+
+// The characters' shirts, as the farm dresses them.
+constexpr std::array<glm::vec4, 4> SHIRTS{
+    glm::vec4{0.95f, 0.35f, 0.30f, 1.0f}, glm::vec4{0.30f, 0.60f, 0.95f, 1.0f},
+    glm::vec4{0.60f, 0.40f, 0.85f, 1.0f}, glm::vec4{0.98f, 0.65f, 0.20f, 1.0f}};
+constexpr glm::vec4 DENIM{0.25f, 0.35f, 0.62f, 1.0f};
+constexpr glm::vec4 SKIN{0.96f, 0.78f, 0.62f, 1.0f};
+constexpr float CAMERA_DISTANCE = 10.0f;
+constexpr float FIELD_OF_VIEW = 40.0f;
+
+std::shared_ptr<Material> Paint(glm::vec4 color) {
+    auto material = std::make_shared<Material>();
+    material->mainColor = color;
+    return material;
+}
+
+// Where a figure stands so that it shows on the card at screen x `screenX` (reference
+// pixels), for a camera `CAMERA_DISTANCE` in front of the row.
+float RowX(float screenX) {
+    const float halfHeight = CAMERA_DISTANCE * std::tan(glm::radians(FIELD_OF_VIEW * 0.5f));
+    const float halfWidth = halfHeight * 1080.0f / 1920.0f;
+    return (screenX / 540.0f - 1.0f) * halfWidth;
+}
+
+void Stage(World& world) {
+    GameObject& ground = world.CreateObject("Ground");
+    ground.transform().localPosition = {0.0f, -0.1f, 6.0f};
+    ground.transform().localScale = {60.0f, 0.2f, 40.0f};
+    MeshRenderer& grass = ground.AddComponent<MeshRenderer>();
+    grass.sharedMaterials = {Paint({0.46f, 0.76f, 0.34f, 1.0f})};
+
+    GameObject& look = world.CreateObject("CameraTarget");
+    look.transform().localPosition = {0.0f, 0.9f, 0.0f};
+    GameObject& camera = world.CreateObject("ChoiceCamera");
+    camera.transform().localPosition = {0.0f, 0.9f, -CAMERA_DISTANCE};
+    VirtualCamera& view = camera.AddComponent<VirtualCamera>();
+    view.lookAt = look;
+    view.fieldOfView = FIELD_OF_VIEW;
+}
+
+void Character(World& world, int index, float screenX) {
+    GameObject& figure = world.CreateObject("CharacterModel" + std::to_string(index));
+    figure.transform().localPosition = {RowX(screenX), 0.0f, 0.0f};
+    figure.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+    MeshRenderer& renderer = figure.AddComponent<MeshRenderer>();
+    renderer.mesh = Mesh::Figure;
+    renderer.sharedMaterials = {Paint(SHIRTS[static_cast<std::size_t>(index) % SHIRTS.size()]),
+                                Paint(DENIM), Paint(SKIN)};
+    figure.AddComponent<Animator>();
+}
+
+}  // namespace
 
 void Build(World& world, int characters) {
+    Stage(world);
+    Text& title = world.CreateObject("Title").AddComponent<Text>();
+    title.text = "Choose your farmer";
+    title.position = {540.0f, 420.0f};
+    title.size = {960.0f, 130.0f};
+
     GameObject& chooser = world.CreateObject("CharacterSelect");
     Ref<CharacterSelect> select(chooser.AddComponent<CharacterSelect>());
 
@@ -19,6 +84,7 @@ void Build(World& world, int characters) {
         GameObject& object = world.CreateObject("Character" + std::to_string(i));
         glm::vec2 place{width * (static_cast<float>(i) + 0.5f), 960.0f};
         glm::vec2 size{width * 0.8f, 600.0f};
+        Character(world, i, place.x);
         Image& picture = object.AddComponent<Image>();
         picture.position = place;
         picture.size = size;

@@ -9,6 +9,7 @@
 #include "content/LayoutReader.h"
 #include "engine/data/JsonText.h"
 #include "engine/platform/Assets.h"
+#include "engine/text/ShortText.h"
 #include "game/flow/SaveKeys.h"
 #include "game/production/ProduceObject.h"
 #include "services/ServiceKeys.h"
@@ -33,9 +34,10 @@ public:
     std::string Take(const Reader& reader, std::string_view field, bool startAllowed = false) {
         std::string key = reader.Text(field);
         if (IsFixedKey(key) && !(startAllowed && key == SaveKeys::START))
-            reader.Fail(field, "\"" + key + "\" is a key the game keeps for itself");
+            reader.Fail(field, "\"" + ShortText::Of(key) + "\" is a key the game keeps for itself");
         if (!taken_.insert(key).second)
-            reader.Fail(field, "\"" + key + "\" is already the key of another station");
+            reader.Fail(field,
+                        "\"" + ShortText::Of(key) + "\" is already the key of another station");
         return key;
     }
 

@@ -37,6 +37,7 @@
 #include "game/feedback/PatrolPath.h"
 #include "game/feedback/SirenAnim.h"
 #include "game/feedback/SoundControl.h"
+#include "game/feedback/SoundOnOff.h"
 #include "game/feedback/VibrationOnOff.h"
 #include "game/flow/LevelManager.h"
 #include "game/guidance/GuideArrow.h"
@@ -714,7 +715,7 @@ GameObject& AddCamera(World& world, const std::string& name, GameObject& target,
     VirtualCamera& camera = object.AddComponent<VirtualCamera>();
     camera.priority = priority;
     camera.follow = target;
-    camera.followOffset = {0.0f, 11.0f, -9.0f};
+    camera.followOffset = {0.0f, 17.0f, -13.0f};
     camera.lookAt = target;
     return object;
 }
@@ -736,7 +737,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
         GameObject& camera =
             AddCamera(world, "TourCam" + std::to_string(i), *views[i], i == 0 ? 0 : 20);
         if (i > 0) {
-            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 9.0f, -7.0f};
+            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 12.0f, -9.0f};
             camera.SetActive(false);
         }
         tour.cams.emplace_back(camera);
@@ -845,6 +846,7 @@ Ref<SoundControl> AddSoundPlayer(World& world) {
 struct Ui {
     Ref<Joystick> joystick;
     Ref<Text> walletText, timerText;
+    Ref<SoundOnOff> soundSwitch;
 };
 
 Ui AddUi(World& world) {
@@ -864,6 +866,15 @@ Ui AddUi(World& world) {
         .onClick.AddListener([vibration] {
             if (VibrationOnOff* target = vibration.get()) target->VibrationStatusChange();
         });
+
+    GameObject& soundToggle = world.CreateObject("SoundToggle");
+    UiElementOn<Image>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f}).sprite = "sound";
+    Ref<SoundOnOff> soundSwitch(soundToggle.AddComponent<SoundOnOff>());
+    UiElementOn<Button>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f})
+        .onClick.AddListener([soundSwitch] {
+            if (SoundOnOff* target = soundSwitch.get()) target->SoundStatusChange();
+        });
+    ui.soundSwitch = soundSwitch;
     return ui;
 }
 
@@ -877,6 +888,7 @@ void Build(World& world, const FarmLayout& layout) {
 
     Shared shared;
     shared.sound = AddSoundPlayer(world);
+    ui.soundSwitch->sound = shared.sound;
     shared.levels = world.CreateObject("LevelManager").AddComponent<LevelManager>();
     const FarmLayout::Products& products = layout.products;
     shared.templates = {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/text/ShortText.h"
+
 namespace {
 
 [[noreturn]] void Throw(const std::string& path, std::string_view what) {
@@ -29,7 +31,7 @@ void LayoutReader::OnlyFields(std::initializer_list<std::string_view> fields) co
     for (const auto& [key, value] : node_.items()) {
         bool known = false;
         for (std::string_view field : fields) known = known || key == field;
-        if (!known) Fail(key, "is not a field of this object");
+        if (!known) Fail(ShortText::Of(key), "is not a field of this object");
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/FrameSystem.h"
 #include "sdk/OutsideServices.h"
@@ -26,6 +28,12 @@ public:
     // the file is faulty), journaling into the data folder.
     static OutsideServicesSystem& InstallShippedSandbox(World& world,
                                                         const std::filesystem::path& dataFolder);
+    // The sandbox as the profile `choice` describes it (ServicesSandbox::FindProfile), journaling
+    // into the data folder. The shipped profile falls back as above; a chosen profile that is
+    // missing or faulty installs nothing and returns the message for the tester.
+    static std::optional<std::string> InstallSandboxProfile(World& world,
+                                                            const std::filesystem::path& dataFolder,
+                                                            const std::string& choice);
 
     // Every pointer is set.
     const Sdk::OutsideServices& services() const { return services_; }

@@ -12,6 +12,7 @@
 #include "services/OrvaneSDKEventsManager.h"
 #include "services/OrvaneSDKInternetChecker.h"
 #include "services/OrvaneTrackingManager.h"
+#include "services/OutsideServicesSystem.h"
 #include "services/ServicesSettings.h"
 #include "services/testbench/SDKTest.h"
 #include "services/testbench/SDKTestInitializer.h"
@@ -98,6 +99,9 @@ void BuildTestScreen(World& world) {
         AddButton(world, "ShowInterstitialButton", "SHOW INTERSTITIAL", 7);
     screen.showRewardedButton = AddButton(world, "ShowRewardedButton", "SHOW REWARDED", 8);
     screen.reloadSceneButton = AddButton(world, "ReloadSceneButton", "RELOAD SCENE", 9);
+    // Which behaviour of the stand-in services this run shows.
+    AddRow<Text>(world, "SandboxProfile", 12).text =
+        "SANDBOX: " + OutsideServicesSystem::Of(world).sandbox().profile();
 
     auto& loader = world.CreateObject("SDKTestInitializer").AddComponent<SDKTestInitializer>();
     loader.bar = AddRow<Image>(world, "LoadingBar", 11);

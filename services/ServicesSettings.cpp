@@ -9,6 +9,7 @@
 #include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"
+#include "engine/text/ShortText.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -90,7 +91,8 @@ private:
     }
     std::string PathOf(std::string_view key) const { return section_ + "." + std::string(key); }
     void Complain(const std::string& field, const std::string& what) const {
-        Log::Error("Services settings {}: \"{}\" {}; it is left empty", origin_, field, what);
+        Log::Error("Services settings {}: \"{}\" {}; it is left empty", origin_,
+                   ShortText::Of(field), what);
     }
 
     std::string section_;

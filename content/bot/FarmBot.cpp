@@ -157,13 +157,14 @@ void FarmBot::Choose(World& world) {
     area_ = nullptr;
     arrivedAt_ = -1.0;
     dialogAnswered_ = false;
-    if (ChooseDelivery(world)) return;
+    // Spending comes before sweeping: with the workers loading the truck the pile is never
+    // empty for long.
+    if (ChooseDelivery(world) || ChooseSpending(world)) return;
     if (!view_.pile->moneyList.empty()) {
         task_ = Task::Sweep;
         target_ = view_.pile->gameObject();
         return;
     }
-    if (ChooseSpending(world)) return;
     ChooseProduction();
 }
 

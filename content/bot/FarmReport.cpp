@@ -34,6 +34,11 @@ void FarmReport::Watch(World& world) {
         completions_.emplace_back(level_, world.time().time);
         level_ = levels_->level();
     }
+    if (levels_) {
+        int hired = world.store().GetInt(SaveKeys::WORKER);
+        if (hired_ >= 0 && hired > hired_) hires_.emplace_back(hired, world.time().time);
+        hired_ = hired;
+    }
     if (!truck_) {
         GameObject* truck = world.Find(FarmSceneBuilder::TRUCK);
         if (!truck) return;
@@ -58,6 +63,8 @@ void FarmReport::PrintGrowth(World& world, std::ostream& out) const {
     for (const auto& [level, time] : completions_)
         out << LevelManager::LevelName(level) << " completed at " << static_cast<long>(time)
             << " s\n";
+    for (const auto& [hired, time] : hires_)
+        out << "Worker " << hired << " hired at " << static_cast<long>(time) << " s\n";
 }
 
 void FarmReport::Print(World& world, std::ostream& out) const {

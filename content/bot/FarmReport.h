@@ -21,6 +21,8 @@ public:
     int truckTrips() const { return truckTrips_; }
     // (level, game time) of each level completed during the run.
     const std::vector<std::pair<int, double>>& completions() const { return completions_; }
+    // (workers hired so far, game time) of each hire during the run.
+    const std::vector<std::pair<int, double>>& hires() const { return hires_; }
     void Print(World& world, std::ostream& out) const;
 
 private:
@@ -32,4 +34,6 @@ private:
     Ref<LevelManager> levels_;
     int level_ = 0;
     std::vector<std::pair<int, double>> completions_;
+    int hired_ = -1;
+    std::vector<std::pair<int, double>> hires_;  // (workers hired, game time)
 };

@@ -4,6 +4,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "engine/navigation/Navigation.h"
 
 namespace {
 // Frame times are floats: a blend's frames may add up to a hair less than its time.
@@ -12,6 +13,9 @@ constexpr float BLEND_SLACK = 1e-5f;
 
 CameraBrain& CameraBrain::Of(World& world) {
     if (CameraBrain* brain = world.GetSystem<CameraBrain>()) return *brain;
+    // Systems of a phase run in the order added: the navigation goes first, so that a camera
+    // following a walking figure shows where it is in this frame, not where it was.
+    Navigation::Of(world);
     return world.AddSystem<CameraBrain>(FramePhase::Navigation, world);
 }
 

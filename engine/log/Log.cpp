@@ -5,13 +5,21 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 
 namespace Log {
 namespace {
 
-constexpr std::size_t FILE_SIZE = 5 * 1024 * 1024;
-constexpr std::size_t FILE_COUNT = 5;
+// The current file and four older ones of 2 MB each: the log never takes more than 10 MB of
+// the data folder, whose space the saved state needs more.
+constexpr std::size_t FILE_SIZE = 2'000'000;
+constexpr std::size_t OLDER_FILES = 4;
+// Lines wait in a buffer of their own and reach the file once a second, or at once with a
+// warning or an error, so that the per-frame lines cost the frame no write to the disk.
+constexpr std::size_t FILE_BUFFER = 64 * 1024;
+constexpr auto FLUSH_EVERY = std::chrono::seconds(1);
 
 struct Sinks {
     std::mutex mutex;
@@ -60,11 +68,19 @@ void Write(Level level, std::string_view text) {
 }
 
 void OpenFile(const std::filesystem::path& dataFolder) {
+    spdlog::file_event_handlers buffered;
+    buffered.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+        std::setvbuf(file, nullptr, _IOFBF, FILE_BUFFER);
+    };
     auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-        (dataFolder / "farm.log").string(), FILE_SIZE, FILE_COUNT);
+        (dataFolder / "farm.log").string(), FILE_SIZE, OLDER_FILES, false, buffered);
     auto logger = std::make_shared<spdlog::logger>("file", sink);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-    logger->flush_on(spdlog::level::info);
+    logger->flush_on(spdlog::level::warn);
+    // The registry's worker flushes every registered logger once a second.
+    spdlog::drop("file");
+    spdlog::register_logger(logger);
+    spdlog::flush_every(FLUSH_EVERY);
     std::lock_guard lock(sinks().mutex);
     sinks().file = logger;
 }

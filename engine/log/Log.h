@@ -1,5 +1,5 @@
-// The game's log: info, warning and error lines to the console, a size-capped rotating file
-// in the data folder, and any capture that a test installs.
+// The game's log: info, warning and error lines to the console, a buffered, size-capped
+// rotating file in the data folder, and any capture that a test installs.
 #pragma once
 
 #include <spdlog/fmt/fmt.h>
@@ -34,7 +34,8 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
     Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
-// Adds the rotating log file "farm.log" in the data folder (5 files of 5 MiB at most).
+// Adds the rotating log file "farm.log" in the data folder (5 files of 2 MB at most). Lines
+// reach it once a second, and at once with a warning or an error.
 void OpenFile(const std::filesystem::path& dataFolder);
 // Turns the console sink on or off (tests keep it quiet unless asked).
 void SetConsole(bool on);

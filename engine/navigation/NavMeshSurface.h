@@ -1,7 +1,8 @@
 // The walkable ground of a scene: a flat rectangle at the object's height, centred on the
-// object. The navigation mesh is built from it minus the footprints of the blocking colliders.
-// The mesh is built in the first navigation phase after the surface is enabled; a scene has
-// one enabled surface (a second one waits until the first is disabled).
+// object and lying along the world's axes. The navigation mesh is built from it minus the
+// footprints of the blocking colliders. The mesh is built in the first navigation phase after the
+// surface is enabled; a scene has one enabled surface (a second one waits until the first is
+// disabled).
 #pragma once
 
 #include <glm/glm.hpp>

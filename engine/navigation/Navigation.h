@@ -8,11 +8,12 @@
 //   phase of a frame changes the mesh in that same phase; one destroyed at the end of a frame
 //   changes it in the next frame's; a blocker that moves is cut again where it stands after
 //   the physics step that moved it;
-// - only the tiles a change touches are rebuilt (about a millisecond each), and every agent
-//   with a destination plans its walk again on the changed mesh.
+// - only the tiles a change touches are rebuilt, at once (tens of microseconds for a fence),
+//   and every agent with a destination plans its walk again on the changed mesh;
+// - a figure moved by the game (not by the navigation) walks on from where it was put.
 // Agents walk with Detour's crowd, keeping apart from each other; the navigation writes each
-// enabled agent's object position (on the ground) and facing. Frames without a change of
-// blockers, surfaces or destinations allocate nothing.
+// enabled agent's object position (on the ground) and facing. Only frames on which blockers
+// or surfaces change allocate.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+
 Material* MeshRenderer::MaterialAt(int index) {
     if (index < 0 || index >= static_cast<int>(sharedMaterials.size())) return nullptr;
     auto& slot = sharedMaterials[static_cast<std::size_t>(index)];
@@ -17,3 +20,7 @@ glm::vec4 MeshRenderer::ColorOf(int index) const {
     const auto& material = sharedMaterials[static_cast<std::size_t>(std::clamp(index, 0, last))];
     return material ? material->mainColor : glm::vec4(1.0f);
 }
+
+void MeshRenderer::OnEnable() { DrawList::Of(world()).Add(*this); }
+
+void MeshRenderer::OnDisable() { DrawList::Of(world()).Remove(*this); }

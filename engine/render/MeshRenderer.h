@@ -32,4 +32,11 @@ public:
     Material* MaterialAt(int index);
     // The colour part `index` is drawn with (white without materials).
     glm::vec4 ColorOf(int index) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class DrawList;
+    int drawIndex_ = -1;  // the place in the world's draw list, -1 when not in it
 };

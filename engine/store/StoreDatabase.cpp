@@ -99,7 +99,9 @@ StoreDatabase::Fault FaultOf(int code) {
 std::string ImmutableUri(const fs::path& file) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (const unsigned char c : fs::absolute(file).string()) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    for (const unsigned char c : (error ? file : absolute).string()) {
         if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
             uri += '%';
             uri += HEX[c >> 4];
@@ -291,6 +293,7 @@ bool StoreDatabase::QuickCheck(Problem& problem) {
     sqlite3_finalize(check);
     if (result != SQLITE_ROW) return false;
     if (verdict == "ok") return true;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     problem = {Fault::Damaged, "it fails its check: " + verdict};
     return false;
 }

@@ -7,6 +7,12 @@ void Button::Click() {
     world().Invoke(*this, "onClick", [this] { onClick.Invoke(); });
 }
 
-void Button::OnEnable() { UiPointerRouter::Of(world()).Add(*this); }
+void Button::OnEnable() {
+    UiElement::OnEnable();
+    UiPointerRouter::Of(world()).Add(*this);
+}
 
-void Button::OnDisable() { UiPointerRouter::Of(world()).Remove(*this); }
+void Button::OnDisable() {
+    UiElement::OnDisable();
+    UiPointerRouter::Of(world()).Remove(*this);
+}

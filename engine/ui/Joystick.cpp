@@ -20,14 +20,24 @@ void Joystick::Drag(glm::vec2 point) {
     value_ = glm::vec2(deflection.x, -deflection.y);  // screen y grows downwards
 }
 
+void Joystick::SetKeys(glm::vec2 value) {
+    float length = glm::length(value);
+    keys_ = length > 1.0f ? value / length : value;
+}
+
 void Joystick::Release() {
     pressed_ = false;
     value_ = glm::vec2(0.0f);
 }
 
-void Joystick::OnEnable() { UiPointerRouter::Of(world()).Add(*this); }
+void Joystick::OnEnable() {
+    UiElement::OnEnable();
+    UiPointerRouter::Of(world()).Add(*this);
+}
 
 void Joystick::OnDisable() {
+    UiElement::OnDisable();
     Release();
+    keys_ = glm::vec2(0.0f);
     UiPointerRouter::Of(world()).Remove(*this);
 }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
 
 glm::vec2 UiElement::shownSize() const {
     glm::vec3 scale = transform().lossyScale();
@@ -15,3 +16,7 @@ bool UiElement::Contains(glm::vec2 point) const {
     // A rectangle shrunk to nothing covers no point, not even its centre.
     return half.x > 0.0f && half.y > 0.0f && offset.x <= half.x && offset.y <= half.y;
 }
+
+void UiElement::OnEnable() { DrawList::Of(world()).Add(*this); }
+
+void UiElement::OnDisable() { DrawList::Of(world()).Remove(*this); }

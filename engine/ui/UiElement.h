@@ -22,4 +22,8 @@ public:
     glm::vec2 shownSize() const;
     // Whether the point lies inside the shown rectangle (edges included).
     bool Contains(glm::vec2 point) const;
+
+    // Enter and leave the world's draw list; elements that override these call them too.
+    void OnEnable() override;
+    void OnDisable() override;
 };

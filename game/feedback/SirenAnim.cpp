@@ -13,8 +13,8 @@ constexpr int LIGHT_MATERIAL = 1;
 }  // namespace
 
 void SirenAnim::Awake() {
-    MeshRenderer* renderer = GetComponent<MeshRenderer>();
-    mat = renderer ? renderer->MaterialAt(LIGHT_MATERIAL) : nullptr;
+    renderer_ = GetComponent<MeshRenderer>();
+    mat = renderer_ ? renderer_->MaterialAt(LIGHT_MATERIAL) : nullptr;
     if (!mat) {
         Log::Warning("The siren on '{}' has no second material to flash", gameObject().name);
         return;
@@ -22,11 +22,20 @@ void SirenAnim::Awake() {
     StartRoutine(Flash());
 }
 
+bool SirenAnim::Paint(const glm::vec4& color) {
+    MeshRenderer* renderer = renderer_.get();
+    // The same copy as before, unless the renderer's materials were shared or replaced since.
+    mat = renderer ? renderer->MaterialAt(LIGHT_MATERIAL) : nullptr;
+    if (!mat) return false;
+    mat->mainColor = color;
+    return true;
+}
+
 Routine SirenAnim::Flash() {
     for (;;) {
         co_await Wait{animTime};
-        mat->mainColor = BLACK;
+        if (!Paint(BLACK)) co_return;
         co_await Wait{animTime};
-        mat->mainColor = RED;
+        if (!Paint(RED)) co_return;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 
 struct Material;
+class MeshRenderer;
 
 class SirenAnim : public Component {
 public:
@@ -16,7 +17,9 @@ public:
 
 private:
     Routine Flash();
+    // Paints the light, taken afresh from the renderer: it may have been removed meanwhile.
+    bool Paint(const glm::vec4& color);
 
-    // Owned by the MeshRenderer on the same object, which lives as long as this component.
-    Material* mat = nullptr;
+    Ref<MeshRenderer> renderer_;
+    Material* mat = nullptr;  // the light, this object's own copy
 };

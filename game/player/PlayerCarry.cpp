@@ -21,14 +21,6 @@ constexpr float COOLDOWN = 0.05f;
 constexpr float HAND_OFF_SECONDS = 0.3f;
 constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
 
-// Per kind: the tour's report of a pick-up and of a delivery.
-using TourReport = void (TutorialCams::*)();
-constexpr TourReport TOUR_REPORTS[3][2] = {
-    {&TutorialCams::GetHay, &TutorialCams::HaySend},
-    {&TutorialCams::GetCreate, &TutorialCams::SendCreate},
-    {&TutorialCams::GetPack, &TutorialCams::SendPack},
-};
-
 }  // namespace
 
 void PlayerCarry::Awake() {
@@ -98,7 +90,16 @@ void PlayerCarry::ReportToTour(int kind, bool delivered) {
     if (isWorker) return;
     TutorialCams* tour = tutorialCams.get();
     if (!tour) return;
-    (tour->*TOUR_REPORTS[kind][delivered ? 1 : 0])();
+    switch (kind) {
+        case HAY:
+            delivered ? tour->HaySend() : tour->GetHay();
+            break;
+        case CRATE:
+            delivered ? tour->SendCreate() : tour->GetCreate();
+            break;
+        default:
+            delivered ? tour->SendPack() : tour->GetPack();
+    }
     // The arrow points on to the next step's place: 1 after a hay pick-up up to 6 after a
     // pack delivery.
     if (GuideArrow* guide = arrow.get()) guide->_index = 2 * kind + (delivered ? 2 : 1);

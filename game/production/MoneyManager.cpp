@@ -72,7 +72,15 @@ void MoneyManager::CheckMoneyStart() {
 
 void MoneyManager::Start() {
     SaveStore& store = world().store();
-    if (store.HasKey(SaveKeys::PACK_PRICE)) packPrice = store.GetInt(SaveKeys::PACK_PRICE);
+    if (store.HasKey(SaveKeys::PACK_PRICE)) {
+        // Upgrades only ever raise the price from 1: a lower one is a damaged save, and would
+        // take money from the wallet at every collection.
+        const int saved = store.GetInt(SaveKeys::PACK_PRICE);
+        if (saved >= 1)
+            packPrice = saved;
+        else
+            Log::Warning("Saved pack price {} is out of range; keeping {}", saved, packPrice);
+    }
     CheckMoneyStart();
     ShowMoney();
 }

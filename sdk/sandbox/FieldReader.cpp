@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/data/JsonText.h"
+#include "engine/text/ShortText.h"
 
 namespace Sdk {
 namespace {
@@ -152,7 +153,7 @@ std::optional<FieldReader> FieldReader::ObjectOrNull(std::string_view key) {
 
 void FieldReader::Finish() const {
     for (const auto& [key, value] : object_.items())
-        if (!known_.contains(key)) Fail(key, "is not a known field", value);
+        if (!known_.contains(key)) Fail(ShortText::Of(key), "is not a known field", value);
 }
 
 }  // namespace Sdk

@@ -4,6 +4,8 @@ namespace Sdk {
 namespace {
 
 constexpr const char* DEFAULT_PLACEMENT = "Default";
+// The host's clock moves in frames: a close in the frame the countdown ends counts as watched.
+constexpr double WATCH_SLACK = 1e-6;
 
 }  // namespace
 
@@ -49,8 +51,9 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
     }
     state_ = State::Showing;
     if (mediation_.random().Chance(config_.showFailureRate)) {
+        // Like a real network's ad, a failed show uses the ad up: it must be loaded again.
         service_.After(0, [this] {
-            state_ = State::Ready;
+            state_ = State::Empty;
             ad_.OnAdDisplayFailed.Raise(
                 {SandboxAdMediationSdk::ERROR_SHOW_FAILED, "The ad could not be shown."}, info_);
         });
@@ -62,26 +65,44 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
 void FullscreenAdCycle::Open(const std::string& placement) {
     // Each notification is posted on its own, so a handler that drops the ad object stops the
     // rest; same-time posts keep their order.
-    const bool clicked = mediation_.random().Chance(config_.clickRate);
+    SandboxPerson* person = mediation_.person();
+    const bool clicked = !person && mediation_.random().Chance(config_.clickRate);
     service_.After(0, [this] { ad_.OnAdDisplayed.Raise(info_); });
     service_.After(0, [this, placement] {
         mediation_.OnImpressionDataReady.Raise(
             {info_.adUnitId, info_.adFormat, info_.adNetwork, placement, info_.revenue});
     });
-    if (clicked) service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
     const bool rewards = rewarded_ && config_.grantsReward;
-    if (rewards && config_.rewardBeforeClose) PostReward(info_);
-    service_.After(config_.openDuration, [this] {
-        state_ = State::Empty;
-        ad_.OnAdClosed.Raise(info_);
-    });
-    if (rewards && !config_.rewardBeforeClose) PostReward(info_);
+    if (person) {
+        // The ad stays open until the person closes it.
+        openedAt_ = service_.Now();
+        FullscreenAdScreen screen{info_.adFormat, info_.adNetwork, openedAt_, config_.openDuration,
+                                  rewards};
+        person->ShowFullscreenAd(screen, [this] { CloseByPerson(); });
+        return;
+    }
+    if (clicked) service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
+    if (rewards && config_.rewardBeforeClose) PostReward(config_.openDuration);
+    service_.After(config_.openDuration, [this] { Close(); });
+    if (rewards && !config_.rewardBeforeClose) PostReward(config_.openDuration);
 }
 
-void FullscreenAdCycle::PostReward(const AdInfo& info) {
-    service_.After(config_.openDuration, [this, info] {
-        rewarded_->Raise(info, Reward{"reward", 1});
-    });
+// A rewarded ad closed before its end grants nothing, as real rewarded ads do.
+void FullscreenAdCycle::CloseByPerson() {
+    const bool watched = service_.Now() - openedAt_ >= config_.openDuration - WATCH_SLACK;
+    const bool rewards = rewarded_ && config_.grantsReward && watched;
+    if (rewards && config_.rewardBeforeClose) PostReward(0);
+    service_.After(0, [this] { Close(); });
+    if (rewards && !config_.rewardBeforeClose) PostReward(0);
+}
+
+void FullscreenAdCycle::Close() {
+    state_ = State::Empty;
+    ad_.OnAdClosed.Raise(info_);
+}
+
+void FullscreenAdCycle::PostReward(double delay) {
+    service_.After(delay, [this] { rewarded_->Raise(info_, Reward{"reward", 1}); });
 }
 
 }  // namespace Sdk

@@ -1,7 +1,9 @@
 // The life of one full-screen sandbox ad (interstitial or rewarded): loading, ready, shown,
 // closed. A show opens the ad, reports its impression, maybe a click half-way, and after the
 // format's open time closes it (headless), with the reward before or after the close as
-// configured. A failed show keeps the loaded ad; a close uses it up.
+// configured. With a person at the screen (SandboxPerson) the ad stays open until the person
+// closes it, and a rewarded ad rewards only when closed after its countdown. A close or a
+// failed show uses the ad up, so it must be loaded again.
 #pragma once
 
 #include <optional>
@@ -10,6 +12,7 @@
 #include "sdk/FullscreenAd.h"
 #include "sdk/RewardedAd.h"
 #include "sdk/sandbox/SandboxAdMediationSdk.h"
+#include "sdk/sandbox/SandboxPerson.h"
 #include "sdk/sandbox/SandboxService.h"
 
 namespace Sdk {
@@ -30,7 +33,9 @@ private:
 
     void FinishLoad();
     void Open(const std::string& placement);
-    void PostReward(const AdInfo& info);
+    void CloseByPerson();
+    void Close();
+    void PostReward(double delay);
 
     SandboxAdMediationSdk& mediation_;
     const SandboxConfig::AdFormat& config_;
@@ -39,6 +44,7 @@ private:
     SandboxService service_;
     AdInfo info_;
     State state_ = State::Empty;
+    double openedAt_ = 0;
 };
 
 }  // namespace Sdk

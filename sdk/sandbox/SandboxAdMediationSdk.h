@@ -8,6 +8,7 @@
 
 #include "sdk/AdMediationSdk.h"
 #include "sdk/sandbox/SandboxConfig.h"
+#include "sdk/sandbox/SandboxPerson.h"
 #include "sdk/sandbox/SandboxRandom.h"
 #include "sdk/sandbox/SandboxService.h"
 
@@ -44,6 +45,9 @@ public:
     SandboxHost& host() { return host_; }
     Journal& journal() { return journal_; }
     const SandboxService& service() const { return service_; }
+    // The person at the screen, or null headless (see SandboxPerson).
+    SandboxPerson* person() const { return person_; }
+    void SetPerson(SandboxPerson* person) { person_ = person; }
     // Draws how a load of `format` ends: an error, or none when an ad was found.
     std::optional<AdError> DrawLoadOutcome(const SandboxConfig::AdFormat& format);
 
@@ -53,6 +57,7 @@ private:
     SandboxHost& host_;
     Journal& journal_;
     SandboxService service_;
+    SandboxPerson* person_ = nullptr;
     bool initRequested_ = false;
     bool started_ = false;
 };

@@ -14,6 +14,7 @@ SandboxBannerAd::SandboxBannerAd(SandboxAdMediationSdk& mediation, const std::st
       service_("banner", mediation.host(), mediation.journal(), mediation.service()),
       info_{adUnitId, "banner", mediation.config().adNetwork, config_.revenuePerImpression},
       placement_(options.placementName.value_or("Default")),
+      size_(options.size),
       visible_(options.displayOnLoad) {}
 
 void SandboxBannerAd::LoadAd() {
@@ -44,6 +45,7 @@ void SandboxBannerAd::ShowAd() {
 void SandboxBannerAd::HideAd() {
     service_.Record("HideAd");
     visible_ = false;
+    if (SandboxPerson* person = mediation_.person()) person->ShowBanner(false, size_);
 }
 
 void SandboxBannerAd::Display() {
@@ -55,7 +57,9 @@ void SandboxBannerAd::Display() {
         });
         return;
     }
-    const bool clicked = mediation_.random().Chance(config_.clickRate);
+    SandboxPerson* person = mediation_.person();
+    const bool clicked = !person && mediation_.random().Chance(config_.clickRate);
+    if (person) person->ShowBanner(true, size_);
     service_.After(0, [this] { OnAdDisplayed.Raise(info_); });
     service_.After(0, [this] {
         mediation_.OnImpressionDataReady.Raise(

@@ -1,5 +1,6 @@
 // A sandbox banner for one ad unit: it loads like the other formats and, while not hidden, is
 // displayed (and pays one impression) each time it has loaded or is shown again after a hide.
+// A person at the screen sees it appear and go away.
 #pragma once
 
 #include "sdk/BannerAd.h"
@@ -26,6 +27,7 @@ private:
     SandboxService service_;
     AdInfo info_;
     std::string placement_;
+    BannerSize size_;
     bool visible_;
     bool loading_ = false;
     bool loaded_ = false;

@@ -26,6 +26,18 @@ void SandboxConsentSdk::LoadAndShowConsentFormIfRequired(Completion onComplete) 
         service_.After(0, [onComplete = std::move(onComplete)] { onComplete(std::nullopt); });
         return;
     }
+    if (person_ && !config_.formError) {
+        service_.After(0, [this, onComplete = std::move(onComplete)] {
+            person_->ShowConsentForm([this, onComplete](bool accepted) {
+                service_.After(0, [this, onComplete, accepted] {
+                    status_ = ConsentStatus::Obtained;
+                    accepted_ = accepted;
+                    onComplete(std::nullopt);
+                });
+            });
+        });
+        return;
+    }
     service_.After(config_.formLatency, [this, onComplete = std::move(onComplete)] {
         if (config_.formError) {
             onComplete(config_.formError);

@@ -12,6 +12,11 @@ SandboxServices::SandboxServices(const SandboxConfig& config, SandboxHost& host,
       social_(config.social, host, journal),
       platform_(config.platform, config.device, host, journal) {}
 
+void SandboxServices::SetPerson(SandboxPerson* person) {
+    consent_.SetPerson(person);
+    adMediation_.SetPerson(person);
+}
+
 OutsideServices SandboxServices::services() {
     return {&consent_,     &adMediation_, &adQuality_, &productAnalytics_,
             &attribution_, &social_,      &platform_};

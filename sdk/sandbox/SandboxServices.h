@@ -30,6 +30,9 @@ public:
     // The interfaces, for the services layer.
     OutsideServices services();
 
+    // Puts a person at the screen (null: the scripted answers again); see SandboxPerson.
+    void SetPerson(SandboxPerson* person);
+
     SandboxConsentSdk& consent() { return consent_; }
     SandboxAdMediationSdk& adMediation() { return adMediation_; }
     SandboxAdQualitySdk& adQuality() { return adQuality_; }

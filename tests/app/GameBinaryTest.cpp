@@ -89,6 +89,8 @@ TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
         {"--data-dir ''", "--data-dir: must not be empty"},
         {"--assets ''", "--assets: must not be empty"},
         {"--seconds ten", "--seconds"},
+        {"--sandbox nope", "There is no sandbox profile 'nope'"},
+        {"--sandbox ''", "--sandbox: must not be empty"},
     };
     for (const auto& c : cases) {
         // Game() gives a data folder first; an empty one given after it is still refused.

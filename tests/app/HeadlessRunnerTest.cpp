@@ -1,6 +1,8 @@
 // The headless runner as a person at the command line sees it: its output and exit codes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +50,37 @@ TEST_F(HeadlessRunnerTest, ADataFolderThatCannotBeMadeEndsTheRunWithItsOwnCode) 
     EXPECT_EQ(Run(options), HeadlessRunner::NO_DATA_FOLDER);
     EXPECT_NE(err.str().find((folder / "taken" / "farm").string()), std::string::npos);
     EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(HeadlessRunnerTest, ARunWhoseChangesCouldNotBeSavedEndsWithItsOwnCode) {
+    fs::create_directories(folder / "save.db" / "in the way");
+    Options options;
+    options.headless = true;
+    options.seconds = 1.0f;
+    options.dataDir = folder;
+    EXPECT_EQ(Run(options), HeadlessRunner::UNSAVED_CHANGES);
+    EXPECT_NE(err.str().find(" changes could not be saved to " + (folder / "save.db").string()),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(fs::is_directory(folder / "save.db" / "in the way"));
+}
+
+TEST_F(HeadlessRunnerTest, ARunWhoseCommitsFailDuringPlayEndsWithItsOwnCode) {
+    Options options;
+    options.headless = true;
+    options.seconds = 10.0f;
+    options.dataDir = folder;
+    ASSERT_EQ(Run(options), HeadlessRunner::OK);
+    // Another program takes the store's write lock and keeps it through the next run.
+    sqlite3* other = nullptr;
+    sqlite3_open((folder / "save.db").c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    err.str("");
+    EXPECT_EQ(Run(options), HeadlessRunner::UNSAVED_CHANGES);
+    EXPECT_NE(err.str().find(" changes could not be saved"), std::string::npos) << err.str();
+    EXPECT_GT(std::atoi(err.str().c_str()), 0) << err.str();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 TEST_F(HeadlessRunnerTest, ABrokenFarmEndsTheRunWithItsOwnCodeAfterTheErrorLine) {

@@ -109,6 +109,11 @@ TEST_F(AmbientMotionTest, TheSirenFlashesItsOwnCopyOfTheLightMaterial) {
     EXPECT_EQ(other->ColorOf(1), yellow);
     EXPECT_EQ(light->mainColor, yellow);
     EXPECT_EQ(siren->ColorOf(0), glm::vec4(1, 1, 1, 1));
+
+    // A siren whose renderer is taken away stops flashing instead of painting a freed light.
+    world.Destroy(*siren);
+    Seconds(2.0f);
+    EXPECT_EQ(world.Find("Siren")->GetComponent<MeshRenderer>(), nullptr);
 }
 
 TEST_F(AmbientMotionTest, AnEffectRemovesItselfAfterItsTime) {

@@ -65,6 +65,7 @@ TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
         {"/player/minimumJoystick", 1, "player.minimumJoystick must be below 1"},
         {"/products/money/size", {1, 0, 1}, "products.money.size must hold 3 numbers above 0"},
         {"/hayProducer/maxProdcut", 3, "hayProducer.maxProdcut is not a field"},
+        {"/startMoney", nullptr, "startMoney must be a whole number"},
         {"/truck/trigger", nullptr, "truck.trigger must be a list of 2 numbers"},
         // Counts stop at what the game can hold: a huge one would exhaust memory or hang.
         {"/player/characters", 2147483647, "player.characters must be at most 8"},
@@ -75,6 +76,29 @@ TEST(FarmLayout, EachWrongValueIsNamedByItsField) {
         {"/milkPackStation/max", 2147483647, "milkPackStation.max must be at most 100000"},
         {"/hayProducer/pos", std::vector<std::vector<int>>(65, {0, 0, 0}),
          "hayProducer.pos must be a list of at most 64 points"},
+        // The farm's growth: pay-in areas, fences, upgrades, the hiring post and props.
+        {"/milkCrateStation/payIn/price", -5, "milkCrateStation.payIn.price must be at least 0"},
+        {"/milkCrateStation/payIn/id", "Worker",
+         "milkCrateStation.payIn.id \"Worker\" is a key the game keeps for itself"},
+        {"/milkPackStation/payIn/id", "CrateBarn",
+         "milkPackStation.payIn.id \"CrateBarn\" is already the key of another station"},
+        {"/moreLines/0/hayProducer/payIn/id", "Start",
+         "moreLines[0].hayProducer.payIn.id \"Start\" is already the key"},
+        {"/fences/0/size", {0, 1}, "fences[0].size must hold 2 numbers above 0"},
+        {"/upgrades/0/kind", "hay", "upgrades[0].kind must be \"Hay\" or \"Money\""},
+        {"/hiringPost/workers/0/hireAfter",
+         {"Start", "CrateBarn"},
+         "hiringPost.workers[0].hireAfter must be a list of 3 texts"},
+        {"/hiringPost/workers/0/hireAfter/2", "SouthFence",
+         "hiringPost.workers[0].hireAfter \"SouthFence\" is not the id of a station's pay-in"},
+        {"/hiringPost/workers/0/dwell",
+         {3, 1},
+         "hiringPost.workers[0].dwell must give the shorter pause first"},
+        {"/hiringPost/workers/0/route", std::vector<std::vector<int>>(33, {0, 0, 0}),
+         "hiringPost.workers[0].route must be a list of at most 32 points"},
+        {"/hiringPost/workers", std::vector<nlohmann::json>(9, nlohmann::json::object()),
+         "hiringPost.workers must be a list of at most 8 objects"},
+        {"/props/0/kind", "castle", "props[0].kind must be"},
     };
     for (const auto& c : cases) {
         nlohmann::json document = Shipped();
@@ -109,6 +133,11 @@ TEST(FarmLayout, AMissingFieldAndABrokenFileAreNamed) {
         "farm.json: is not valid JSON: line 3, column 14: syntax error while parsing "
         "object separator - unexpected '{'; expected ':'");
     EXPECT_EQ(FarmLayout::Parse("[1]", "farm.json").error, "farm.json: must hold one JSON object");
+    document = Shipped();
+    document[std::string(5000, 'k')] = 1;
+    EXPECT_EQ(FarmLayout::Parse(document.dump(), "farm.json").error,
+              "farm.json: " + std::string(40, 'k') +
+                  "... (5000 characters) is not a field of this object");
     EXPECT_EQ(FarmLayout::Load("/nonexistent/farm.json").error,
               "/nonexistent/farm.json: cannot be read");
 }

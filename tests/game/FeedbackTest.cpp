@@ -1,6 +1,7 @@
 // Sound gaps and the taps that ride on them, the vibration toggle, and the character choice.
 #include "engine/ui/Image.h"
 #include "game/feedback/CharacterSelect.h"
+#include "game/feedback/SoundOnOff.h"
 #include "game/feedback/VibrationOnOff.h"
 #include "game/flow/SaveKeys.h"
 #include "tests/game/GameTest.h"
@@ -175,6 +176,44 @@ TEST_F(SoundControlTest, AOneShotNeedsMoreThanItsGapAndItsTapMoreThanATapsGap) {
         EXPECT_EQ(sounds().played().size(), c.plays ? 1u : 0u);
         EXPECT_EQ(taps().requests().size(), c.taps ? 1u : 0u);
         sound.gameObject().SetActive(false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, TheSoundTogglePressFlipsTheSavedSwitchAndTheSoundPlayerHearsItAtOnce) {
+    const glm::vec4 white(1.0f), black(0, 0, 0, 1);
+    const struct {
+        const char* saved;  // null: absent
+        const char* stored;
+        glm::vec4 tint;
+    } cases[] = {
+        {nullptr, "Off", black},  // first: the store is fresh
+        {"On", "Off", black},
+        {"Off", "On", white},
+        {"maybe", "On", white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved ? c.saved : "absent");
+        if (c.saved) world.store().SetString(SaveKeys::SOUND_STATUS, c.saved);
+        SoundControl& sound = MakeSound();
+        Image* image = nullptr;
+        SoundOnOff* toggle = nullptr;
+        world.Build([&] {
+            GameObject& object = world.CreateObject("SoundToggle");
+            image = &object.AddComponent<Image>();
+            toggle = &object.AddComponent<SoundOnOff>();
+            toggle->sound = sound;
+        });
+        toggle->SoundStatusChange();
+        EXPECT_EQ(world.store().GetString(SaveKeys::SOUND_STATUS), c.stored);
+        EXPECT_EQ(image->color, c.tint);
+        world.Step(1.0f);
+        sounds().Clear();
+        sound.CollectPlay();
+        EXPECT_EQ(sounds().played().size(), c.tint == white ? 1u : 0u);
     }
 }
 

@@ -155,4 +155,21 @@ TEST_F(MoneyManagerTest, APaymentShowsTheNewBalanceAtOnce) {
     }
 }
 
+TEST_F(MoneyManagerTest, APackPriceSavedBelowOneKeepsTheConfiguredPriceWithAWarning) {
+    for (int saved : {0, -3, -2147483647 - 1}) {
+        World run;
+        run.store().SetInt(SaveKeys::PACK_PRICE, saved);
+        MoneyManager* wallet = nullptr;
+        run.Build([&] {
+            wallet = &run.CreateObject("Wallet").AddComponent<MoneyManager>();
+            wallet->packPrice = 2;
+        });
+        Log::Capture capture;
+        run.Step(FRAME);
+        wallet->AddMoney();
+        EXPECT_EQ(wallet->money, 2) << saved;
+        EXPECT_EQ(capture.Matching("Saved pack price").size(), 1u) << saved;
+    }
+}
+
 }  // namespace

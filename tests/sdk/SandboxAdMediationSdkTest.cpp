@@ -177,7 +177,8 @@ TEST_F(SandboxAdMediationTest, AShownInterstitialOpensPaysAndClosesAfterItsOpenT
     EXPECT_TRUE(shows[0].args[0].is_null()) << "no placement name";
 }
 
-TEST_F(SandboxAdMediationTest, AFailedShowKeepsTheLoadedAdAndAShowWithoutAnAdFails) {
+// Shown or failed, a full-screen ad is used up and must be loaded again before it is ready.
+TEST_F(SandboxAdMediationTest, AFailedShowUsesTheAdUpAndAShowWithoutAnAdFails) {
     config.adMediation.interstitial.showFailureRate = 1;
     StartMediation();
     auto ad = sandbox().adMediation().CreateInterstitialAd("unit");
@@ -193,6 +194,24 @@ TEST_F(SandboxAdMediationTest, AFailedShowKeepsTheLoadedAdAndAShowWithoutAnAdFai
               (std::vector<std::string>{"displayFailed", "loaded", "displayFailed"}));
     EXPECT_EQ(listener.errorCodes,
               (std::vector<int>{Mediation::ERROR_NOT_READY, Mediation::ERROR_SHOW_FAILED}));
+    EXPECT_FALSE(ad->IsAdReady());
+    ad->LoadAd();
+    RunUntil(6);
+    EXPECT_TRUE(ad->IsAdReady());
+}
+
+TEST_F(SandboxAdMediationTest, AShownAdIsUsedUpOnceItCloses) {
+    StartMediation();
+    auto ad = sandbox().adMediation().CreateRewardedAd("unit");
+    ad->LoadAd();
+    RunUntil(2);
+    ASSERT_TRUE(ad->IsAdReady());
+    ad->ShowAd();
+    EXPECT_FALSE(ad->IsAdReady()) << "open";
+    RunUntil(20);
+    EXPECT_FALSE(ad->IsAdReady()) << "closed";
+    ad->LoadAd();
+    RunUntil(22);
     EXPECT_TRUE(ad->IsAdReady());
 }
 

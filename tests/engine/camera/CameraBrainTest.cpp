@@ -8,6 +8,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 
 namespace {
 
@@ -151,6 +153,27 @@ TEST_F(CameraBrainTest, AFollowingCameraStandsAtItsTargetAndLooksAtItsLookTarget
     Frames(1);
     EXPECT_EQ(brain.view().position, glm::vec3(0, 0, 0));
     EXPECT_EQ(brain.view().rotation, camera.transform().rotation());
+}
+
+TEST_F(CameraBrainTest, ACameraFollowingAWalkerShowsWhereTheWalkerIsThisFrame) {
+    // The camera comes first, so the brain is made before the navigation.
+    VirtualCamera& camera = MakeCamera("Follow", 0, {0, 0, 0});
+    NavMeshAgent* walker = nullptr;
+    world.Build([&] {
+        world.CreateObject("Ground").AddComponent<NavMeshSurface>().size = {20.0f, 20.0f};
+        GameObject& figure = world.CreateObject("Walker");
+        figure.transform().localPosition = {-5, 0, 0};
+        walker = &figure.AddComponent<NavMeshAgent>();
+    });
+    camera.follow = walker->gameObject();
+    camera.followOffset = {0, 10, -10};
+    walker->SetDestination({5, 0, 0});
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        ASSERT_EQ(brain.view().position, walker->transform().position() + camera.followOffset)
+            << "frame " << i;
+    }
+    EXPECT_GT(walker->transform().position().x, -3.0f);
 }
 
 TEST_F(CameraBrainTest, ACameraLookingStraightDownHasAUsableTurn) {

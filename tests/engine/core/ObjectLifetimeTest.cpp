@@ -43,10 +43,17 @@ TEST_F(LifetimeTest, DestroyingAParentTakesItsChildrenAndADelayWaits) {
     Ref<GameObject> childRef(child);
     GameObject& later = world.CreateObject("Later");
     Ref<GameObject> laterRef(later);
+    // A disabled component hears the end too, so that it can let go of what it listens to.
+    world.Build([&] {
+        Probe& off = child.AddComponent<Probe>();
+        off.record = &record;
+        off.SetEnabled(false);
+    });
     world.Destroy(parent);
     world.Destroy(later, 0.1f);
     world.Step(FRAME);
     EXPECT_FALSE(childRef);
+    EXPECT_THAT(record, ElementsAre("Child.Awake", "Child.OnDestroy"));
     EXPECT_TRUE(laterRef);
     for (int i = 0; i < 3; ++i) world.Step(FRAME);
     EXPECT_TRUE(laterRef) << "0.08 s have passed";
@@ -90,21 +97,41 @@ TEST_F(LifetimeTest, RoutinesWaitGameTimeAndEndWithTheirObject) {
     EXPECT_EQ(deactivated->ticks, 2);
 }
 
-class RealtimeWaiter : public Component {
+// Waits 0.1 s of game time or of unscaled time, from the moment it is asked to.
+class Waiter : public Component {
 public:
-    bool done = false;
-    void Start() override { StartRoutine(Run()); }
+    bool realtime = false;
+    int framesWaited = -1;
+    void Begin() { StartRoutine(Run()); }
     Routine Run() {
-        co_await WaitRealtime{0.1f};
-        done = true;
+        long from = world().time().frameCount;
+        if (realtime)
+            co_await WaitRealtime{0.1f};
+        else
+            co_await Wait{0.1f};
+        framesWaited = static_cast<int>(world().time().frameCount - from);
     }
 };
 
-TEST_F(LifetimeTest, ARealtimeWaitRunsWhileGameTimeStands) {
-    RealtimeWaiter& waiter = world.CreateObject("W").AddComponent<RealtimeWaiter>();
-    world.time().timeScale = 0.0f;
-    for (int i = 0; i < 6; ++i) world.Step(FRAME);
-    EXPECT_TRUE(waiter.done);
+TEST_F(LifetimeTest, EachWaitTakesItsDeadlineFromItsOwnClock) {
+    // After ten frames at half speed game time is 0.1 s behind unscaled time.
+    world.time().timeScale = 0.5f;
+    for (int i = 0; i < 10; ++i) world.Step(FRAME);
+    struct Case {
+        bool realtime;
+        float timeScale;
+        int frames;  // frames until the wait is over
+    };
+    for (Case c : {Case{false, 0.5f, 10}, Case{true, 0.5f, 5}, Case{true, 0.0f, 5}}) {
+        SCOPED_TRACE(std::string(c.realtime ? "realtime" : "game time") + " at scale " +
+                     std::to_string(c.timeScale));
+        world.time().timeScale = c.timeScale;
+        Waiter& waiter = world.CreateObject("Waiter").AddComponent<Waiter>();
+        waiter.realtime = c.realtime;
+        waiter.Begin();
+        for (int i = 0; i < 30 && waiter.framesWaited < 0; ++i) world.Step(FRAME);
+        EXPECT_EQ(waiter.framesWaited, c.frames);
+    }
 }
 
 class FailingRoutine : public Component {
@@ -130,9 +157,9 @@ protected:
         world.scenes().AddScene("First", [this](World& w) {
             ++builds["First"];
             MakeProbe(w, "FirstObject", record);
+            // Marking a child keeps its whole tree.
             GameObject& keeper = w.CreateObject("Keeper");
-            w.CreateObject("KeeperChild", &keeper.transform());
-            w.DontDestroyOnLoad(keeper);
+            w.DontDestroyOnLoad(w.CreateObject("KeeperChild", &keeper.transform()));
         });
         world.scenes().AddScene("Second", [this](World& w) {
             ++builds["Second"];
@@ -164,7 +191,7 @@ TEST_F(SceneTest, ALoadKeepsSurvivorsAndAnnouncesTheNewScene) {
     EXPECT_THAT(record, testing::Contains("FirstObject.OnDestroy"));
 }
 
-TEST_F(SceneTest, RequestsInOneFrameMakeOneLoad) {
+TEST_F(SceneTest, RequestsInOneFrameMakeOneLoadOfTheLastOne) {
     world.scenes().LoadScene(1);
     world.scenes().LoadScene(1);
     world.scenes().LoadScene("Second");
@@ -172,6 +199,19 @@ TEST_F(SceneTest, RequestsInOneFrameMakeOneLoad) {
     world.Step(FRAME);
     EXPECT_EQ(builds["Second"], 1);
     EXPECT_EQ(loaded.size(), 1u);
+
+    world.scenes().LoadScene("Second");
+    world.scenes().LoadScene(0);
+    world.Step(FRAME);
+    EXPECT_EQ(builds["Second"], 1);
+    EXPECT_EQ(builds["First"], 1);
+    EXPECT_EQ(world.scenes().activeSceneName(), "First");
+
+    world.scenes().LoadScene(0);
+    world.scenes().LoadScene("Second");
+    world.Step(FRAME);
+    EXPECT_EQ(builds["First"], 1);
+    EXPECT_EQ(builds["Second"], 2);
 }
 
 TEST_F(SceneTest, AnUnknownSceneIsAnErrorAndNothingLoads) {

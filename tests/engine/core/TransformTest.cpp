@@ -1,6 +1,7 @@
 // Placement through parents, and re-parenting that keeps the world placement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
@@ -48,6 +49,38 @@ TEST(TransformTest, ReparentingKeepsTheWorldPlacementAndTheChildOrder) {
 
     stack.SetParent(&other);  // a loop is refused
     EXPECT_EQ(stack.parent(), nullptr);
+}
+
+void ExpectSameRotation(glm::quat actual, glm::quat expected) {
+    EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, 1e-5f);
+}
+
+TEST(TransformTest, UnderATiltedScaledParentTheWorldPlacementIsKept) {
+    World world;
+    Transform& cart = world.CreateObject("Cart").transform();
+    cart.localPosition = {2, 1, -3};
+    cart.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)) *
+                         glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
+    cart.localScale = {2.0f, 0.5f, 4.0f};
+    Transform& crate = world.CreateObject("Crate").transform();
+    crate.localPosition = {1, 2, 3};
+    crate.localRotation = glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 0, 1));
+    glm::quat facing = crate.localRotation;
+
+    crate.SetParent(&cart);
+    ExpectNear(crate.position(), {1, 2, 3});
+    ExpectNear(crate.lossyScale(), {1, 1, 1});
+    ExpectSameRotation(crate.rotation(), facing);
+
+    glm::quat turned = glm::angleAxis(glm::radians(-20.0f), glm::vec3(0, 1, 0)) *
+                       glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 0, 1));
+    crate.SetRotation(turned);
+    ExpectSameRotation(crate.rotation(), turned);
+
+    crate.SetParent(nullptr);
+    ExpectNear(crate.position(), {1, 2, 3});
+    ExpectNear(crate.localScale, {1, 1, 1});
+    ExpectSameRotation(crate.localRotation, turned);
 }
 
 TEST(TransformTest, ChildrenLeavingInTurnKeepTheOrderOfTheRest) {

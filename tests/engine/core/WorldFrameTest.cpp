@@ -140,6 +140,14 @@ TEST_F(FrameTest, PhysicsStepsFollowGameTime) {
     EXPECT_EQ(std::count(record.begin(), record.end(), "A.FixedUpdate"), 50);
     EXPECT_EQ(std::count(record.begin(), record.end(), "A.Update"), 60);
 
+    // A long frame (a hitch, the app back from the background) counts as the maximum frame
+    // time: a third of a second, 16 steps.
+    record.clear();
+    double before = world.time().time;
+    world.Step(5.0f);
+    EXPECT_EQ(std::count(record.begin(), record.end(), "A.FixedUpdate"), 16);
+    EXPECT_NEAR(world.time().time - before, 1.0 / 3.0, 1e-6);
+
     record.clear();
     world.time().timeScale = 0.0f;
     world.Step(FRAME);
@@ -199,16 +207,17 @@ public:
     }
 };
 
-TEST_F(FrameTest, ABuildWakesComponentsAfterTheirConfigurationIsSet) {
+TEST_F(FrameTest, ABuildWakesComponentsAfterTheirConfigurationIsSetInCreationOrder) {
     ConfiguredProbe* probe = nullptr;
     world.Build([&] {
         probe = &world.CreateObject("A").AddComponent<ConfiguredProbe>();
         probe->capacity = 7;
         probe->record = &record;
+        world.CreateObject("B").AddComponent<Probe>().record = &record;
         EXPECT_TRUE(record.empty());
     });
     EXPECT_EQ(probe->capacityAtAwake, 7);
-    EXPECT_THAT(record, ElementsAre("A.Awake", "A.OnEnable"));
+    EXPECT_THAT(record, ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"));
 }
 
 TEST_F(FrameTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {

@@ -1,5 +1,6 @@
 // A pause makes everything written so far durable before the app goes to the background.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -40,6 +41,27 @@ TEST(WorldStoreTest, APauseReturnsOnceEveryWriteIsOnDisk) {
     auto onDisk = OpenCopyOf(folder / "save.db", folder / "copy.db");
     EXPECT_EQ(onDisk->GetInt("Worker"), 2);
     EXPECT_EQ(onDisk->GetInt("Money"), 1234);
+}
+
+// Another program holding the file's write lock makes the commit wait out the busy time and
+// fail: a pause that only asked for a flush would return before that try has ended.
+TEST(WorldStoreTest, APauseReturnsOnlyOnceTheCommitHasBeenTried) {
+    Log::SetConsole(false);
+    TempFolder folder;
+    World world(SaveStore::OpenFile(folder / "save.db"));
+    sqlite3* other = nullptr;
+    sqlite3_open((folder / "save.db").c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    world.store().SetInt("Worker", 2);
+    world.CreateObject("Wallet").AddComponent<PauseWriter>();
+
+    Log::Capture capture;
+    world.SetApplicationPaused(true);
+
+    EXPECT_TRUE(world.store().SavesFailing());
+    EXPECT_EQ(world.store().UnsavedChanges(), 2u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 }  // namespace

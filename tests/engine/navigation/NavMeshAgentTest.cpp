@@ -117,6 +117,17 @@ TEST_F(NavMeshAgentTest, AnAgentSwitchedOffOrOnAnInactiveObjectStandsStill) {
     }
 }
 
+TEST_F(NavMeshAgentTest, AnAgentPutElsewhereByTheGameWalksOnFromThere) {
+    NavMeshAgent& agent = Agent({-5.0f, 0.0f, 0.0f});
+    agent.SetDestination({5.0f, 0.0f, 0.0f});
+    Frames(10);
+    agent.transform().SetPosition({4.0f, 0.0f, 6.0f});
+    Frames(1);
+    EXPECT_LT(glm::length(At(agent) - glm::vec3(4.0f, 0.0f, 6.0f)), 0.1f) << "not pulled back";
+    EXPECT_LT(WalkUntilThere(agent), 2.5f);
+    EXPECT_NEAR(glm::length(At(agent) - glm::vec3(5.0f, 0.0f, 0.0f)), 0.0f, 0.06f);
+}
+
 // The same scene stepped twice from the start ends in exactly the same places.
 TEST(NavigationRepeatTest, TheSameScenePlaysOutTheSameEveryTime) {
     auto play = [] {

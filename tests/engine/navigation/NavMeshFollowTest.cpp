@@ -36,6 +36,7 @@ TEST_F(NavMeshFollowTest, ABlockerTakenAwayOpensTheShortWayAtItsFrame) {
     };
     for (const Case& c : cases) {
         BoxCollider& wall = Wall({-0.5f, -10.0f}, {0.5f, 6.0f}, c.how);
+        Ref<GameObject> wallObject(wall.gameObject());
         NavMeshAgent& agent = Agent(WEST, c.how);
         agent.SetDestination(EAST);
         Frames(10);
@@ -54,7 +55,7 @@ TEST_F(NavMeshFollowTest, ABlockerTakenAwayOpensTheShortWayAtItsFrame) {
         EXPECT_LT(WalkUntilThere(agent), 2.5f) << c.how << ": the agent takes the short way";
         EXPECT_NEAR(glm::length(At(agent) - EAST), 0.0f, 0.06f) << c.how;
         world.Destroy(agent.gameObject());
-        world.Destroy(wall.gameObject());
+        if (GameObject* left = wallObject.get()) world.Destroy(*left);
         Frames(1);
     }
 }

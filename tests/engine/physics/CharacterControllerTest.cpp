@@ -94,6 +94,34 @@ TEST_F(CharacterControllerTest, EveryKindOfBlockerStopsItAtItsEdge) {
     }
 }
 
+TEST_F(CharacterControllerTest, TheFootprintFollowsTheFiguresWorldScale) {
+    struct Case {
+        const char* what;
+        glm::vec3 scale;        // the figure's own
+        glm::vec3 parentScale;  // its parent's
+    };
+    // A radius of 0.5 scaled 3 times: the figure stops 1.5 short of the wall at x = 1.5.
+    const Case cases[] = {
+        {"x scale", {3, 1, 1}, {1, 1, 1}},
+        {"z scale", {1, 1, 3}, {1, 1, 1}},
+        {"mirrored z scale", {1, 1, -3}, {1, 1, 1}},
+        {"the parent's z scale", {1, 1, 1}, {1, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        World local;
+        GameObject& holder = local.CreateObject("Holder");
+        holder.transform().localScale = c.parentScale;
+        GameObject& figure = local.CreateObject("Player", &holder.transform());
+        figure.transform().localScale = c.scale;
+        auto& mover = figure.AddComponent<CharacterController>();
+        GameObject& blocker = local.CreateObject("Blocker");
+        blocker.transform().localPosition = glm::vec3(2.0f, 0.0f, 0.0f);
+        blocker.AddComponent<BoxCollider>();
+        mover.Move(glm::vec3(3.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(figure.transform().position().x, 0.0f, CLOSE) << c.what;
+    }
+}
+
 TEST_F(CharacterControllerTest, WhatDoesNotBlockIsWalkedThrough) {
     struct Case {
         const char* what;

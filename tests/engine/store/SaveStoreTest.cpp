@@ -14,26 +14,13 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
+#include "tests/engine/store/StoreFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A key's integer as another connection reads it straight from the file.
-std::optional<int> IntInFile(const std::filesystem::path& file, const std::string& key) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM saved_state WHERE key = ?1 AND kind = 0", -1, &select,
-                       nullptr);
-    sqlite3_bind_blob(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<int> value;
-    if (sqlite3_step(select) == SQLITE_ROW) value = sqlite3_column_int(select, 0);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return value;
-}
+using StoreFiles::IntInFile;
 
 class SaveStoreFile : public ::testing::Test {
 protected:
@@ -154,9 +141,33 @@ TEST_F(SaveStoreFile, UnflushedWriteReachesTheFileWithinASecond) {
     EXPECT_EQ(IntInFile(file, "Money"), 90);
 }
 
-TEST_F(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOne) {
-    auto store = SaveStore::OpenFile(file);
-    // Another connection holding the write lock makes the store's commits fail.
+// A store whose folder is missing fails its saves; once the folder is there, a flush makes the
+// writer try at once instead of after its hour-long wait.
+TEST(SaveStoreFlush, WakesTheWriterAtOnce) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "later" / "save.db";
+    SaveStore::Settings settings;
+    settings.commitDelay = std::chrono::hours(1);
+    settings.firstRetry = settings.lastRetry = std::chrono::hours(1);
+    Log::Capture quiet;
+    auto store = SaveStore::OpenFile(file, settings);
+    store->SetInt("TotalViewedRewardedAds", 3);
+    // When the wait returns the writer is back at its own wait, for an hour.
+    store->WaitDurable();
+    ASSERT_TRUE(store->SavesFailing());
+    ASSERT_EQ(store->CommitsTried(), 0u);
+
+    std::filesystem::create_directory(file.parent_path());
+    store->Flush();
+    ASSERT_TRUE(store->WaitForCommitsTried(1, 20s));
+    EXPECT_EQ(IntInFile(file, "TotalViewedRewardedAds"), 3);
+}
+
+// Another connection holding the write lock makes the store's commits fail until it lets go.
+TEST_F(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOneOnly) {
+    SaveStore::Settings settings;
+    settings.busyTimeout = 20ms;
+    auto store = SaveStore::OpenFile(file, settings);
     sqlite3* other = nullptr;
     sqlite3_open(file.c_str(), &other);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -165,21 +176,46 @@ TEST_F(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOne) {
     store->SetInt("Money", 10);
     store->WaitDurable();
     store->SetInt("Worker", 2);
+    store->SetInt("Money", 11);
     store->WaitDurable();
+    EXPECT_TRUE(store->SavesFailing());
+    EXPECT_EQ(store->UnsavedChanges(), 2u);
     const auto errors = capture.Matching("could not save");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].level, Log::Level::Error);
     EXPECT_NE(errors[0].text.find(file.string()), std::string::npos);
     EXPECT_EQ(IntInFile(file, "Money"), std::nullopt);
 
+    // Let go: the next try saves every kept write, even with nothing new to save.
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    store->WaitDurable();
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_EQ(store->UnsavedChanges(), 0u);
+    EXPECT_EQ(IntInFile(file, "Money"), 11);
+    EXPECT_EQ(IntInFile(file, "Worker"), 2);
+
+    // Later commits carry only their own writes: a tool's change of "Money" in the file stays.
+    sqlite3_exec(other, "UPDATE saved_state SET value = 99 WHERE key = CAST('Money' AS BLOB)",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(other);
     store->SetInt("HayLevel", 3);
     store->WaitDurable();
-    EXPECT_TRUE(capture.Contains("is saving again"));
-    EXPECT_EQ(IntInFile(file, "Money"), 10);
-    EXPECT_EQ(IntInFile(file, "Worker"), 2);
     EXPECT_EQ(IntInFile(file, "HayLevel"), 3);
+    EXPECT_EQ(IntInFile(file, "Money"), 99);
+    EXPECT_EQ(capture.Matching("is saving again").size(), 1u);
+}
+
+TEST_F(SaveStoreFile, CheckpointsKeepTheLogSmall) {
+    auto store = SaveStore::OpenFile(file);
+    const std::string text(4000, 'x');
+    std::uintmax_t largestLog = 0;
+    // 400 commits of 16 pages each: 25 MiB through the log.
+    for (int commit = 0; commit < 400; ++commit) {
+        for (int i = 0; i < 16; ++i) store->SetString("area" + std::to_string(i), text);
+        store->WaitDurable();
+        largestLog = std::max(largestLog, std::filesystem::file_size(file.string() + "-wal"));
+    }
+    EXPECT_LT(largestLog, 2u << 20);
 }
 
 // Sets, flushes and waits in a random mix while the writer commits; whatever the batches

@@ -149,6 +149,22 @@ TEST_F(TweensTest, ATweenEndsWithItsTargetWithoutItsCallback) {
     EXPECT_EQ(tweens.runningCount(), 0);
 }
 
+TEST_F(TweensTest, AnInactiveTargetMovesOnAndTheTweenMadeLastWritesLast) {
+    // A product put away inactive still lands, and its callback comes.
+    bool landed = false;
+    tweens.LocalJump(bale.transform(), {0, 0, 2}, 1.0f, 1, 0.1f).OnComplete([&] { landed = true; });
+    bale.SetActive(false);
+    GameObject& pack = world.CreateObject("Pack");
+    tweens.Scale(pack.transform(), glm::vec3(2.0f), 0.1f).SetEase(Ease::Linear);
+    tweens.Scale(pack.transform(), glm::vec3(3.0f), 0.1f).SetEase(Ease::Linear);
+    Frames(2);  // 0.04 s of the way: the earlier would write 1.4, the later 1.8
+    EXPECT_NEAR(pack.transform().localScale.x, 1.8f, 1e-4f);
+    Frames(5);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(bale.transform().localPosition, glm::vec3(0, 0, 2));
+    EXPECT_EQ(pack.transform().localScale, glm::vec3(3.0f));
+}
+
 TEST_F(TweensTest, ACallbackMayDestroyItsTargetAndStartTheNextTween) {
     GameObject& money = world.CreateObject("Money");
     GameObject& next = world.CreateObject("Next");

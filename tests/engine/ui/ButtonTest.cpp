@@ -49,6 +49,27 @@ TEST(ButtonTest, ATapBetweenTwoFramesClicks) {
     Input::Of(screen.world).SetPointer(false, INSIDE);
     screen.world.Step(0.02f);
     EXPECT_EQ(clicks, 1);
+
+    // Held, then up and down again between two frames: the old press ends in a click first.
+    screen.Down(INSIDE);
+    Input::Of(screen.world).SetPointer(false, INSIDE);
+    Input::Of(screen.world).SetPointer(true, INSIDE);
+    screen.world.Step(0.02f);
+    EXPECT_EQ(clicks, 2);
+    screen.Up(INSIDE);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST(ButtonTest, AMirroredButtonStillTakesTheTap) {
+    for (glm::vec3 scale : {glm::vec3(-1, 1, 1), glm::vec3(1, -1, 1), glm::vec3(-2, -0.5f, 1)}) {
+        UiTestScreen screen;
+        Button& button = screen.Make<Button>("Flipped", CENTRE, {200.0f, 100.0f});
+        button.transform().localScale = scale;
+        int clicks = 0;
+        button.onClick.AddListener([&] { ++clicks; });
+        screen.Tap(CENTRE + glm::vec2(20.0f, 10.0f), CENTRE);
+        EXPECT_EQ(clicks, 1) << scale.x << " " << scale.y;
+    }
 }
 
 TEST(ButtonTest, InactiveHiddenOrCoveredButtonsTakeNoClick) {

@@ -1,6 +1,8 @@
 // The joystick: values from pointer drags, held to length 1, back to 0 on release.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "tests/engine/ui/UiTestScreen.h"
@@ -41,6 +43,21 @@ INSTANTIATE_TEST_SUITE_P(Drags, JoystickDragTest,
                                            DragCase{{-60.0f, 80.0f}, {-0.6f, -0.8f}},
                                            DragCase{{300.0f, 0.0f}, {1.0f, 0.0f}},
                                            DragCase{{300.0f, -400.0f}, {0.6f, 0.8f}}));
+
+TEST_F(JoystickTest, ARadiusBelowAPixelStillGivesFiniteValuesWithinLengthOne) {
+    for (float radius : {0.0f, 0.25f}) {
+        joystick.radius = radius;
+        for (glm::vec2 offset : {glm::vec2(0.0f), glm::vec2(0.5f, 0.0f), glm::vec2(300, -400)}) {
+            screen.Down(PRESS);
+            screen.Drag(PRESS + offset);
+            glm::vec2 values = Values();
+            EXPECT_TRUE(std::isfinite(values.x) && std::isfinite(values.y))
+                << radius << " " << offset.x;
+            EXPECT_LE(glm::length(values), 1.0f + 1e-6f) << radius << " " << offset.x;
+            screen.Up(PRESS + offset);
+        }
+    }
+}
 
 TEST_F(JoystickTest, ReleaseReturnsToZeroAndTheNextPressSetsANewCentre) {
     screen.Down(PRESS);

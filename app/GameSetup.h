@@ -1,0 +1,25 @@
+// What every run of the game prepares before its first frame, with or without a window: the
+// data folder and log, the world on its saved state, the sandbox's outside services, the
+// build list and the first scene.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+#include "app/Options.h"
+
+class World;
+
+namespace GameSetup {
+
+struct Prepared {
+    std::unique_ptr<World> world;  // null when the run cannot start
+    std::filesystem::path dataFolder;
+    int exitCode = 0;  // why it cannot start
+};
+
+// Errors go to `err` as one line each.
+Prepared Prepare(const Options& options, std::ostream& err);
+
+}  // namespace GameSetup

@@ -1,0 +1,318 @@
+#include "frontend/GameWindow.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Joystick.h"
+#include "frontend/FontFile.h"
+#include "frontend/audio/MixerAudioOutput.h"
+#include "frontend/input/WindowHaptics.h"
+#include "frontend/ui/Paint.h"
+#include "services/OutsideServicesSystem.h"
+
+// The world's draw phase calls the window while it lives; the world may outlive it.
+class DrawHook final : public FrameSystem {
+public:
+    GameWindow* window = nullptr;
+    void Run(World&) override {
+        if (window) window->Draw();
+    }
+};
+
+namespace {
+
+constexpr float STICK_DEAD_ZONE = 0.2f;
+constexpr float BASE_FONT_PIXELS = 64.0f;  // at the reference screen's scale
+
+Sdk::SandboxServices& SandboxOf(World& world) {
+    return Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services();
+}
+
+}  // namespace
+
+// [SECTION] opening
+
+glm::u8vec4 FramePixels::At(int x, int y) const {
+    auto i = static_cast<std::size_t>((y * width + x) * 4);
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& options,
+                                             std::string& error) {
+    std::unique_ptr<GameWindow> window(new GameWindow(world));
+    if (!window->Init(options, error)) return nullptr;
+    return window;
+}
+
+bool GameWindow::Init(const WindowOptions& options, std::string& error) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow("Farm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.size.x, options.size.y, flags);
+    if (!window_) {
+        error = std::string("the window could not be made (") + SDL_GetError() + ")";
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+    SDL_GL_GetDrawableSize(window_, &pixels_.x, &pixels_.y);
+    if (!renderer_->Init(error)) return false;
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the game
+    io.LogFilename = nullptr;
+    const float fontPixels = BASE_FONT_PIXELS * ScreenMap::Of(pixels_).scale;
+    if (auto file = FontFile::Find())
+        font_ = io.Fonts->AddFontFromFileTTF(file->string().c_str(), std::max(fontPixels, 16.0f));
+    if (!font_) {
+        Log::Warning("The game's font was not found; texts use Dear ImGui's own small font");
+        font_ = io.Fonts->AddFontDefault();
+    }
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    painter_ = std::make_unique<UiPainter>(font_);
+
+    const double& clock = world_.time().unscaledTime;
+    screens_ = std::make_unique<SandboxScreens>(clock, &SandboxOf(world_).social());
+    SandboxOf(world_).SetPerson(screens_.get());
+    screens_->SetAutopilot(options.screensAutopilot);
+    auto haptics = std::make_unique<WindowHaptics>(clock);
+    haptics_ = haptics.get();
+    Haptics::Of(world_).SetOutput(std::move(haptics));
+    if (auto sound = MixerAudioOutput::Open(options.offscreen))
+        Audio::Of(world_).SetOutput(std::move(sound));
+
+    hook_ = world_.GetSystem<DrawHook>();
+    if (!hook_) hook_ = &world_.AddSystem<DrawHook>(FramePhase::Draw);
+    hook_->window = this;
+    return true;
+}
+
+GameWindow::~GameWindow() {
+    if (hook_) {
+        hook_->window = nullptr;
+        // Hand the world back its headless outputs: they may not outlive the window's.
+        SandboxOf(world_).SetPerson(nullptr);
+        Haptics::Of(world_).SetOutput(std::make_unique<HeadlessHaptics>());
+        Audio::Of(world_).SetOutput(std::make_unique<HeadlessAudioOutput>());
+    }
+    if (painter_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (context_) {
+        renderer_.reset();  // its GL objects go while the context is current
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+// [SECTION] one frame
+
+bool GameWindow::Frame(float deltaTime) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    screens_->Tick();
+    Steer();
+    frameTime_ = deltaTime;
+    if (paused_)
+        Draw();
+    else
+        world_.Step(deltaTime);
+    SDL_GL_SwapWindow(window_);
+    return open_;
+}
+
+void GameWindow::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    // Every component hears it; going out, the store has everything on disk when it returns.
+    world_.SetApplicationPaused(paused);
+}
+
+// [SECTION] input
+
+void GameWindow::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            open_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                SDL_GL_GetDrawableSize(window_, &pixels_.x, &pixels_.y);
+            else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                SetPaused(true);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE) SetPaused(!paused_);
+            if (event.key.keysym.sym == SDLK_F2) screens_->CoverGame();
+            break;
+        case SDL_MOUSEMOTION:
+            Point({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            pointerHeld_ = event.type == SDL_MOUSEBUTTONDOWN;
+            Point({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            if (pointerHeld_ && screens_->covering()) screens_->Press(pointer_);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) {
+                controller_ = SDL_GameControllerOpen(event.cdevice.which);
+                haptics_->SetController(controller_);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ &&
+                event.cdevice.which ==
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_))) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+                haptics_->SetController(nullptr);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// A mouse or finger (SDL turns touches into the mouse) at a point of the window.
+void GameWindow::Point(glm::vec2 windowPoint) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    glm::vec2 toPixels = glm::vec2(pixels_) / glm::max(glm::vec2(width, height), glm::vec2(1.0f));
+    pointer_ = ScreenMap::Of(pixels_).ToReference(windowPoint * toPixels);
+    // The sandbox's screens cover the game: the game sees the finger lifted meanwhile.
+    Input::Of(world_).SetPointer(pointerHeld_ && !screens_->covering() && !paused_, pointer_);
+}
+
+// WASD, the arrow keys and a gamepad's left stick steer the joystick as a finger would.
+void GameWindow::Steer() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    glm::vec2 value{0.0f};
+    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) value.x -= 1.0f;
+    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) value.x += 1.0f;
+    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) value.y += 1.0f;
+    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) value.y -= 1.0f;
+    if (controller_) {
+        glm::vec2 stick{
+            SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+            -SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f};
+        if (glm::length(stick) > STICK_DEAD_ZONE) value += stick;
+    }
+    if (screens_->covering() || paused_) value = glm::vec2(0.0f);
+    for (UiElement* element : DrawList::Of(world_).uiElements())
+        if (auto* joystick = dynamic_cast<Joystick*>(element)) joystick->SetKeys(value);
+}
+
+// [SECTION] drawing
+
+void GameWindow::Draw() {
+    const auto start = std::chrono::steady_clock::now();
+    const float aspect = static_cast<float>(pixels_.x) / static_cast<float>(std::max(pixels_.y, 1));
+    lastCamera_ = camera_.Follow(world_, frameTime_, aspect);
+    renderer_->Draw(world_, lastCamera_, pixels_, paused_ ? 0.0f : frameTime_);
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(pixels_.x), static_cast<float>(pixels_.y));
+    io.DeltaTime = std::max(frameTime_, 1e-4f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const ScreenMap screen = ScreenMap::Of(pixels_);
+    painter_->Draw(world_, list, screen, lastCamera_.projection * lastCamera_.view);
+    DrawOverlays(list, screen);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glFinish();
+    lastDrawMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
+    if (world_.store().SavesFailing()) {
+        // Until a commit succeeds again the player should know that progress may be lost.
+        const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
+        Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale,
+                     Paint::Color(glm::vec4(SAVE_NOTICE_COLOR, 1.0f)), 48.0f * screen.scale);
+        Paint::Text(list, font_, "Progress cannot be saved right now; retrying", at,
+                    40.0f * screen.scale, IM_COL32(255, 255, 255, 255), 860.0f * screen.scale,
+                    false);
+    }
+    screens_->Draw(list, font_, screen);
+    if (float pulse = haptics_->EdgePulse(); pulse > 0.0f) {
+        // No motor to buzz: the screen's edge glows for a moment instead.
+        float width = 18.0f * screen.scale * pulse + 2.0f;
+        list.AddRect(ImVec2(0, 0),
+                     screen.size.x > 0 ? ImVec2(screen.size.x, screen.size.y) : ImVec2(0, 0),
+                     IM_COL32(255, 236, 150, static_cast<int>(200 * pulse)), 0.0f, 0, width);
+    }
+    if (paused_) {
+        list.AddRectFilled(ImVec2(0, 0), ImVec2(screen.size.x, screen.size.y),
+                           IM_COL32(20, 25, 40, 150));
+        Paint::Text(list, font_, "Paused", screen.ToPixels({540.0f, 900.0f}), 120.0f * screen.scale,
+                    IM_COL32(255, 255, 255, 255));
+        Paint::Text(list, font_, "Press Escape to play", screen.ToPixels({540.0f, 1040.0f}),
+                    50.0f * screen.scale, IM_COL32(255, 255, 255, 220));
+    }
+}
+
+// [SECTION] reading pixels
+
+FramePixels GameWindow::Capture() {
+    const float saved = frameTime_;
+    frameTime_ = 0.0f;  // the same instant again: nothing moves
+    Draw();
+    frameTime_ = saved;
+    FramePixels frame{pixels_.x, pixels_.y, {}};
+    std::vector<unsigned char> rows(static_cast<std::size_t>(frame.width * frame.height * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL counts rows from the bottom.
+    frame.rgba.resize(rows.size());
+    const auto stride = static_cast<std::size_t>(frame.width * 4);
+    for (int y = 0; y < frame.height; ++y)
+        std::copy_n(rows.begin() +
+                        static_cast<long>(stride * static_cast<std::size_t>(frame.height - 1 - y)),
+                    stride,
+                    frame.rgba.begin() + static_cast<long>(stride * static_cast<std::size_t>(y)));
+    return frame;
+}
+
+bool GameWindow::SavePng(const std::filesystem::path& file) {
+    FramePixels frame = Capture();
+    if (stbi_write_png(file.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(),
+                       frame.width * 4))
+        return true;
+    Log::Error("The screenshot could not be written to {}", file.string());
+    return false;
+}

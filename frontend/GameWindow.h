@@ -1,0 +1,106 @@
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (portrait 540 x 960 by
+// default, resizable, high-DPI aware, vsync), in which one call of `Frame` is one frame: the
+// person's input, the world's step with the real frame time, the farm and its UI drawn, the
+// frame shown. A notice stays on the screen while the saved state cannot be written. It puts
+// the sound device, the haptics and the sandbox's screens in place of
+// the headless ones while it lives. Offscreen (SDL's offscreen driver) it needs no display.
+//
+// [SECTION] index of GameWindow.cpp: opening; one frame; input; drawing; reading pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/render/FollowCamera.h"
+#include "frontend/render/SceneRenderer.h"
+#include "frontend/ui/SandboxScreens.h"
+#include "frontend/ui/UiPainter.h"
+
+class Joystick;
+class MixerAudioOutput;
+class WindowHaptics;
+class World;
+struct ImFont;
+
+struct WindowOptions {
+    glm::ivec2 size{540, 960};
+    bool offscreen = false;  // SDL's offscreen driver: a GL context without a display
+    // The sandbox's screens answer by themselves (a bot's run): see SandboxScreens.
+    bool screensAutopilot = false;
+};
+
+// One frame's pixels, rows from the top, four bytes (RGBA) per pixel.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    glm::u8vec4 At(int x, int y) const;
+};
+
+class GameWindow {
+public:
+    // The notice shown while the saved state cannot be written: where, in what colour.
+    static constexpr glm::vec2 SAVE_NOTICE_AT{540.0f, 240.0f};
+    static constexpr glm::vec3 SAVE_NOTICE_COLOR{0.82f, 0.18f, 0.16f};
+
+    // Opens the window on `world` (which must outlive it); null with the reason in `error`
+    // when there is no display or no usable GL context.
+    static std::unique_ptr<GameWindow> Open(World& world, const WindowOptions& options,
+                                            std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // One frame of `deltaTime` real seconds. False once the person closed the window.
+    bool Frame(float deltaTime);
+    // Draws the world as it stands (without stepping it), for the step's draw phase and while
+    // the game is paused.
+    void Draw();
+
+    // The frame as drawn now.
+    FramePixels Capture();
+    // Writes the frame as drawn now to a PNG file; false with a log line on failure.
+    bool SavePng(const std::filesystem::path& file);
+
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused);
+    SandboxScreens& screens() { return *screens_; }
+    glm::ivec2 pixelSize() const { return pixels_; }
+    const SceneRenderer& renderer() const { return *renderer_; }
+    // How long the last Draw took on this thread, in milliseconds (GL work included).
+    double lastDrawMilliseconds() const { return lastDrawMs_; }
+
+private:
+    GameWindow(World& world) : world_(world) {}
+    bool Init(const WindowOptions& options, std::string& error);
+    void HandleEvent(const SDL_Event& event);
+    void Point(glm::vec2 windowPoint);
+    void Steer();
+    void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
+
+    World& world_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* controller_ = nullptr;
+    glm::ivec2 pixels_{0};
+    glm::vec2 pointer_{0.0f};  // reference-screen position
+    bool pointerHeld_ = false;
+    bool paused_ = false;
+    bool open_ = true;
+    float frameTime_ = 0.0f;
+    double lastDrawMs_ = 0.0;
+
+    std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
+    FollowCamera camera_;
+    SceneCamera lastCamera_;
+    ImFont* font_ = nullptr;
+    std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<SandboxScreens> screens_;
+    WindowHaptics* haptics_ = nullptr;  // owned by the world's haptics while the window lives
+    class DrawHook* hook_ = nullptr;
+};

@@ -1,0 +1,59 @@
+#include "frontend/audio/MixerAudioOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "frontend/audio/ClipSynth.h"
+
+namespace {
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(ClipSynth::SAMPLE_RATE, AUDIO_S16SYS, 1, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(bool silent) {
+    if (silent) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!OpenDevice()) {
+        Log::Warning("No sound device could be opened ({}); the game plays silently",
+                     SDL_GetError());
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!OpenDevice()) return nullptr;
+    }
+    Mix_AllocateChannels(16);
+    return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput());
+}
+
+MixerAudioOutput::~MixerAudioOutput() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioOutput::ChunkOf(const std::string& name) {
+    auto found = clips_.find(name);
+    if (found == clips_.end()) {
+        Clip clip{ClipSynth::Make(name), nullptr};
+        clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                       static_cast<Uint32>(clip.samples.size() * 2));
+        found = clips_.emplace(name, std::move(clip)).first;
+    }
+    return found->second.chunk;
+}
+
+void MixerAudioOutput::PlayOneShot(const AudioClip& clip, const AudioSource& source) {
+    Mix_Chunk* chunk = ChunkOf(clip.name);
+    if (!chunk || source.mute) return;
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) return;  // every channel busy: the sound is lost, as a one-shot may be
+    Mix_Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    ++played_;
+}

@@ -1,0 +1,17 @@
+#include "frontend/input/WindowHaptics.h"
+
+#include <algorithm>
+
+void WindowHaptics::LightImpact(double) {
+    ++taps_;
+    // A light impact: a brief, soft buzz of the gamepad's motors.
+    if (controller_ && SDL_GameControllerRumble(controller_, 0x3000, 0x5000, 60) == 0) return;
+    pulseStart_ = clock_;
+}
+
+float WindowHaptics::EdgePulse() const {
+    if (pulseStart_ < 0.0) return 0.0f;
+    double age = clock_ - pulseStart_;
+    if (age < 0.0 || age > PULSE_SECONDS) return 0.0f;
+    return static_cast<float>(1.0 - age / PULSE_SECONDS);
+}

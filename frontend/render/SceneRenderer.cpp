@@ -1,0 +1,376 @@
+#include "frontend/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+
+using SolidMeshes::Solid;
+
+constexpr int SHADOW_SIZE = 1024;
+constexpr float SHADOW_REACH = 24.0f;  // metres around the camera's focus that cast shadows
+const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
+constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
+constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
+
+constexpr GLuint POSITION = 0, NORMAL = 1, MODEL = 2, COLOR = 6;
+
+const char* LIT_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+out vec3 vWorld;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // For a turn times a scale, dividing by the squared scale gives the inverse transpose.
+    vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
+                       dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+    vColor = aColor;
+    vLight = uLightViewProjection * world;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* LIT_FRAGMENT = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+in vec3 vWorld;
+uniform sampler2DShadow uShadow;
+uniform vec3 uSunDirection;
+uniform vec3 uSkyColor;
+uniform vec3 uCamera;
+uniform float uTexel;
+layout(location = 0) out vec4 fragColor;
+float Lit(vec3 normal) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
+    float bias = 0.002 + 0.005 * slope;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * uTexel * 0.75,
+                                         p.z - bias));
+    return sum * 0.25;
+}
+void main() {
+    vec3 normal = normalize(vNormal);
+    float sun = max(dot(normal, -uSunDirection), 0.0);
+    float light = sun > 0.0 ? Lit(normal) : 0.0;
+    vec3 sky = vec3(0.80, 0.85, 0.95);
+    vec3 ground = vec3(0.62, 0.56, 0.46);
+    vec3 ambient = mix(ground, sky, normal.y * 0.5 + 0.5) * 0.74;
+    vec3 color = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * 0.5 * sun * light);
+    float haze = clamp((distance(vWorld, uCamera) - 38.0) / 70.0, 0.0, 0.85);
+    fragColor = vec4(mix(color, uSkyColor, haze), vColor.a);
+}
+)";
+
+const char* DEPTH_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) *
+                  vec4(aPosition, 1.0);
+}
+)";
+
+const char* DEPTH_FRAGMENT = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+Solid SolidOf(Mesh mesh) {
+    switch (mesh) {
+        case Mesh::Box:
+            return Solid::Box;
+        case Mesh::Cylinder:
+            return Solid::Cylinder;
+        case Mesh::Sphere:
+            return Solid::Sphere;
+        case Mesh::Capsule:
+            return Solid::Capsule;
+        case Mesh::Cone:
+            return Solid::Cone;
+        case Mesh::Figure:
+        case Mesh::Beacon:
+            break;  // models of several parts
+    }
+    return Solid::Box;
+}
+
+glm::mat4 LightViewProjection(glm::vec3 focus) {
+    glm::vec3 eye = focus - SUN_DIRECTION * 40.0f;
+    glm::mat4 view = glm::lookAt(eye, focus, glm::vec3(0.0f, 0.0f, 1.0f));
+    glm::mat4 projection =
+        glm::ortho(-SHADOW_REACH, SHADOW_REACH, -SHADOW_REACH, SHADOW_REACH, 1.0f, 90.0f);
+    return projection * view;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteVertexArrays(SOLIDS, vertexArrays_.data());
+    glDeleteBuffers(SOLIDS, vertexBuffers_.data());
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!lit_.Build(LIT_VERTEX, LIT_FRAGMENT, error)) return false;
+    if (!depth_.Build(DEPTH_VERTEX, DEPTH_FRAGMENT, error)) return false;
+
+    glGenVertexArrays(SOLIDS, vertexArrays_.data());
+    glGenBuffers(SOLIDS, vertexBuffers_.data());
+    glGenBuffers(1, &instanceBuffer_);
+    for (int s = 0; s < SOLIDS; ++s) {
+        std::vector<SolidMeshes::Vertex> vertices = SolidMeshes::Build(static_cast<Solid>(s));
+        vertexCounts_[s] = static_cast<GLsizei>(vertices.size());
+        glBindVertexArray(vertexArrays_[s]);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[s]);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices.size() * sizeof(SolidMeshes::Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(POSITION);
+        glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
+                              reinterpret_cast<void*>(offsetof(SolidMeshes::Vertex, position)));
+        glEnableVertexAttribArray(NORMAL);
+        glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
+                              reinterpret_cast<void*>(offsetof(SolidMeshes::Vertex, normal)));
+        for (GLuint i = 0; i < 5; ++i) {
+            glEnableVertexAttribArray(MODEL + i);
+            glVertexAttribDivisor(MODEL + i, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) error = "the shadow map's framebuffer is not complete";
+    return complete;
+}
+
+void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 size,
+                         float deltaTime) {
+    time_ += deltaTime;
+    drawCalls_ = 0;
+    Gather(world, deltaTime);
+    Upload();
+    const glm::mat4 light = LightViewProjection(camera.focus);
+    DrawShadows(light);
+    DrawLit(camera, light, size);
+}
+
+void SceneRenderer::Gather(World& world, float deltaTime) {
+    for (Batch& batch : batches_) {
+        batch.casting.clear();
+        batch.plain.clear();
+        batch.clear.clear();
+    }
+    for (MeshRenderer* renderer : DrawList::Of(world).meshRenderers())
+        AddModel(*renderer, deltaTime);
+}
+
+void SceneRenderer::AddModel(MeshRenderer& renderer, float deltaTime) {
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    if (renderer.mesh == Mesh::Figure) {
+        AddFigure(renderer, model, deltaTime);
+        return;
+    }
+    if (renderer.mesh == Mesh::Beacon) {
+        // A short base under a dome that fills the rest of the unit's height.
+        const glm::mat4 base =
+            glm::scale(glm::translate(model, {0.0f, -0.35f, 0.0f}), {1.0f, 0.3f, 1.0f});
+        const glm::mat4 dome =
+            glm::scale(glm::translate(model, {0.0f, 0.05f, 0.0f}), glm::vec3(0.8f));
+        Add(Solid::Cylinder, base, renderer.ColorOf(0), renderer.castShadows);
+        Add(Solid::Sphere, dome, renderer.ColorOf(1), renderer.castShadows);
+        return;
+    }
+    Add(SolidOf(renderer.mesh), model, renderer.ColorOf(0), renderer.castShadows);
+}
+
+void SceneRenderer::AddFigure(MeshRenderer& renderer, const glm::mat4& model, float deltaTime) {
+    ObjectState& state = StateOf(renderer);
+    int animationState = 0;
+    if (Animator* animator = state.animator.get()) animationState = animator->GetInteger("AS");
+    const bool walking = animationState == 1 || animationState == 3;
+    // The stride settles back to standing when the figure stops.
+    if (walking)
+        state.walkPhase += deltaTime * STRIDE_SPEED;
+    else
+        state.walkPhase = 0.0f;
+    FigurePose::Pose(animationState, state.walkPhase, time_, figure_);
+    for (const FigurePose::Part& part : figure_) {
+        int material = FigurePose::MaterialOf(part.paint);
+        glm::vec4 color = material < 0 ? glm::vec4(EYE_COLOR, 1.0f) : renderer.ColorOf(material);
+        Add(part.solid, model * part.local, color, renderer.castShadows);
+    }
+}
+
+SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
+    const ObjectHandle handle = renderer.gameObject().handle();
+    if (handle.slot >= objects_.size()) objects_.resize(handle.slot + 1);
+    ObjectState& state = objects_[handle.slot];
+    if (state.generation != handle.generation) {
+        // A new object in this slot: look its animator up once.
+        state =
+            ObjectState{handle.generation, 0.0f, Ref<Animator>(renderer.GetComponent<Animator>())};
+    }
+    return state;
+}
+
+void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts) {
+    Batch& batch = batches_[static_cast<int>(solid)];
+    if (color.a < 0.999f)
+        batch.clear.push_back({model, color});
+    else
+        (casts ? batch.casting : batch.plain).push_back({model, color});
+}
+
+void SceneRenderer::Upload() {
+    upload_.clear();
+    // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
+    glFrontFace(GL_CW);
+    for (int s = 0; s < SOLIDS; ++s) {
+        const Batch& batch = batches_[s];
+        castingAt_[s] = upload_.size();
+        upload_.insert(upload_.end(), batch.casting.begin(), batch.casting.end());
+        plainAt_[s] = upload_.size();
+        upload_.insert(upload_.end(), batch.plain.begin(), batch.plain.end());
+        clearAt_[s] = upload_.size();
+        upload_.insert(upload_.end(), batch.clear.begin(), batch.clear.end());
+    }
+    instanceCount_ = static_cast<int>(upload_.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = upload_.size() * sizeof(Instance);
+    if (upload_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(upload_.size() * 2, 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)),
+                     nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+}
+
+// Points a solid's instance attributes at its lists in the instance buffer.
+void SceneRenderer::PointInstances(int solid, std::size_t first) {
+    glBindVertexArray(vertexArrays_[solid]);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(MODEL + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+    glVertexAttribPointer(COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+}
+
+void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map: the lit faces do not shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glUseProgram(depth_.id());
+    glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    for (int s = 0; s < SOLIDS; ++s) {
+        const auto count = static_cast<GLsizei>(batches_[s].casting.size());
+        if (!count) continue;
+        PointInstances(s, castingAt_[s]);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
+        ++drawCalls_;
+    }
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection,
+                            glm::ivec2 size) {
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(SKY_COLOR.r, SKY_COLOR.g, SKY_COLOR.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(lit_.id());
+    const glm::mat4 viewProjection = camera.projection * camera.view;
+    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection));
+    glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(SUN_DIRECTION));
+    glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(SKY_COLOR));
+    glUniform3fv(lit_.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
+    glUniform1f(lit_.Uniform("uTexel"), 1.0f / SHADOW_SIZE);
+    glUniform1i(lit_.Uniform("uShadow"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+
+    // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
+    glFrontFace(GL_CW);
+    for (int s = 0; s < SOLIDS; ++s) {
+        const Batch& batch = batches_[s];
+        const auto count = static_cast<GLsizei>(batch.casting.size() + batch.plain.size());
+        if (!count) continue;
+        PointInstances(s, castingAt_[s]);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
+        ++drawCalls_;
+    }
+    // See-through models last, blended over what is behind them.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (int s = 0; s < SOLIDS; ++s) {
+        const auto count = static_cast<GLsizei>(batches_[s].clear.size());
+        if (!count) continue;
+        PointInstances(s, clearAt_[s]);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}

@@ -1,0 +1,95 @@
+// Draws the models of a world: every enabled MeshRenderer, as instanced batches (one draw call
+// per solid for the opaque models, one more per solid for see-through ones, and the same again
+// for the sun's shadow map), flat shaded with one sun, soft sky and ground light and a haze
+// towards the sky colour in the distance. It keeps its per-object state (a figure's stride,
+// its animator) in arrays indexed by the objects' handles, so drawing calls no game code.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "frontend/render/FigurePose.h"
+#include "frontend/render/ShaderProgram.h"
+#include "frontend/render/SolidMeshes.h"
+
+class Animator;
+class MeshRenderer;
+class World;
+
+// Where the frame is seen from.
+struct SceneCamera {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 focus{0.0f};  // the point on the ground the camera looks at
+};
+
+class SceneRenderer {
+public:
+    static constexpr glm::vec3 SKY_COLOR{0.56f, 0.80f, 0.97f};
+
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Makes the GL objects; false with the reason when the context cannot run the shaders.
+    bool Init(std::string& error);
+    // Draws the world's models into the bound framebuffer of `size` pixels.
+    void Draw(World& world, const SceneCamera& camera, glm::ivec2 size, float deltaTime);
+
+    int drawCalls() const { return drawCalls_; }
+    int instances() const { return instanceCount_; }
+
+private:
+    static constexpr int SOLIDS = static_cast<int>(SolidMeshes::Solid::Count);
+
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    // Three lists per solid: opaque casting shadows, opaque without, see-through.
+    struct Batch {
+        std::vector<Instance> casting, plain, clear;
+    };
+    struct ObjectState {
+        std::uint32_t generation = 0;
+        float walkPhase = 0.0f;
+        Ref<Animator> animator;
+    };
+
+    void Gather(World& world, float deltaTime);
+    void AddModel(MeshRenderer& renderer, float deltaTime);
+    void AddFigure(MeshRenderer& renderer, const glm::mat4& model, float deltaTime);
+    void Add(SolidMeshes::Solid solid, const glm::mat4& model, glm::vec4 color, bool casts);
+    ObjectState& StateOf(MeshRenderer& renderer);
+    void Upload();
+    void PointInstances(int solid, std::size_t first);
+    void DrawShadows(const glm::mat4& lightViewProjection);
+    void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection, glm::ivec2 size);
+
+    ShaderProgram lit_;
+    ShaderProgram depth_;
+    std::array<GLuint, SOLIDS> vertexArrays_{};
+    std::array<GLuint, SOLIDS> vertexBuffers_{};
+    std::array<GLsizei, SOLIDS> vertexCounts_{};
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint shadowTexture_ = 0;
+    GLuint shadowFramebuffer_ = 0;
+
+    std::array<Batch, SOLIDS> batches_;
+    std::vector<Instance> upload_;
+    // Where each solid's lists start in the uploaded buffer.
+    std::array<std::size_t, SOLIDS> castingAt_{}, plainAt_{}, clearAt_{};
+    std::vector<ObjectState> objects_;  // by the object's handle slot
+    FigurePose::Parts figure_{};
+    float time_ = 0.0f;
+    int drawCalls_ = 0;
+    int instanceCount_ = 0;
+};

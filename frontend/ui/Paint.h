@@ -1,0 +1,23 @@
+// Small drawing helpers over Dear ImGui's draw lists, in window pixels: rounded panels with a
+// soft shadow, outlined text centred on a point, simple icons.
+#pragma once
+
+#include <imgui.h>
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+namespace Paint {
+
+ImU32 Color(glm::vec4 rgba);
+ImU32 Color(float r, float g, float b, float a = 1.0f);
+
+// A rounded rectangle from its centre and size, with a darker drop shadow under it.
+void Panel(ImDrawList& list, glm::vec2 centre, glm::vec2 size, ImU32 fill, float rounding,
+           bool shadow = true);
+// Text of `height` pixels centred on `centre`, outlined for reading over the farm; shrunk to
+// fit `maxWidth` when given.
+void Text(ImDrawList& list, ImFont* font, std::string_view text, glm::vec2 centre, float height,
+          ImU32 color, float maxWidth = 0.0f, bool outline = true);
+
+}  // namespace Paint

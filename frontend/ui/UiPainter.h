@@ -1,0 +1,37 @@
+// Draws the engine's UI models with Dear ImGui's draw lists: images (tinted, filled in part,
+// or one of the game's icons by sprite name), sliders (the loading bar), texts on the screen
+// and texts standing in the farm, bare buttons, and the joystick where the finger went down.
+#pragma once
+
+#include <imgui.h>
+
+#include <glm/glm.hpp>
+
+#include "frontend/ui/ScreenMap.h"
+
+class Image;
+class Joystick;
+class Slider;
+class Text;
+class UiElement;
+class World;
+
+class UiPainter {
+public:
+    explicit UiPainter(ImFont* font) : font_(font) {}
+
+    // `viewProjection` places the texts that stand in the farm.
+    void Draw(World& world, ImDrawList& list, const ScreenMap& screen,
+              const glm::mat4& viewProjection);
+
+private:
+    void DrawElement(UiElement& element, ImDrawList& list, const ScreenMap& screen,
+                     const glm::mat4& viewProjection);
+    void DrawImage(const Image& image, ImDrawList& list, const ScreenMap& screen);
+    void DrawSlider(const Slider& slider, ImDrawList& list, const ScreenMap& screen);
+    void DrawText(const Text& text, ImDrawList& list, const ScreenMap& screen,
+                  const glm::mat4& viewProjection);
+    void DrawJoystick(const Joystick& joystick, ImDrawList& list, const ScreenMap& screen);
+
+    ImFont* font_;
+};

@@ -1,0 +1,182 @@
+// What a person sees in the window, read from the pixels: the loading bar, the character
+// choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
+// drag that walks the farmer.
+#include "WindowFixture.h"
+#include "engine/input/Input.h"
+#include "services/OrvaneSDKIronSourceManager.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The loading bar's golden fill, from its top to its bottom colour.
+bool Golden(glm::u8vec4 p) { return p.r > 200 && p.g > 120 && p.g < 235 && p.b < 110; }
+bool White(glm::u8vec4 p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+bool Grass(glm::u8vec4 p) { return p.g > p.r + 25 && p.g > p.b + 40; }
+
+constexpr glm::vec2 BOTTOM_CENTRE{540.0f, 1912.0f};
+
+float BarFill(const FramePixels& frame) {
+    return WindowFixture::Share(frame, {140.0f, 1590.0f}, {940.0f, 1610.0f}, Golden);
+}
+
+}  // namespace
+
+TEST_F(WindowFixture, TheLoadingBarGrows) {
+    Open(true);
+    if (!window) return;
+    Frames(8);
+    const float early = BarFill(Look("loading-early"));
+    Frames(64);
+    const float later = BarFill(Look("loading-later"));
+    EXPECT_GT(early, 0.0f) << "some of the bar is filled after a quarter second";
+    EXPECT_GT(later, early + 0.15f) << "two seconds on, the bar reaches much further";
+}
+
+TEST_F(WindowFixture, TheCharacterChoiceShowsItsCardsAndAClickChoosesThatCharacter) {
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(1)) << "a first run goes to the character choice";
+    Frames(32);  // the camera's glide from the loading scene's view
+    FramePixels frame = Look("character-choice");
+    // Each card's orange frame, half-way along its top edge.
+    for (float x : {180.0f, 540.0f, 900.0f})
+        EXPECT_TRUE(Near(At(frame, {x, 661.0f}), {1.0f, 0.72f, 0.16f}, 60)) << "card at " << x;
+    // The shirts of the three farmers stand on their cards.
+    auto red = [](glm::u8vec4 p) { return p.r > 150 && p.r > p.g + 60 && p.r > p.b + 60; };
+    auto blue = [](glm::u8vec4 p) { return p.b > 150 && p.b > p.r + 60; };
+    EXPECT_GT(Share(frame, {60.0f, 700.0f}, {300.0f, 1200.0f}, red), 0.02f);
+    EXPECT_GT(Share(frame, {420.0f, 700.0f}, {660.0f, 1200.0f}, blue), 0.02f);
+
+    Click({900.0f, 960.0f});
+    EXPECT_EQ(world.store().GetInt(SaveKeys::CHARACTER, -1), 2);
+    EXPECT_TRUE(UntilScene(2, 1.0f)) << "the farm follows the choice";
+}
+
+TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetInt(SaveKeys::TUTORIAL, 1);  // the player's own camera, no tour
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    Frames(16);
+    FramePixels frame = Look("farm");
+    EXPECT_GT(Share(frame, {0.0f, 200.0f}, {1080.0f, 1700.0f}, Grass), 0.3f) << "the ground";
+    // The chosen farmer's red shirt, in the middle third of the screen.
+    auto shirt = [](glm::u8vec4 p) { return p.r > 170 && p.g < 130 && p.b < 130; };
+    EXPECT_GT(Share(frame, {360.0f, 640.0f}, {720.0f, 1280.0f}, shirt), 0.002f) << "the player";
+    // The wallet's white digits at the top centre, and nothing else white up there.
+    EXPECT_GT(Share(frame, {440.0f, 60.0f}, {640.0f, 140.0f}, White), 0.03f) << "the wallet";
+}
+
+TEST_F(WindowFixture, TheBannerShowsAtTheBottomCentre) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    Open(true);
+    if (!window) return;
+    EXPECT_FALSE(Near(At(Look("before-banner"), BOTTOM_CENTRE), SandboxScreens::BANNER_COLOR, 20));
+    ASSERT_TRUE(Until([&] { return window->screens().bannerShown(); }, 10.0f));
+    Frames(1);
+    EXPECT_TRUE(Near(At(Look("banner"), BOTTOM_CENTRE), SandboxScreens::BANNER_COLOR, 20));
+}
+
+TEST_F(WindowFixture, AFirstRunAsksForConsentAndAcceptStartsTheServices) {
+    config.consent.formRequired = true;
+    Open();
+    if (!window) return;
+    ASSERT_TRUE(Until([&] { return window->screens().consentShown(); }, 3.0f));
+    Frames(1);
+    FramePixels form = Look("consent");
+    const glm::vec2 acceptFace = SandboxScreens::ACCEPT.centre - glm::vec2(250.0f, 0.0f);
+    EXPECT_TRUE(Near(At(form, acceptFace), {0.24f, 0.69f, 0.35f}, 20)) << "the accept button";
+    Frames(64);
+    auto& journal = Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().journal();
+    EXPECT_TRUE(journal.Find("productAnalytics", "Initialize").empty()) << "nothing starts before";
+
+    Click(SandboxScreens::ACCEPT.centre);
+    Frames(2);
+    EXPECT_FALSE(window->screens().consentShown());
+    EXPECT_EQ(journal.Find("productAnalytics", "Initialize").size(), 1u);
+    const auto consent = journal.Find("adMediation", "SetConsent");
+    ASSERT_EQ(consent.size(), 1u);
+    EXPECT_EQ(consent[0].args[0], true);
+}
+
+TEST_F(WindowFixture, AnInterstitialCoversTheScreenUntilItsCloseButton) {
+    config.adMediation.interstitial.openDuration = 1.0;
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    auto* ads = Orvane::SDK::OrvaneSDKIronSourceManager::Instance();
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(Until([&] { return ads->IsInterstitialReady(); }, 10.0f));
+    window->screens().SetAutopilot(false);
+    ads->ShowInterstitialAd("test", true);
+    Frames(2);
+    ASSERT_TRUE(window->screens().adShown());
+    FramePixels ad = Look("interstitial");
+    EXPECT_LT(Share(ad, {0.0f, 0.0f}, {1080.0f, 1920.0f}, Grass), 0.01f) << "no farm shows";
+    EXPECT_TRUE(Near(At(ad, {20.0f, 20.0f}), {0.36f, 0.24f, 0.78f}, 30));
+
+    Click(SandboxScreens::CLOSE_AD.centre);
+    EXPECT_TRUE(window->screens().adShown()) << "the close button comes after the countdown";
+    Frames(32);
+    Click(SandboxScreens::CLOSE_AD.centre);
+    Frames(2);
+    EXPECT_FALSE(window->screens().adShown());
+    EXPECT_GT(Share(Look("after-interstitial"), {0.0f, 200.0f}, {1080.0f, 1700.0f}, Grass), 0.3f)
+        << "back on the farm";
+}
+
+TEST_F(WindowFixture, ADragWalksTheFarmer) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetInt(SaveKeys::TUTORIAL, 1);  // no tour holding the farmer still
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    Frames(4);
+    GameObject* player = world.Find("Player");
+    ASSERT_TRUE(player);
+    const glm::vec3 start = player->transform().position();
+    Mouse(SDL_MOUSEBUTTONDOWN, {540.0f, 1500.0f});
+    Frames(1);
+    Mouse(SDL_MOUSEMOTION, {540.0f, 1300.0f});  // up the screen: away from the camera
+    Frames(24);
+    Mouse(SDL_MOUSEBUTTONUP, {540.0f, 1300.0f});
+    Frames(1);
+    const glm::vec3 moved = player->transform().position() - start;
+    EXPECT_GT(moved.z, 1.0f);
+    EXPECT_LT(std::abs(moved.x), 0.5f);
+}
+
+namespace {
+
+TempFolder& Folder() {
+    static TempFolder folder("farm-window");
+    return folder;
+}
+
+// A store whose folder is not there yet: no commit can succeed until it is made.
+class SavesFailingWindow : public WindowFixture {
+protected:
+    SavesFailingWindow() : WindowFixture(SaveStore::OpenFile(Folder() / "not yet" / "save.db")) {}
+};
+
+}  // namespace
+
+TEST_F(SavesFailingWindow, ANoticeStaysUntilACommitSucceeds) {
+    Open(true);
+    if (!window) return;
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().Flush();
+    world.store().WaitDurable();
+    Frames(2);
+    const glm::vec2 notice =
+        GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);  // under the words
+    EXPECT_TRUE(Near(At(Look("saves-failing"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+
+    std::filesystem::create_directory(Folder() / "not yet");
+    world.store().Flush();
+    world.store().WaitDurable();
+    Frames(1);
+    EXPECT_FALSE(Near(At(Look("saves-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+}

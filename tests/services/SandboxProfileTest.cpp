@@ -1,0 +1,123 @@
+// The sandbox profiles a tester picks with --sandbox: each shipped profile loads, each shows
+// its case in the journal as the outside services would see it, and the test bench names the
+// profile that runs.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "engine/platform/Assets.h"
+#include "engine/ui/Text.h"
+#include "services/OrvaneSDKIronSourceManager.h"
+#include "services/ServicesScene.h"
+#include "tests/services/ServicesFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace Orvane::SDK {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SandboxProfileTest : public ServicesFixture {
+protected:
+    // The profile in place before anything uses the services, the services started in the
+    // loading scene, then `seconds` in a scene with ads.
+    void Run(const std::string& profile, double seconds) {
+        ASSERT_EQ(OutsideServicesSystem::InstallSandboxProfile(world(), data.path(), profile),
+                  std::nullopt);
+        sceneBuilders[LOADING] = [](World& world) {
+            ServicesScene::BuildServiceObjects(world, nullptr);
+        };
+        Load(LOADING);
+        RunFor(5);
+        Load(FARM);
+        RunFor(seconds);
+    }
+    std::size_t Count(std::string_view service, std::string_view call) {
+        return Calls(service, call).size();
+    }
+
+    TempFolder data{"farm-profile"};
+};
+
+TEST_F(SandboxProfileTest, EveryProfileInTheAssetsLoads) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Assets::File("sandbox"))) {
+        names.push_back(entry.path().stem().string());
+        EXPECT_NO_THROW(Sdk::SandboxConfig::Load(entry.path())) << entry.path();
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre(
+                           "consent-required", "consent-refused", "no-fill", "slow-fill", "offline",
+                           "mediation-start-failing", "display-failing", "clicks", "flaky"));
+}
+
+TEST_F(SandboxProfileTest, ANameAFileAndTheShippedOneAreFound) {
+    EXPECT_EQ(ServicesSandbox::FindProfile("").file, ServicesSandbox::DefaultConfigFile());
+    EXPECT_EQ(ServicesSandbox::FindProfile("shipped").name, "shipped");
+    EXPECT_EQ(ServicesSandbox::FindProfile("offline").file, Assets::File("sandbox/offline.json"));
+    EXPECT_EQ(ServicesSandbox::FindProfile("/tmp/mine.json").name, "mine");
+    const std::optional<std::string> missing =
+        OutsideServicesSystem::InstallSandboxProfile(world(), data.path(), "offlien");
+    ASSERT_TRUE(missing);
+    EXPECT_THAT(*missing, ::testing::HasSubstr("There is no sandbox profile 'offlien'"));
+    EXPECT_THAT(*missing, ::testing::HasSubstr("the profiles are: shipped, clicks, "));
+    std::ofstream(data / "broken.json") << R"({"consent": {"answer": "maybe"}})";
+    const std::optional<std::string> broken = OutsideServicesSystem::InstallSandboxProfile(
+        world(), data.path(), (data / "broken.json").string());
+    ASSERT_TRUE(broken);
+    EXPECT_THAT(*broken, ::testing::HasSubstr("broken.json: consent.answer must be one of"));
+}
+
+TEST_F(SandboxProfileTest, TheTestBenchNamesTheProfileThatRuns) {
+    ASSERT_EQ(OutsideServicesSystem::InstallSandboxProfile(world(), data.path(), "clicks"),
+              std::nullopt);
+    sceneBuilders[MEADOW] = [](World& world) { ServicesScene::BuildTestScene(world); };
+    Load(MEADOW);
+    GameObject* label = world().Find("SandboxProfile");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<Text>()->text, "SANDBOX: clicks");
+}
+
+TEST_F(SandboxProfileTest, ARefusedConsentStartsTheMediationWithoutConsent) {
+    Run("consent-refused", 10);
+    ASSERT_EQ(Count("adMediation", "SetConsent"), 1u);
+    EXPECT_EQ(Calls("adMediation", "SetConsent")[0].args[0], false);
+}
+
+TEST_F(SandboxProfileTest, OfflineTheConsentUpdateFailsAndEveryLoadIsTriedAgain) {
+    Run("offline", 20);
+    EXPECT_EQ(Count("consent", "CanRequestAds"), 0u);
+    EXPECT_EQ(Calls("adMediation", "SetConsent")[0].args[0], false);
+    EXPECT_GT(Count("interstitial", "LoadAd"), 5u);
+    EXPECT_GT(Count("rewarded", "LoadAd"), 5u);
+}
+
+TEST_F(SandboxProfileTest, WhenTheMediationStartFailsNoRewardedAdOrBannerIsMade) {
+    Run("mediation-start-failing", 20);
+    EXPECT_EQ(Count("adMediation", "Init"), 1u);
+    EXPECT_EQ(Count("adMediation", "CreateRewardedAd"), 0u);
+    EXPECT_EQ(Count("adMediation", "CreateBannerAd"), 0u);
+}
+
+TEST_F(SandboxProfileTest, WithoutFillEveryAdIsLoadedAgainAndNoneIsReady) {
+    Run("no-fill", 20);
+    EXPECT_GT(Count("rewarded", "LoadAd"), 5u);
+    EXPECT_FALSE(OrvaneSDKIronSourceManager::Instance()->IsInterstitialReady());
+}
+
+// A failed display is only logged by the manager, as the ad service's rules have it: the used-up
+// ad is not loaded again.
+TEST_F(SandboxProfileTest, AFailedShowUsesTheAdUpAndTheManagerOnlyLogsIt) {
+    Run("display-failing", 5);
+    OrvaneSDKIronSourceManager& ads = *OrvaneSDKIronSourceManager::Instance();
+    ASSERT_TRUE(ads.IsRewardedAvailable());
+    const std::size_t loads = Count("rewarded", "LoadAd");
+    ads.ShowRewardedAd("Helper", nullptr);
+    Step();
+    EXPECT_FALSE(ads.IsRewardedAvailable()) << "used up";
+    RunFor(2);
+    EXPECT_EQ(Count("rewarded", "LoadAd"), loads) << "no load after a failed display";
+    EXPECT_FALSE(ads.IsRewardedAvailable());
+}
+
+}  // namespace
+}  // namespace Orvane::SDK
