@@ -6,8 +6,8 @@
 #include "engine/store/SaveStore.h"
 #include "engine/text/NumberText.h"
 #include "game/flow/SaveKeys.h"
-#include "services/ServiceKeys.h"
 #include "sdk/journal/Journal.h"
+#include "services/ServiceKeys.h"
 
 FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::string>& areaIds) {
     FarmCounts counts;
