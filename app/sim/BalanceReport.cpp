@@ -74,6 +74,7 @@ Json Timeline(const std::vector<Json>& results) {
         Json p10 = Json::array(), p50 = Json::array(), p90 = Json::array();
         for (std::size_t i = 0; i < points; ++i) {
             std::vector<double> values;
+            values.reserve(results.size());
             for (const Json& r : results) values.push_back(Num(r["timeline"][metric][i]));
             p10.push_back(Quantile(values, 0.1));
             p50.push_back(Quantile(values, 0.5));
@@ -373,8 +374,11 @@ namespace {
 
 void Flatten(const Json& node, const std::string& path, std::string& out) {
     if (node.is_object()) {
-        for (const auto& [key, value] : node.items())
-            Flatten(value, path.empty() ? key : path + "." + key, out);
+        for (const auto& [key, value] : node.items()) {
+            std::string child = path;
+            if (!child.empty()) child += '.';
+            Flatten(value, child += key, out);
+        }
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i)
             Flatten(node[i], path + "[" + std::to_string(i) + "]", out);

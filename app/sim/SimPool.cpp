@@ -52,6 +52,7 @@ bool Spawn(const std::filesystem::path& executable, const SimOptions& options, C
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::vector<std::string> args = ChildArguments(executable, options, child.index);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     int failed =
@@ -118,6 +119,7 @@ Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
             }
         }
         std::vector<pollfd> fds;
+        fds.reserve(running.size());
         for (const Child& child : running) fds.push_back({child.pipe, POLLIN, 0});
         poll(fds.data(), fds.size(), 200);
         for (std::size_t i = 0; i < running.size();) {

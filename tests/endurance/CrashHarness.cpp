@@ -134,6 +134,7 @@ pid_t StartGame(const Settings& settings, int run, double seconds, const fs::pat
                                   "--seed",
                                   std::to_string(settings.seed + run)};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -256,8 +257,8 @@ int main(int argc, char** argv) {
                     found.push_back("the journal shows " + std::to_string(shownAds) +
                                     " interstitials, the store counted " + std::to_string(counted));
                 if (shown != saved)
-                    found.push_back("the game showed the wallet " + shown +
-                                    " at its end, the store holds " + saved);
+                    found.push_back("the game showed the wallet " + shown.append(" at its end, ") +
+                                    "the store holds " + saved);
             }
         }
         for (const std::string& fault : found)

@@ -43,6 +43,18 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
+
 namespace {
 
 struct Settings {
@@ -240,9 +252,10 @@ int main(int argc, char** argv) {
         if (minute > settle) peakKiB = std::max(peakKiB, ResidentKiB());
     }
     // Flat: after the settling time resident memory grows by no more than a twentieth, and
-    // at most 8 MiB (allocator slack), whatever the length of the run.
+    // at most 8 MiB (allocator slack), whatever the length of the run. Under AddressSanitizer
+    // freed memory waits in its quarantine, so there the figures are shown, not judged.
     const long growth = peakKiB - settledKiB;
-    if (growth > std::max(settledKiB / 20, 8192L)) {
+    if (!UNDER_ADDRESS_SANITIZER && growth > std::max(settledKiB / 20, 8192L)) {
         std::cerr << "resident memory grew from " << settledKiB << " KiB to " << peakKiB
                   << " KiB after the settling time\n";
         ++faults;
