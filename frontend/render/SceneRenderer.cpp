@@ -22,6 +22,11 @@ constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
 
 constexpr GLuint POSITION = 0, NORMAL = 1, MODEL = 2, COLOR = 6;
 
+// GL takes an offset into the bound buffer in the place of a pointer.
+const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -158,10 +163,10 @@ bool SceneRenderer::Init(std::string& error) {
                      vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(POSITION);
         glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
-                              reinterpret_cast<void*>(offsetof(SolidMeshes::Vertex, position)));
+                              BufferOffset(offsetof(SolidMeshes::Vertex, position)));
         glEnableVertexAttribArray(NORMAL);
         glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
-                              reinterpret_cast<void*>(offsetof(SolidMeshes::Vertex, normal)));
+                              BufferOffset(offsetof(SolidMeshes::Vertex, normal)));
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(MODEL + i);
             glVertexAttribDivisor(MODEL + i, 1);
@@ -300,9 +305,9 @@ void SceneRenderer::PointInstances(int solid, std::size_t first) {
     const std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(MODEL + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+                              BufferOffset(base + i * sizeof(glm::vec4)));
     glVertexAttribPointer(COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+                          BufferOffset(base + offsetof(Instance, color)));
 }
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {

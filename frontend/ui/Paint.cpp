@@ -1,14 +1,12 @@
 #include "frontend/ui/Paint.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Paint {
 
 ImU32 Color(glm::vec4 rgba) {
-    rgba = glm::clamp(rgba, glm::vec4(0.0f), glm::vec4(1.0f));
-    return IM_COL32(std::lround(rgba.r * 255.0f), std::lround(rgba.g * 255.0f),
-                    std::lround(rgba.b * 255.0f), std::lround(rgba.a * 255.0f));
+    const glm::ivec4 c(glm::round(glm::clamp(rgba, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f));
+    return IM_COL32(c.r, c.g, c.b, c.a);
 }
 
 ImU32 Color(float r, float g, float b, float a) { return Color(glm::vec4(r, g, b, a)); }

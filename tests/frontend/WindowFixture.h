@@ -43,6 +43,16 @@ protected:
         if (!window) GTEST_SKIP() << "No offscreen GL context here: " << problem;
     }
 
+    // The GL driver stays loaded to the end of the process, so that the leak check at exit can
+    // name the driver's own allocations (the suppression file lets them pass).
+    static void KeepGlDriverLoaded() {
+        static const bool once = [] {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }();
+        (void)once;
+    }
+
     void Frames(int count) {
         for (int i = 0; i < count; ++i) window->Frame(FRAME);
     }
