@@ -5,6 +5,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "app/sim/SimCommand.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -44,6 +45,34 @@ int RunGame(int argc, char** argv) {
     bool verbose = false;
     app.add_flag("--verbose", verbose,
                  "Show info lines on the console too (the log file has them)");
+
+    SimOptions sim;
+    int install = -1;
+    CLI::App* simCommand =
+        app.add_subcommand("sim", "Plays many installs headless and writes a balance report");
+    simCommand->add_option("--players", sim.players, "Installs to play")->capture_default_str();
+    simCommand->add_option("--hours", sim.hours, "Game hours each install plays")
+        ->capture_default_str();
+    simCommand->add_option("--sessions", sim.sessions, "Sessions the play is split into")
+        ->capture_default_str();
+    simCommand->add_option("--sandbox", sim.sandbox, "Sandbox profile: a name or a file");
+    simCommand->add_option("--layout", sim.layout, "Farm file to play instead of the shipped one");
+    simCommand->add_option("--seed", sim.seed, "Seed of the installs' tempers and random sources")
+        ->capture_default_str();
+    simCommand->add_option("--out", sim.out, "Folder for the installs and the report")
+        ->capture_default_str();
+    simCommand->add_option("--jobs", sim.jobs, "Installs played at once (0: one per core)");
+    simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")
+        ->capture_default_str();
+    simCommand->add_option("--install", install, "Play only this install (the simulator's own use)")
+        ->group("");
+    std::filesystem::path compareA, compareB, compareOut = ".";
+    CLI::App* compareCommand =
+        simCommand->add_subcommand("compare", "Shows two simulations' reports side by side");
+    compareCommand->add_option("A", compareA, "Folder of the first simulation")->required();
+    compareCommand->add_option("B", compareB, "Folder of the second simulation")->required();
+    compareCommand->add_option("--out", compareOut, "Folder for compare.html")
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -53,6 +82,12 @@ int RunGame(int argc, char** argv) {
     Log::SetConsoleLevel(verbose ? Log::Level::Info : Log::Level::Warning);
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!assetsDir.empty()) options.assetsDir = assetsDir;
+    if (compareCommand->parsed())
+        return SimCommand::Compare(compareA, compareB, compareOut, std::cout, std::cerr);
+    if (simCommand->parsed()) {
+        sim.assets = options.assetsDir;
+        return SimCommand::Run(sim, install, std::cout, std::cerr);
+    }
 
     if (options.headless) return HeadlessRunner::Run(options, std::cout, std::cerr);
     return WindowRunner::Run(options, std::cout, std::cerr);

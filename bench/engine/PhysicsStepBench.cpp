@@ -62,7 +62,7 @@ void BM_FarmFrame(benchmark::State& state) {
     state.counters["per_frame"] = benchmark::Counter(
         1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FarmFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarmFrame)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // One move of a figure that slides along a fence.
 void BM_MoveAlongAFence(benchmark::State& state) {

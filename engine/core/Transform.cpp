@@ -60,8 +60,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_->OnParentChanged();
 }
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition;
+glm::vec3 Transform::PositionUnderParent() const {
     return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition);
 }
 
@@ -74,16 +73,8 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
     localPosition = offset / parent_->lossyScale();
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
-
 void Transform::SetRotation(glm::quat worldRotation) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {

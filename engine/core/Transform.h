@@ -30,11 +30,15 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& ancestor) const;
 
-    glm::vec3 position() const;
+    glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
     void SetPosition(glm::vec3 worldPosition);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        return parent_ ? parent_->rotation() * localRotation : localRotation;
+    }
     void SetRotation(glm::quat worldRotation);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        return parent_ ? parent_->lossyScale() * localScale : localScale;
+    }
     glm::mat4 localToWorldMatrix() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
@@ -46,6 +50,7 @@ private:
     friend class World;
     void DetachFromParent();
     void CloseHoles() const;
+    glm::vec3 PositionUnderParent() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

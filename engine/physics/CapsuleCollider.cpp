@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-void CapsuleCollider::SizeFootprint(glm::vec3 scale) {
-    shape_.m_radius = std::abs(radius) * std::max(scale.x, scale.z);
+bool CapsuleCollider::SizeFootprint(glm::vec3 scale) {
+    float footprintRadius = std::abs(radius) * std::max(scale.x, scale.z);
+    if (footprintRadius == shape_.m_radius) return false;
+    shape_.m_radius = footprintRadius;
+    return true;
 }

@@ -15,7 +15,7 @@ public:
     const b2Shape& footprint() const override { return shape_; }
 
 protected:
-    void SizeFootprint(glm::vec3 scale) override;
+    bool SizeFootprint(glm::vec3 scale) override;
 
 private:
     b2CircleShape shape_;

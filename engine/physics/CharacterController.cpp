@@ -44,8 +44,11 @@ std::optional<Penetration> Overlap(const Collider& blocker, const b2CircleShape&
 
 }  // namespace
 
-void CharacterController::SizeFootprint(glm::vec3 scale) {
-    shape_.m_radius = std::abs(radius) * std::max(scale.x, scale.z);
+bool CharacterController::SizeFootprint(glm::vec3 scale) {
+    float footprintRadius = std::abs(radius) * std::max(scale.x, scale.z);
+    if (footprintRadius == shape_.m_radius) return false;
+    shape_.m_radius = footprintRadius;
+    return true;
 }
 
 void CharacterController::Move(glm::vec3 motion) {
@@ -54,7 +57,7 @@ void CharacterController::Move(glm::vec3 motion) {
     if (!std::isfinite(length) || !std::isfinite(motion.y)) return;
     Physics& physics = Physics::Of(world());
     physics.SyncFootprints();
-    UpdateFootprint();
+    physics.Sync(*this);  // also when it is disabled, and so out of the tree
 
     const b2Vec2 start = placement().p;
     float pieceLength = std::max(0.5f * shape_.m_radius, MIN_PIECE);
@@ -68,7 +71,7 @@ void CharacterController::Move(glm::vec3 motion) {
     }
     transform().SetPosition(transform().position() +
                             glm::vec3(spot.x - start.x, motion.y, spot.y - start.y));
-    UpdateFootprint();
+    physics.Sync(*this);
 }
 
 std::optional<b2Vec2> CharacterController::Clear(b2Vec2 spot, Physics& physics) {

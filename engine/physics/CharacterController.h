@@ -26,7 +26,7 @@ public:
     const b2Shape& footprint() const override { return shape_; }
 
 protected:
-    void SizeFootprint(glm::vec3 scale) override;
+    bool SizeFootprint(glm::vec3 scale) override;
 
 private:
     // The nearest free spot to `spot`, or none when the blockers around it leave no room.

@@ -33,14 +33,25 @@ b2AABB Collider::bounds() const {
     return box;
 }
 
-void Collider::UpdateFootprint() {
+bool Collider::UpdateFootprint() {
     const Transform& placementOf = transform();
+    glm::vec3 position = placementOf.position();
     glm::quat rotation = placementOf.rotation();
     glm::vec3 scale = placementOf.lossyScale();
-    glm::vec3 middle = placementOf.position() + rotation * (scale * center);
+    bool resized = SizeFootprint(glm::abs(scale));
+    if (seen_ && !resized && position == seenPosition_ && rotation == seenRotation_ &&
+        scale == seenScale_ && center == seenCenter_ && isTrigger == seenTrigger_)
+        return false;
+    seen_ = true;
+    seenPosition_ = position;
+    seenRotation_ = rotation;
+    seenScale_ = scale;
+    seenCenter_ = center;
+    seenTrigger_ = isTrigger;
+    glm::vec3 middle = position + rotation * (scale * center);
     placement_.p.Set(middle.x, middle.z);
     placement_.q = GroundRotation(rotation);
-    SizeFootprint(glm::abs(scale));
+    return true;
 }
 
 void Collider::OnEnable() { Physics::Of(world()).Add(*this); }

@@ -8,6 +8,7 @@
 #include <box2d/b2_shape.h>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 
@@ -24,8 +25,9 @@ public:
     const b2Transform& placement() const { return placement_; }
     b2AABB bounds() const;
     // Recomputes the footprint and its placement from the object's world position, turn about
-    // the vertical axis and scale.
-    void UpdateFootprint();
+    // the vertical axis and scale; false when none of them (nor the size, the center or the
+    // trigger flag) changed since the last time, which is the usual case for a fence.
+    bool UpdateFootprint();
 
     void OnEnable() final;
     void OnDisable() final;
@@ -33,11 +35,20 @@ public:
 
 protected:
     Collider() = default;
-    // Sizes the footprint from the object's world scale (each axis as a positive number).
-    virtual void SizeFootprint(glm::vec3 scale) = 0;
+    // Sizes the footprint from the object's world scale (each axis as a positive number);
+    // true when its size changed.
+    virtual bool SizeFootprint(glm::vec3 scale) = 0;
 
 private:
     friend class Physics;
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
-    int proxyId_ = -1;  // in the broad-phase tree while enabled
+    int proxyId_ = -1;    // in the broad-phase tree while enabled
+    bool moved_ = false;  // since the last search for overlaps: its contacts must be found anew
+    // What the footprint was last made from.
+    glm::vec3 seenPosition_{0.0f};
+    glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 seenScale_{0.0f};
+    glm::vec3 seenCenter_{0.0f};
+    bool seenTrigger_ = false;
+    bool seen_ = false;
 };

@@ -7,30 +7,31 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
-// Collects the overlaps of one trigger with the colliders the tree offers.
+// Collects the overlaps of a collider that moved with the colliders the tree offers.
 class Physics::OverlapQuery {
 public:
-    OverlapQuery(const b2DynamicTree& tree, Collider& trigger, std::vector<Contact>& found)
-        : tree_(tree), trigger_(trigger), found_(found) {}
+    OverlapQuery(const b2DynamicTree& tree, Collider& moved, std::vector<Contact>& found)
+        : tree_(tree), moved_(moved), found_(found) {}
 
     bool QueryCallback(int proxyId) {
         auto& other = *static_cast<Collider*>(tree_.GetUserData(proxyId));
-        if (&other.gameObject() == &trigger_.gameObject()) return true;
-        // Two triggers: the older one finds the pair.
-        if (other.isTrigger && Age(other) < Age(trigger_)) return true;
-        if (!b2TestOverlap(&trigger_.footprint(), 0, &other.footprint(), 0, trigger_.placement(),
+        if (&other.gameObject() == &moved_.gameObject()) return true;
+        if (!moved_.isTrigger && !other.isTrigger) return true;
+        // Both moved: the older one finds the pair.
+        if (other.moved_ && Age(other) < Age(moved_)) return true;
+        if (!b2TestOverlap(&moved_.footprint(), 0, &other.footprint(), 0, moved_.placement(),
                            other.placement()))
             return true;
-        if (Age(other) < Age(trigger_))
-            found_.push_back({Ref<Collider>(other), Ref<Collider>(trigger_)});
+        if (Age(other) < Age(moved_))
+            found_.push_back({Ref<Collider>(other), Ref<Collider>(moved_)});
         else
-            found_.push_back({Ref<Collider>(trigger_), Ref<Collider>(other)});
+            found_.push_back({Ref<Collider>(moved_), Ref<Collider>(other)});
         return true;
     }
 
 private:
     const b2DynamicTree& tree_;
-    Collider& trigger_;
+    Collider& moved_;
     std::vector<Contact>& found_;
 };
 
@@ -47,10 +48,15 @@ void Physics::Run(World&) {
 }
 
 void Physics::SyncFootprints() {
-    for (Collider* collider : colliders_) {
-        collider->UpdateFootprint();
-        tree_.MoveProxy(collider->proxyId_, collider->bounds(), b2Vec2(0.0f, 0.0f));
-    }
+    for (Collider* collider : colliders_) Sync(*collider);
+}
+
+void Physics::Sync(Collider& collider) {
+    if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
+    tree_.MoveProxy(collider.proxyId_, collider.bounds(), b2Vec2(0.0f, 0.0f));
+    if (collider.moved_) return;
+    collider.moved_ = true;
+    moved_.push_back(&collider);
 }
 
 void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
@@ -72,6 +78,10 @@ void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
 void Physics::Add(Collider& collider) {
     collider.UpdateFootprint();
     collider.proxyId_ = tree_.CreateProxy(collider.bounds(), &collider);
+    if (!collider.moved_) {
+        collider.moved_ = true;
+        moved_.push_back(&collider);
+    }
     auto place = std::lower_bound(colliders_.begin(), colliders_.end(), &collider,
                                   [](Collider* a, Collider* b) { return Age(*a) < Age(*b); });
     colliders_.insert(place, &collider);
@@ -83,6 +93,8 @@ void Physics::Remove(Collider& collider) {
     tree_.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
     std::erase(colliders_, &collider);
+    if (collider.moved_) std::erase(moved_, &collider);
+    collider.moved_ = false;
     ++changeCount_;
 }
 
@@ -105,12 +117,23 @@ void Physics::Forget(Collider& dying) {
 
 void Physics::FindOverlaps() {
     overlaps_.clear();
-    for (Collider* collider : colliders_) {
-        if (!collider->isTrigger) continue;
-        OverlapQuery query(tree_, *collider, overlaps_);
-        tree_.Query(&query, collider->bounds());
+    // A pair that both stayed as they were still overlaps as it did; a disabled side is out.
+    for (const Contact& contact : contacts_) {
+        Collider* first = contact.first.get();
+        Collider* second = contact.second.get();
+        if (first && second && first->proxyId_ >= 0 && second->proxyId_ >= 0 && !first->moved_ &&
+            !second->moved_)
+            overlaps_.push_back(contact);
     }
+    for (Collider* moved : moved_) FindOverlapsOf(*moved);
+    for (Collider* moved : moved_) moved->moved_ = false;
+    moved_.clear();
     std::sort(overlaps_.begin(), overlaps_.end(), Before);
+}
+
+void Physics::FindOverlapsOf(Collider& moved) {
+    OverlapQuery query(tree_, moved, overlaps_);
+    tree_.Query(&query, moved.bounds());
 }
 
 void Physics::TellContacts() {

@@ -1,7 +1,10 @@
 // The farm's collision on the ground plane. Keeps every enabled collider in a broad-phase tree;
 // after each physics step's FixedUpdate it finds the overlaps of trigger zones and tells every
 // component of both objects when a contact begins, lasts and ends; and it answers the character
-// controller's question of what blocks it.
+// controller's question of what blocks it. Only colliders that moved, turned, changed size or
+// were enabled since the last step are looked up again; a pair of colliders that both stayed
+// as they were keeps its contact, or its lack of one, so that resting colliders cost next to
+// nothing per step.
 //
 // Contact rules:
 // - a pair counts when at least one of its colliders is a trigger, both are enabled on active
@@ -42,6 +45,8 @@ public:
 
     // Brings every enabled collider's footprint up to date with its object's placement.
     void SyncFootprints();
+    // Brings one collider's footprint up to date.
+    void Sync(Collider& collider);
     // Fills `found` with the enabled blocking (non-trigger) colliders whose bounds touch `area`,
     // leaving out those on `self`.
     void FindBlockers(const b2AABB& area, const GameObject& self,
@@ -70,6 +75,7 @@ private:
     void Forget(Collider& dying);
 
     void FindOverlaps();
+    void FindOverlapsOf(Collider& moved);
     void TellContacts();
     void Tell(const Contact& contact, Callback callback, const char* name);
     void Tell(GameObject& target, Collider& other, Callback callback, const char* name);
@@ -79,6 +85,7 @@ private:
     World& world_;
     b2DynamicTree tree_;
     std::vector<Collider*> colliders_;  // enabled, in creation order
+    std::vector<Collider*> moved_;      // enabled ones that moved since the last step
     std::vector<Contact> contacts_;     // as of the last step, sorted by Before
     std::vector<Contact> overlaps_;     // this step's, while they are found
     std::vector<Ref<Collider>> leftBehind_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-void SphereCollider::SizeFootprint(glm::vec3 scale) {
-    shape_.m_radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+bool SphereCollider::SizeFootprint(glm::vec3 scale) {
+    float footprintRadius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    if (footprintRadius == shape_.m_radius) return false;
+    shape_.m_radius = footprintRadius;
+    return true;
 }

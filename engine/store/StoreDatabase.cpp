@@ -293,6 +293,7 @@ bool StoreDatabase::QuickCheck(Problem& problem) {
     sqlite3_finalize(check);
     if (result != SQLITE_ROW) return false;
     if (verdict == "ok") return true;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
     problem = {Fault::Damaged, "it fails its check: " + verdict};
     return false;
 }
@@ -429,6 +430,9 @@ StoreDatabase::Problem StoreDatabase::Failure() const {
     const int system = sqlite3_system_errno(db_);
     if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL) && system != 0)
         text += ": " + std::generic_category().message(system);
+    // Only this SQLite ever writes the store, so a file format it does not know is a damaged
+    // header, not a newer file: left as it is, no session would ever save again.
+    if (code == SQLITE_ERROR && text == "unsupported file format") return {Fault::Damaged, text};
     return {FaultOf(code), text};
 }
 

@@ -102,9 +102,8 @@ TEST(SandboxConfigTest, HostileValuesGiveShortMessagesWithoutExhaustingTheStack)
         {R"({"platform": ")" + huge + R"("})",
          "sandbox.json: platform must be one of \"android\", \"iphone\" (found "
          "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...)"},
-        {R"({")" + huge + R"(": 1})",
-         "sandbox.json: " + std::string(40, 'x') +
-             "... (100000 characters) is not a known field (found 1)"},
+        {R"({")" + huge + R"(": 1})", "sandbox.json: " + std::string(40, 'x') +
+                                          "... (100000 characters) is not a known field (found 1)"},
         {"{\n\"seed\": 1,\n\"consent\": {\"answer\": accept}\n}",
          "sandbox.json: is not valid JSON: line 3, column 23: syntax error while parsing value - "
          "invalid literal; last read: '\"answer\": a'"},

@@ -36,9 +36,10 @@ TEST_F(SettingsTest, AMissingOrMalformedFileIsNamedAndLeavesEverythingEmpty) {
     EXPECT_TRUE(missing.adMediation.androidAppKey.empty());
     const ServicesSettings broken = ServicesSettings::Parse("{ \"adMediation\": ", "broken.json");
     EXPECT_TRUE(broken.eventTokens.LEVEL_STARTED.empty());
-    EXPECT_THAT(Errors(), ::testing::ElementsAre(
-                              ::testing::HasSubstr("/nonexistent/services.json cannot be read"),
-                              ::testing::HasSubstr("broken.json is not valid JSON (line 1, column 18: ")));
+    EXPECT_THAT(Errors(),
+                ::testing::ElementsAre(
+                    ::testing::HasSubstr("/nonexistent/services.json cannot be read"),
+                    ::testing::HasSubstr("broken.json is not valid JSON (line 1, column 18: ")));
 }
 
 TEST_F(SettingsTest, EachFaultyValueIsNamedAndOnlyItFallsBack) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/log/Log.h"
@@ -73,6 +74,62 @@ TEST_F(TriggerContactTest, EnterAndStayOnTheFirstStepStayWhileInsideExitOnLeavin
     for (const Case& step : steps) {
         zone.transform().localPosition.x = step.zoneX;
         EXPECT_EQ(StepAndTake(), step.heard) << "zone at x = " << step.zoneX;
+    }
+}
+
+TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest) {
+    // A ball at rest 1.5 from a zone at rest: only the change named brings them together, and
+    // undoing it parts them again.
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& zone, SphereCollider& ball, bool undo)> change;
+    };
+    const Case cases[] = {
+        {"the ball grows",
+         [](BoxCollider&, SphereCollider& ball, bool undo) { ball.radius = undo ? 0.25f : 0.6f; }},
+        {"the zone grows", [](BoxCollider& zone, SphereCollider&,
+                              bool undo) { zone.size = glm::vec3(undo ? 2.0f : 3.0f); }},
+        {"the zone's object grows",
+         [](BoxCollider& zone, SphereCollider&, bool undo) {
+             zone.transform().localScale = glm::vec3(undo ? 1.0f : 1.5f);
+         }},
+        {"the ball's parent moves",
+         [](BoxCollider&, SphereCollider& ball, bool undo) {
+             ball.transform().parent()->localPosition.x = undo ? 0.0f : -0.5f;
+         }},
+        {"the zone's center moves",
+         [](BoxCollider& zone, SphereCollider&, bool undo) {
+             zone.center = glm::vec3(undo ? 0.0f : 0.5f, 0.0f, 0.0f);
+         }},
+        {"the ball turns trigger",
+         [](BoxCollider& zone, SphereCollider& ball, bool undo) {
+             zone.isTrigger = false;
+             ball.isTrigger = !undo;
+             ball.radius = 0.6f;
+         }},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& zoneObject = local.CreateObject("Zone");
+        auto& zone = zoneObject.AddComponent<BoxCollider>();
+        zone.size = glm::vec3(2.0f);
+        zone.isTrigger = true;
+        zoneObject.AddComponent<ContactProbe>().record = &heard;
+        GameObject& holder = local.CreateObject("Holder");
+        GameObject& ballObject = local.CreateObject("Ball", &holder.transform());
+        ballObject.transform().localPosition = glm::vec3(1.5f, 0.0f, 0.0f);
+        auto& ball = ballObject.AddComponent<SphereCollider>();
+        ball.radius = 0.25f;
+        for (int i = 0; i < 3; ++i) local.Step(STEP);
+        c.change(zone, ball, false);
+        local.Step(STEP);
+        local.Step(STEP);
+        c.change(zone, ball, true);
+        local.Step(STEP);
+        EXPECT_THAT(heard, ElementsAre("Zone.Enter Ball", "Zone.Stay Ball", "Zone.Stay Ball",
+                                       "Zone.Exit Ball"))
+            << c.what;
     }
 }
 

@@ -173,23 +173,38 @@ std::pair<int, int> RecoveredAndLost(const std::string& line) {
     return {recovered, lost};
 }
 
-struct Cut {
-    std::uintmax_t size;
-    // The least number of keys that must be recovered: some leaf page is whole.
+struct Damage {
+    std::string name;
+    std::function<void(const fs::path&)> apply;
+    // The least number of keys that must be recovered: the whole leaf pages left.
     int leastRecovered;
 };
 
-void PrintTo(const Cut& cut, std::ostream* out) { *out << cut.size << " bytes"; }
+// Cuts the file at `size` bytes, inside a page or between two.
+Damage Cut(std::uintmax_t size, int leastRecovered) {
+    return {"Cut" + std::to_string(size),
+            [size](const fs::path& file) { fs::resize_file(file, size); }, leastRecovered};
+}
 
-class SaveStoreCut : public ::testing::TestWithParam<Cut> {};
+// Zeros the third page, the first of the table's leaves: only the later ones can be read.
+void ZeroThirdPage(const fs::path& file) {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(2 * 4096);
+    const std::string zeros(4096, '\0');
+    bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
 
-TEST_P(SaveStoreCut, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class SaveStoreDamaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(SaveStoreDamaged, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
     TempFolder folder;
     const fs::path file = folder / "save.db";
     WriteKeys(file);
-    ASSERT_GT(fs::file_size(file), GetParam().size);
-    fs::resize_file(file, GetParam().size);
-    const std::string cut = ReadFile(file);
+    ASSERT_EQ(fs::file_size(file), 6 * 4096u) << "the layout the cases are made for";
+    GetParam().apply(file);
+    const std::string damaged = ReadFile(file);
 
     Log::Capture capture;
     auto store = SaveStore::OpenFile(file);
@@ -203,7 +218,7 @@ TEST_P(SaveStoreCut, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
     EXPECT_GE(recovered, GetParam().leastRecovered);
     EXPECT_EQ(KeysHeld(*store), recovered);
     ASSERT_EQ(Aside(file).size(), 1u);
-    EXPECT_EQ(ReadFile(Aside(file)[0]), cut);
+    EXPECT_EQ(ReadFile(Aside(file)[0]), damaged);
 
     // The recovered keys are in the fresh file, which opens without a word.
     store.reset();
@@ -213,10 +228,11 @@ TEST_P(SaveStoreCut, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
     EXPECT_TRUE(Errors(capture).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SaveStoreCut,
-                         ::testing::Values(Cut{4097, 0}, Cut{6000, 0}, Cut{8192, 0}, Cut{12000, 0},
-                                           Cut{4 * 4096, 1}, Cut{5 * 4096 + 100, 1}),
-                         [](const auto& info) { return std::to_string(info.param.size); });
+INSTANTIATE_TEST_SUITE_P(Files, SaveStoreDamaged,
+                         ::testing::Values(Cut(4097, 0), Cut(6000, 0), Cut(8192, 0), Cut(12000, 0),
+                                           Cut(4 * 4096, 1), Cut(5 * 4096 + 100, 1),
+                                           Damage{"ZeroedLeaf", ZeroThirdPage, 150}),
+                         [](const auto& info) { return info.param.name; });
 
 void Garbage(const fs::path& file) {
     std::string bytes;

@@ -1,0 +1,28 @@
+// What `farm sim` is asked to do: how many installs to play, for how long, in how many
+// sessions, on which sandbox and farm file, from which seed, and where the report goes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct SimOptions {
+    int players = 100;
+    double hours = 3.0;   // game time of each install, over all its sessions
+    int sessions = 1;     // play is split into this many sessions with a pause between them
+    std::string sandbox;  // a sandbox profile's name or file; empty: the shipped one
+    std::filesystem::path layout;  // a farm file; empty: the shipped one
+    unsigned seed = 1;             // every install's temper and random sources come from it
+    std::filesystem::path out = "sim-out";
+    std::optional<std::filesystem::path> assets;  // --assets of the game, else its own
+    int jobs = 0;                                 // installs played at once; 0: one per core
+    float frameTime = 0.02f;
+
+    // An error in words when a value is out of range, else empty.
+    std::string Check() const;
+    // The farm file and the sandbox file the installs play on (the shipped ones by default).
+    std::filesystem::path LayoutFile() const;
+    std::filesystem::path SandboxFile() const;
+    // Where install `index` keeps its saved state, journal and result.
+    std::filesystem::path InstallFolder(int index) const;
+};

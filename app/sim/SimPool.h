@@ -1,0 +1,32 @@
+// Plays the installs of a simulation in child processes, as many at once as there are cores,
+// and draws a progress bar (installs done, game hours per second, time left) on the terminal.
+//
+// Processes, not threads: the engine keeps a world per thread, but the service singletons'
+// live instances and the log's sinks are shared by the whole process, so two worlds in one
+// process would see each other's ad manager and write into each other's log.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+#include "app/sim/SimOptions.h"
+
+namespace SimPool {
+
+struct Outcome {
+    std::vector<int> failed;  // installs whose process did not end well
+    double gameHours = 0.0;
+    double wallSeconds = 0.0;
+    int jobs = 0;
+};
+
+// Runs `executable sim --install I ...` for every install; `progressOut` gets the bar.
+Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
+            std::ostream& progressOut);
+
+// The child's side: plays install `index` and writes "progress <game seconds>" lines to
+// `out` as it goes. Returns the exit code.
+int PlayChild(const SimOptions& options, int index, std::ostream& out, std::ostream& err);
+
+}  // namespace SimPool
