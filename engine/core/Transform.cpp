@@ -42,9 +42,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a loop
-    glm::vec3 worldPosition = position();
-    glm::quat worldRotation = rotation();
-    glm::vec3 worldScale = lossyScale();
+    Placement world = placement();
     DetachFromParent();
     parent_ = newParent;
     if (newParent) {
@@ -52,16 +50,24 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         newParent->children_.push_back(this);
     }
     if (worldPositionStays) {
-        SetPosition(worldPosition);
-        SetRotation(worldRotation);
+        SetPosition(world.position);
+        SetRotation(world.rotation);
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = worldScale / parentScale;
+        localScale = world.scale / parentScale;
     }
     owner_->OnParentChanged();
 }
 
 glm::vec3 Transform::PositionUnderParent() const {
-    return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition);
+    Placement above = parent_->placement();
+    return above.position + above.rotation * (above.scale * localPosition);
+}
+
+Transform::Placement Transform::placement() const {
+    if (!parent_) return {localPosition, localRotation, localScale};
+    Placement above = parent_->placement();
+    return {above.position + above.rotation * (above.scale * localPosition),
+            above.rotation * localRotation, above.scale * localScale};
 }
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
@@ -69,8 +75,9 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
         localPosition = worldPosition;
         return;
     }
-    glm::vec3 offset = glm::inverse(parent_->rotation()) * (worldPosition - parent_->position());
-    localPosition = offset / parent_->lossyScale();
+    Placement above = parent_->placement();
+    glm::vec3 offset = glm::inverse(above.rotation) * (worldPosition - above.position);
+    localPosition = offset / above.scale;
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {

@@ -10,6 +10,13 @@ class GameObject;
 
 class Transform {
 public:
+    // World position, rotation and scale together, found in one walk up the parents.
+    struct Placement {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -31,6 +38,7 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
+    Placement placement() const;
     void SetPosition(glm::vec3 worldPosition);
     glm::quat rotation() const {
         return parent_ ? parent_->rotation() * localRotation : localRotation;

@@ -56,7 +56,7 @@ void CharacterController::Move(glm::vec3 motion) {
     float length = ground.Length();
     if (!std::isfinite(length) || !std::isfinite(motion.y)) return;
     Physics& physics = Physics::Of(world());
-    physics.SyncFootprints();
+    physics.SyncBlockers();
     physics.Sync(*this);  // also when it is disabled, and so out of the tree
 
     const b2Vec2 start = placement().p;

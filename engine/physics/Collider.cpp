@@ -34,10 +34,7 @@ b2AABB Collider::bounds() const {
 }
 
 bool Collider::UpdateFootprint() {
-    const Transform& placementOf = transform();
-    glm::vec3 position = placementOf.position();
-    glm::quat rotation = placementOf.rotation();
-    glm::vec3 scale = placementOf.lossyScale();
+    auto [position, rotation, scale] = transform().placement();
     bool resized = SizeFootprint(glm::abs(scale));
     if (seen_ && !resized && position == seenPosition_ && rotation == seenRotation_ &&
         scale == seenScale_ && center == seenCenter_ && isTrigger == seenTrigger_)

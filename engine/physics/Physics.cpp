@@ -51,6 +51,11 @@ void Physics::SyncFootprints() {
     for (Collider* collider : colliders_) Sync(*collider);
 }
 
+void Physics::SyncBlockers() {
+    for (Collider* collider : colliders_)
+        if (!collider->isTrigger) Sync(*collider);
+}
+
 void Physics::Sync(Collider& collider) {
     if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
     tree_.MoveProxy(collider.proxyId_, collider.bounds(), b2Vec2(0.0f, 0.0f));

@@ -45,6 +45,9 @@ public:
 
     // Brings every enabled collider's footprint up to date with its object's placement.
     void SyncFootprints();
+    // Brings the footprints of the enabled blocking (non-trigger) colliders up to date: what
+    // FindBlockers needs. Trigger zones wait for the next step, which is when their contacts count.
+    void SyncBlockers();
     // Brings one collider's footprint up to date.
     void Sync(Collider& collider);
     // Fills `found` with the enabled blocking (non-trigger) colliders whose bounds touch `area`,
