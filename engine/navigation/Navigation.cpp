@@ -249,6 +249,7 @@ bool Navigation::Resync(const Physics& physics) {
             blocker.age = wantAge;
             blocker.collider = wanted_[want++];
             blocker.footprint = FootprintOf(*blocker.collider);
+            blocker.seenChanges = blocker.collider->footprintChanges();
             mesh_->Cut(blocker.footprint, blocker.obstacle);
             changed = true;
         } else {
@@ -262,6 +263,9 @@ bool Navigation::Resync(const Physics& physics) {
 }
 
 bool Navigation::Recut(Blocker& blocker) {
+    // The usual case: the footprint is the one looked at last time.
+    if (blocker.collider->footprintChanges() == blocker.seenChanges) return false;
+    blocker.seenChanges = blocker.collider->footprintChanges();
     NavMesh::Footprint now = FootprintOf(*blocker.collider);
     const NavMesh::Footprint& was = blocker.footprint;
     bool moved = now.round != was.round || glm::length(now.centre - was.centre) > MOVED ||

@@ -62,6 +62,7 @@ private:
         Collider* collider = nullptr;
         NavMesh::Footprint footprint;
         NavMesh::Obstacle obstacle;
+        std::uint64_t seenChanges = 0;  // of its collider's footprint, when last looked at
     };
 
     void AddSurface(NavMeshSurface& surface);

@@ -48,6 +48,7 @@ bool Collider::UpdateFootprint() {
     glm::vec3 middle = position + rotation * (scale * center);
     placement_.p.Set(middle.x, middle.z);
     placement_.q = GroundRotation(rotation);
+    ++footprintChanges_;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <box2d/b2_math.h>
 #include <box2d/b2_shape.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +29,9 @@ public:
     // the vertical axis and scale; false when none of them (nor the size, the center or the
     // trigger flag) changed since the last time, which is the usual case for a fence.
     bool UpdateFootprint();
+    // Grows each time UpdateFootprint finds a change, so a user of the footprint (the
+    // navigation mesh) can tell it is as it was without comparing it.
+    std::uint64_t footprintChanges() const { return footprintChanges_; }
 
     void OnEnable() final;
     void OnDisable() final;
@@ -51,4 +55,5 @@ private:
     glm::vec3 seenCenter_{0.0f};
     bool seenTrigger_ = false;
     bool seen_ = false;
+    std::uint64_t footprintChanges_ = 0;
 };
