@@ -31,7 +31,8 @@ constexpr float TURNED = 0.01f;
 
 // The crowd's avoidance keeps an agent its radius off the mesh's edges, on top of the mesh
 // keeping the radius off the blockers: near the end of its walk, which may lie on an edge (a
-// station's side), it steers straight there instead, still kept apart from the others.
+// station's side), it steers straight there instead, still kept apart from the others. An
+// agent standing still has no walk to steer: the search would only nudge it off a nearby edge.
 dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool nearTheEnd) {
     dtCrowdAgentParams params{};
     params.radius = std::max(agent.radius, 0.0f);
@@ -52,7 +53,9 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
            a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
 }
 
+// Near the end of its walk, or standing still.
 bool NearTheEnd(const dtCrowdAgent& walker) {
+    if (walker.targetState == DT_CROWDAGENT_TARGET_NONE) return true;
     return walker.targetState == DT_CROWDAGENT_TARGET_VALID &&
            dtVdist2D(walker.npos, walker.corridor.getTarget()) <
                2.0f * walker.params.radius + ARRIVED;
