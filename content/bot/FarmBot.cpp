@@ -131,8 +131,12 @@ bool FarmBot::Look(World& world) {
 }
 
 glm::vec3 FarmBot::PlaceOf(const GameObject& object) const {
+    if (!(object.handle() == placeSeen_)) {
+        placeSeen_ = object.handle();
+        placeIsFence_ = object.GetComponent<NewAreaOpen>() != nullptr;
+    }
     // A fence's pad lies beside it: its trigger's centre.
-    if (object.GetComponent<NewAreaOpen>())
+    if (placeIsFence_)
         for (BoxCollider* box : object.GetComponents<BoxCollider>())
             if (box->isTrigger) return object.transform().position() + box->center;
     return object.transform().position();
