@@ -11,9 +11,9 @@ struct Options {
     float frameTime = 0.02f;  // headless: the fixed duration of every frame
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assetsDir;  // else found next to the executable
-    std::string scene;    // a scene of the build list to open instead of the first
-    std::string sandbox;  // the sandbox profile: a name in assets/sandbox/ or a file
-    bool bot = false;     // a bot plays (headless, or in the window)
+    std::string scene;                 // a scene of the build list to open instead of the first
+    std::string sandbox;               // the sandbox profile: a name in assets/sandbox/ or a file
+    bool bot = false;                  // a bot plays (headless, or in the window)
     std::filesystem::path screenshot;  // offscreen: the PNG written after `seconds`
     unsigned seed = 1;                 // the random source of the run
 

@@ -91,8 +91,6 @@ constexpr std::array<glm::vec4, 4> SHIRTS{
 constexpr glm::vec4 WORKER_SHIRT{1.0f, 0.78f, 0.15f, 1.0f};
 }  // namespace Palette
 
-const glm::quat NO_TURN{1.0f, 0.0f, 0.0f, 0.0f};
-
 std::shared_ptr<Material> Paint(glm::vec4 color) {
     auto material = std::make_shared<Material>();
     material->mainColor = color;
@@ -515,7 +513,7 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
 // buttons answer `choose` with true (watch the ad) or false (close).
 GameObject& Dialog(World& world, const std::string& name, const std::string& title,
-                   const std::string& offer, std::function<void(bool)> choose) {
+                   const std::string& offer, const std::function<void(bool)>& choose) {
     GameObject& window = world.CreateObject(name);
     window.transform().localScale = glm::vec3(0.0f);
     const glm::vec2 centre{540.0f, 900.0f};
@@ -715,7 +713,7 @@ GameObject& AddCamera(World& world, const std::string& name, GameObject& target,
     VirtualCamera& camera = object.AddComponent<VirtualCamera>();
     camera.priority = priority;
     camera.follow = target;
-    camera.followOffset = {0.0f, 11.0f, -9.0f};
+    camera.followOffset = {0.0f, 17.0f, -13.0f};
     camera.lookAt = target;
     return object;
 }
@@ -737,7 +735,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
         GameObject& camera =
             AddCamera(world, "TourCam" + std::to_string(i), *views[i], i == 0 ? 0 : 20);
         if (i > 0) {
-            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 9.0f, -7.0f};
+            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 12.0f, -9.0f};
             camera.SetActive(false);
         }
         tour.cams.emplace_back(camera);

@@ -43,7 +43,9 @@ Sdk::SandboxServices& SandboxOf(World& world) {
 // [SECTION] opening
 
 glm::u8vec4 FramePixels::At(int x, int y) const {
-    auto i = static_cast<std::size_t>((y * width + x) * 4);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
@@ -294,12 +296,13 @@ FramePixels GameWindow::Capture() {
     Draw();
     frameTime_ = saved;
     FramePixels frame{pixels_.x, pixels_.y, {}};
-    std::vector<unsigned char> rows(static_cast<std::size_t>(frame.width * frame.height * 4));
+    const auto width = static_cast<std::size_t>(frame.width);
+    std::vector<unsigned char> rows(width * static_cast<std::size_t>(frame.height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL counts rows from the bottom.
     frame.rgba.resize(rows.size());
-    const auto stride = static_cast<std::size_t>(frame.width * 4);
+    const std::size_t stride = width * 4;
     for (int y = 0; y < frame.height; ++y)
         std::copy_n(rows.begin() +
                         static_cast<long>(stride * static_cast<std::size_t>(frame.height - 1 - y)),

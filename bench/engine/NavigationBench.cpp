@@ -30,8 +30,9 @@ void BuildFarm(World& world) {
         }
         for (int i = 0; i < 16; ++i) {
             GameObject& building = world.CreateObject("Building");
+            const int row = i / 4;
             building.transform().localPosition = {-16.0f + 10.0f * static_cast<float>(i % 4), 0.0f,
-                                                  -17.0f + 11.0f * static_cast<float>(i / 4)};
+                                                  -17.0f + 11.0f * static_cast<float>(row)};
             building.transform().localRotation =
                 glm::angleAxis(glm::radians(15.0f * static_cast<float>(i % 3)), glm::vec3(0, 1, 0));
             building.AddComponent<BoxCollider>().size = {3.0f, 2.0f, 2.0f};

@@ -56,7 +56,7 @@ void BM_FarmDrawAt540x960(benchmark::State& state) {
     world.scenes().LoadScene(BuildList::FARM);
     // The bot fills the stations, stacks and piles first, headless.
     FarmBot bot;
-    for (int i = 0; i < 30 * 240; ++i) {
+    for (int i = 0; i < 30 * 1200; ++i) {  // twenty minutes of play: areas opened, workers hired
         bot.Act(world);
         world.Step(1.0f / 30.0f);
     }

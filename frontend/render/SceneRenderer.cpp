@@ -22,6 +22,11 @@ constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
 
 constexpr GLuint POSITION = 0, NORMAL = 1, MODEL = 2, COLOR = 6;
 
+// GL takes an offset into the bound buffer in the place of a pointer.
+const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -59,19 +64,14 @@ uniform sampler2DShadow uShadow;
 uniform vec3 uSunDirection;
 uniform vec3 uSkyColor;
 uniform vec3 uCamera;
-uniform float uTexel;
 layout(location = 0) out vec4 fragColor;
 float Lit(vec3 normal) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
     float bias = 0.002 + 0.005 * slope;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            sum += texture(uShadow, vec3(p.xy + vec2(float(x), float(y)) * uTexel * 0.75,
-                                         p.z - bias));
-    return sum * 0.25;
+    // The map's linear comparison filter softens the edge over two texels.
+    return texture(uShadow, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 normal = normalize(vNormal);
@@ -158,10 +158,10 @@ bool SceneRenderer::Init(std::string& error) {
                      vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(POSITION);
         glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
-                              reinterpret_cast<void*>(offsetof(SolidMeshes::Vertex, position)));
+                              BufferOffset(offsetof(SolidMeshes::Vertex, position)));
         glEnableVertexAttribArray(NORMAL);
         glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
-                              reinterpret_cast<void*>(offsetof(SolidMeshes::Vertex, normal)));
+                              BufferOffset(offsetof(SolidMeshes::Vertex, normal)));
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(MODEL + i);
             glVertexAttribDivisor(MODEL + i, 1);
@@ -300,9 +300,9 @@ void SceneRenderer::PointInstances(int solid, std::size_t first) {
     const std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(MODEL + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+                              BufferOffset(base + i * sizeof(glm::vec4)));
     glVertexAttribPointer(COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+                          BufferOffset(base + offsetof(Instance, color)));
 }
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
@@ -343,7 +343,6 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(SUN_DIRECTION));
     glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(SKY_COLOR));
     glUniform3fv(lit_.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
-    glUniform1f(lit_.Uniform("uTexel"), 1.0f / SHADOW_SIZE);
     glUniform1i(lit_.Uniform("uShadow"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

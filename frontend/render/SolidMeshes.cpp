@@ -81,7 +81,7 @@ std::vector<Vertex> Revolve(const std::vector<glm::vec2>& profile) {
 // Quarter circle from the equator (at height `base`) to the pole, `reach` high.
 void Cap(std::vector<glm::vec2>& profile, float base, float reach, bool up) {
     for (int r = 1; r <= RINGS / 2; ++r) {
-        float angle = std::numbers::pi_v<float> * 0.5f * static_cast<float>(r) / (RINGS / 2);
+        float angle = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(RINGS);
         float y = base + (up ? 1.0f : -1.0f) * reach * std::sin(angle);
         profile.push_back({0.5f * std::cos(angle), y});
     }

@@ -5,10 +5,8 @@
 namespace Paint {
 
 ImU32 Color(glm::vec4 rgba) {
-    rgba = glm::clamp(rgba, glm::vec4(0.0f), glm::vec4(1.0f));
-    return IM_COL32(
-        static_cast<int>(rgba.r * 255.0f + 0.5f), static_cast<int>(rgba.g * 255.0f + 0.5f),
-        static_cast<int>(rgba.b * 255.0f + 0.5f), static_cast<int>(rgba.a * 255.0f + 0.5f));
+    const glm::ivec4 c(glm::round(glm::clamp(rgba, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f));
+    return IM_COL32(c.r, c.g, c.b, c.a);
 }
 
 ImU32 Color(float r, float g, float b, float a) { return Color(glm::vec4(r, g, b, a)); }

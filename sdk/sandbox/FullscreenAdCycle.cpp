@@ -51,9 +51,10 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
     }
     state_ = State::Showing;
     if (mediation_.random().Chance(config_.showFailureRate)) {
-        // Like a real network's ad, a failed show uses the ad up: it must be loaded again.
+        // A failed show keeps the ad: the game only logs the failure and loads nothing, so
+        // an ad used up by it would leave that format empty for the rest of the run.
         service_.After(0, [this] {
-            state_ = State::Empty;
+            state_ = State::Ready;
             ad_.OnAdDisplayFailed.Raise(
                 {SandboxAdMediationSdk::ERROR_SHOW_FAILED, "The ad could not be shown."}, info_);
         });

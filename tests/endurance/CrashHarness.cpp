@@ -61,6 +61,11 @@ bool ReadSnapshot(const fs::path& file, Snapshot& snapshot, std::string& failure
     if (!fs::exists(file)) return true;
     StoreDatabase::Problem problem;
     auto database = StoreDatabase::OpenReadOnly(file, {}, problem);
+    // A run killed before its first commit leaves a file with nothing in it yet: no progress
+    // was saved, so none can be lost.
+    if (!database && problem.fault == StoreDatabase::Fault::Unavailable &&
+        problem.text == "the file holds no saved state yet")
+        return true;
     bool read = database && database->ReadAll(
                                 [&](std::string key, SavedValue value) {
                                     snapshot[std::move(key)] = std::move(value);

@@ -31,8 +31,9 @@ protected:
             ASSERT_TRUE(items[n]);
             const Transform& placed = items[n]->transform();
             glm::vec3 at = world ? placed.position() : placed.localPosition;
-            glm::vec3 expected = slots[n % slots.size()] +
-                                 glm::vec3(0, static_cast<float>(n / slots.size()) * yPos, 0);
+            const std::size_t layer = n / slots.size();
+            glm::vec3 expected =
+                slots[n % slots.size()] + glm::vec3(0, static_cast<float>(layer) * yPos, 0);
             EXPECT_NEAR(at.x, expected.x, 1e-4f);
             EXPECT_NEAR(at.y, expected.y, 1e-4f);
             EXPECT_NEAR(at.z, expected.z, 1e-4f);

@@ -68,7 +68,7 @@ protected:
 
     // Steps the world, writing down each change of the camera shown.
     void Watch(float seconds) {
-        int frames = static_cast<int>(seconds / FRAME + 0.5f);
+        const int frames = static_cast<int>(std::lround(seconds / FRAME));
         for (int i = 0; i < frames; ++i) {
             world.Step(FRAME);
             double now = world.time().time;

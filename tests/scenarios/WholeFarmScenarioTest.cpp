@@ -79,7 +79,7 @@ TEST(WholeFarmScenario, AFreshInstallTakesTheTourAlongTheFirstChainAndEndsIt) {
     double lastPackView = -1.0;
     run.PlayUntil(
         [&] {
-            const int tenth = static_cast<int>((world.time().time - start) * 10.0 + 0.5);
+            const int tenth = static_cast<int>(std::lround((world.time().time - start) * 10.0));
             if (auto* move = world.Find(FarmSceneBuilder::PLAYER)->GetComponent<PlayerMove>())
                 frozenAt.emplace(tenth, !move->isEnable);
             int view = ShownView(world);

@@ -177,8 +177,9 @@ TEST_F(SandboxAdMediationTest, AShownInterstitialOpensPaysAndClosesAfterItsOpenT
     EXPECT_TRUE(shows[0].args[0].is_null()) << "no placement name";
 }
 
-// Shown or failed, a full-screen ad is used up and must be loaded again before it is ready.
-TEST_F(SandboxAdMediationTest, AFailedShowUsesTheAdUpAndAShowWithoutAnAdFails) {
+// A shown ad is used up and must be loaded again; a failed show keeps the loaded ad, and a
+// show without an ad fails.
+TEST_F(SandboxAdMediationTest, AFailedShowKeepsTheAdAndAShowWithoutAnAdFails) {
     config.adMediation.interstitial.showFailureRate = 1;
     StartMediation();
     auto ad = sandbox().adMediation().CreateInterstitialAd("unit");
@@ -194,10 +195,7 @@ TEST_F(SandboxAdMediationTest, AFailedShowUsesTheAdUpAndAShowWithoutAnAdFails) {
               (std::vector<std::string>{"displayFailed", "loaded", "displayFailed"}));
     EXPECT_EQ(listener.errorCodes,
               (std::vector<int>{Mediation::ERROR_NOT_READY, Mediation::ERROR_SHOW_FAILED}));
-    EXPECT_FALSE(ad->IsAdReady());
-    ad->LoadAd();
-    RunUntil(6);
-    EXPECT_TRUE(ad->IsAdReady());
+    EXPECT_TRUE(ad->IsAdReady()) << "still loaded after the failed show";
 }
 
 TEST_F(SandboxAdMediationTest, AShownAdIsUsedUpOnceItCloses) {

@@ -104,19 +104,18 @@ TEST_F(SandboxProfileTest, WithoutFillEveryAdIsLoadedAgainAndNoneIsReady) {
     EXPECT_FALSE(OrvaneSDKIronSourceManager::Instance()->IsInterstitialReady());
 }
 
-// A failed display is only logged by the manager, as the ad service's rules have it: the used-up
-// ad is not loaded again.
-TEST_F(SandboxProfileTest, AFailedShowUsesTheAdUpAndTheManagerOnlyLogsIt) {
+// A failed display is only logged by the manager, as the ad service's rules have it, and the
+// ad stays loaded for the next try.
+TEST_F(SandboxProfileTest, AFailedShowKeepsTheAdAndTheManagerOnlyLogsIt) {
     Run("display-failing", 5);
     OrvaneSDKIronSourceManager& ads = *OrvaneSDKIronSourceManager::Instance();
     ASSERT_TRUE(ads.IsRewardedAvailable());
     const std::size_t loads = Count("rewarded", "LoadAd");
     ads.ShowRewardedAd("Helper", nullptr);
     Step();
-    EXPECT_FALSE(ads.IsRewardedAvailable()) << "used up";
     RunFor(2);
     EXPECT_EQ(Count("rewarded", "LoadAd"), loads) << "no load after a failed display";
-    EXPECT_FALSE(ads.IsRewardedAvailable());
+    EXPECT_TRUE(ads.IsRewardedAvailable()) << "the ad is still there";
 }
 
 }  // namespace

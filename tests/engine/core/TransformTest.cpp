@@ -88,9 +88,11 @@ TEST(TransformTest, ChildrenLeavingInTurnKeepTheOrderOfTheRest) {
     Transform& pile = world.CreateObject("Pile").transform();
     Transform& away = world.CreateObject("Player").transform();
     std::vector<Transform*> money;
+    money.reserve(8);
     for (int i = 0; i < 8; ++i) money.push_back(&world.CreateObject("Money", &pile).transform());
     auto childrenOf = [](const Transform& parent) {
         std::vector<Transform*> children;
+        children.reserve(static_cast<std::size_t>(parent.childCount()));
         for (int i = 0; i < parent.childCount(); ++i) children.push_back(parent.GetChild(i));
         return children;
     };
