@@ -46,7 +46,7 @@ void Append(const nlohmann::json& value, std::string& out, std::size_t most) {
 Parsed Parse(std::string_view text) {
     try {
         return {nlohmann::json::parse(text), {}};
-    } catch (const nlohmann::json::exception& error) {  // a syntax error, or a number too big
+    } catch (const nlohmann::json::parse_error& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
         std::string reason = error.what();
         constexpr std::string_view AT = "parse error at ";
