@@ -62,6 +62,13 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
+    // Without a display SDL falls back to a driver that shows nothing; a person would wait
+    // for a window that never comes.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -247,19 +247,27 @@ void FarmBot::ChooseProduction() {
     auto offer = [&best](Task task, int ready, GameObject& place) {
         if (ready > best.ready) best = {task, ready, place};
     };
-    bool packStationOpen = false, crateStationOpen = false, truck = true;
+    bool packStationOpen = false, crateStationOpen = false;
     for (const Line& line : view_.lines) {
         packStationOpen = packStationOpen || Open(line.packStation);
         crateStationOpen = crateStationOpen || Open(line.crateStation);
     }
+    // A farmer who holds something can only top up that kind.
+    const PlayerCarry& carry = *view_.carry;
+    auto may = [&carry](int kind) {
+        for (int held = 0; held < 3; ++held)
+            if (held != kind && !carry.ListOf(held).empty()) return false;
+        return true;
+    };
     for (const Line& line : view_.lines) {
         // Weighted so that packs count before crates and crates before hay.
-        if (truck && Open(line.packStation) && Count(line.packs) + Count(line.packStation) > 0)
+        if (may(PlayerCarry::PACK) && Open(line.packStation) &&
+            Count(line.packs) + Count(line.packStation) > 0)
             offer(Task::TakePacks, 2000 + Count(line.packs), line.packs->gameObject());
-        if (packStationOpen && Open(line.crateStation) &&
+        if (may(PlayerCarry::CRATE) && packStationOpen && Open(line.crateStation) &&
             Count(line.crates) + Count(line.crateStation) > 0)
             offer(Task::TakeCrates, 1000 + Count(line.crates), line.crates->gameObject());
-        if (Open(line.hay) && (crateStationOpen || best.ready < 0))
+        if (may(PlayerCarry::HAY) && Open(line.hay) && (crateStationOpen || best.ready < 0))
             offer(Task::TakeHay, Count(line.hay), line.hay->gameObject());
     }
     task_ = best.task;
@@ -271,6 +279,11 @@ bool FarmBot::Done(World& world, bool arrived) const {
     const PlayerCarry& carry = *view_.carry;
     auto full = [&carry](int kind) {
         return static_cast<int>(carry.ListOf(kind).size()) >= carry.maximumProducts[kind];
+    };
+    auto other = [&carry](int kind) {
+        for (int held = 0; held < 3; ++held)
+            if (held != kind && !carry.ListOf(held).empty()) return true;
+        return false;
     };
     auto empty = [](GameObject& place) {
         ProduceObject* producer = place.GetComponent<ProduceObject>();
@@ -284,18 +297,20 @@ bool FarmBot::Done(World& world, bool arrived) const {
     switch (task_) {
         case Task::None:
             return true;
+        // A pick-up ends also when the farmer holds another kind: it could take nothing.
         case Task::TakeHay:
-            return full(PlayerCarry::HAY) || !carry.milkCrateList.empty() ||
-                   !carry.milkPackList.empty();
+            return full(PlayerCarry::HAY) || other(PlayerCarry::HAY);
         case Task::DeliverHay:
             return carry.hayProductList.empty();
         // At a producer fed by a station, wait while the station still has items to turn.
         case Task::TakeCrates:
-            return full(PlayerCarry::CRATE) || (arrived && empty(*target_));
+            return full(PlayerCarry::CRATE) || other(PlayerCarry::CRATE) ||
+                   (arrived && empty(*target_));
         case Task::DeliverCrates:
             return carry.milkCrateList.empty();
         case Task::TakePacks:
-            return full(PlayerCarry::PACK) || (arrived && empty(*target_));
+            return full(PlayerCarry::PACK) || other(PlayerCarry::PACK) ||
+                   (arrived && empty(*target_));
         case Task::LoadTruck:
             return carry.milkPackList.empty();
         case Task::Sweep:

@@ -53,6 +53,13 @@ Parsed Parse(std::string_view text) {
         if (const std::size_t at = reason.find(AT); at != std::string::npos)
             reason = reason.substr(at + AT.size());
         return {nullptr, ShortText::Of(reason, LONGEST_REASON)};
+    } catch (const nlohmann::json::out_of_range& error) {
+        // "[json.exception.out_of_range.406] number overflow parsing '1E400'": a number beyond
+        // the double range raises this, not a parse error.
+        std::string reason = error.what();
+        if (const std::size_t end = reason.find("] "); end != std::string::npos)
+            reason = reason.substr(end + 2);
+        return {nullptr, ShortText::Of(reason, LONGEST_REASON)};
     }
 }
 

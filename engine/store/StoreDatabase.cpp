@@ -253,7 +253,7 @@ bool StoreDatabase::SetUp(bool writable, Problem& problem) {
         problem = {Fault::Foreign, "not a saved-state store"};
         return false;
     }
-    if (!fresh && !QuickCheck(problem)) return false;
+    if (!fresh && !IntegrityCheck(problem)) return false;
     int keyCount = 0;
     if (!QueryInt("PRAGMA user_version", keyCount, problem)) return false;
     keyCount_ = static_cast<std::size_t>(std::max(keyCount, 0));
@@ -283,9 +283,12 @@ bool StoreDatabase::SetUp(bool writable, Problem& problem) {
            Exec(MARK_SQL, problem) && Exec("COMMIT", problem);
 }
 
-bool StoreDatabase::QuickCheck(Problem& problem) {
+bool StoreDatabase::IntegrityCheck(Problem& problem) {
     sqlite3_stmt* check = nullptr;
-    int result = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    // The full check, not the quick one: a file whose rows are out of key order passes the
+    // quick check, yet every later write of a key there would land beside the row that the
+    // next start reads. The store is a few pages, so the full check costs little more.
+    int result = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &check, nullptr);
     std::string verdict;
     if (result == SQLITE_OK && (result = sqlite3_step(check)) == SQLITE_ROW)
         verdict = ColumnBytes(check, 0);

@@ -52,7 +52,7 @@ public:
     };
 
     // Opens the file for saving, creating an empty store where there is none (or the file is
-    // empty), and checks it (SQLite's quick check). Returns nullptr and says why in `problem`
+    // empty), and checks it (SQLite's integrity check). Returns nullptr and says why in `problem`
     // when the file cannot be opened, written or read, or fails its check.
     static std::unique_ptr<StoreDatabase> Open(const std::filesystem::path& file,
                                                const Options& options, Problem& problem);
@@ -89,7 +89,7 @@ private:
     bool Prepare(Problem& problem);
     // Checks that the file is a store, or empty and so made one, and readies it for writing.
     bool SetUp(bool writable, Problem& problem);
-    bool QuickCheck(Problem& problem);
+    bool IntegrityCheck(Problem& problem);
     bool QueryInt(const char* sql, int& value, Problem& problem);
     bool Exec(const char* sql, Problem& problem);
     Problem Failure() const;

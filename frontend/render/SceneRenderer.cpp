@@ -134,6 +134,7 @@ glm::mat4 LightViewProjection(glm::vec3 focus) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    if (!vertexArrays_[0]) return;  // never initialised: no GL objects, maybe no context
     glDeleteVertexArrays(SOLIDS, vertexArrays_.data());
     glDeleteBuffers(SOLIDS, vertexBuffers_.data());
     glDeleteBuffers(1, &instanceBuffer_);

@@ -2,8 +2,8 @@
 // closed. A show opens the ad, reports its impression, maybe a click half-way, and after the
 // format's open time closes it (headless), with the reward before or after the close as
 // configured. With a person at the screen (SandboxPerson) the ad stays open until the person
-// closes it, and a rewarded ad rewards only when closed after its countdown. A close or a
-// failed show uses the ad up, so it must be loaded again.
+// closes it, and a rewarded ad rewards only when closed after its countdown. A close uses the
+// ad up, so it must be loaded again; a failed show keeps it.
 #pragma once
 
 #include <optional>

@@ -102,3 +102,18 @@ TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameWindowBinary, WithoutADisplayTheWindowSaysHowToRunAndEndsWithItsCode) {
+    TempFolder temp{"farm-no-display"};
+    CommandResult run =
+        RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
+                   Quoted(FARM_GAME_BINARY) + " --data-dir " + Quoted((temp / "data").string()));
+    EXPECT_EQ(run.code, HeadlessRunner::NO_WINDOW) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("--screenshot"), std::string::npos) << run.output;
+}
+
+}  // namespace

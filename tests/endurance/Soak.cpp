@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
     int faults = 0, explained = 0;
     std::set<std::string> explainedLines;
     long settledKiB = 0, peakKiB = 0;
+    int lastMoney = -1;
+    long lastChange = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long minute = 1; minute <= minutes && faults < 20; ++minute) {
         for (int frame = 0; frame < 3000; ++frame) {
@@ -228,6 +230,17 @@ int main(int argc, char** argv) {
         if (minute % 60 == 0) {
             world.SetApplicationPaused(true);
             world.SetApplicationPaused(false);
+        }
+        // A farm that stands still for a game hour (no payment, no credit) is a stuck player,
+        // and money piles up under the workers without end.
+        const int money = world.store().GetInt(SaveKeys::MONEY);
+        if (money != lastMoney) lastMoney = money, lastChange = minute;
+        if (minute - lastChange == 60) {
+            std::cerr << "minute " << minute
+                      << ": the wallet has not moved for an hour (the bot's task "
+                      << static_cast<int>(bot.task()) << ", " << world.objectCount()
+                      << " objects)\n";
+            ++faults;
         }
         for (const std::string& fault : checker.Check()) {
             std::cerr << "minute " << minute << ": " << fault << "\n";
@@ -246,8 +259,8 @@ int main(int argc, char** argv) {
         }
         capture.Clear();
         if (minute % 600 == 0)
-            std::cout << "hour " << minute / 60 << ": resident memory " << ResidentKiB()
-                      << " KiB\n";
+            std::cout << std::unitbuf << "hour " << minute / 60 << ": resident memory "
+                      << ResidentKiB() << " KiB\n";
         if (minute == settle) settledKiB = ResidentKiB();
         if (minute > settle) peakKiB = std::max(peakKiB, ResidentKiB());
     }

@@ -133,6 +133,10 @@ TEST(FarmLayout, AMissingFieldAndABrokenFileAreNamed) {
         "farm.json: is not valid JSON: line 3, column 14: syntax error while parsing "
         "object separator - unexpected '{'; expected ':'");
     EXPECT_EQ(FarmLayout::Parse("[1]", "farm.json").error, "farm.json: must hold one JSON object");
+    // A number beyond any double is refused as a broken file, not a crash (a fuzzer's find).
+    EXPECT_NE(FarmLayout::Parse("{\"startMoney\": 5e550}", "farm.json")
+                  .error.find("farm.json: is not valid JSON"),
+              std::string::npos);
     document = Shipped();
     document[std::string(5000, 'k')] = 1;
     EXPECT_EQ(FarmLayout::Parse(document.dump(), "farm.json").error,

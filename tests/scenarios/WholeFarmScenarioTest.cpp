@@ -115,8 +115,14 @@ TEST(WholeFarmScenario, AFreshInstallTakesTheTourAlongTheFirstChainAndEndsIt) {
     EXPECT_EQ(world.FindObjectOfType<TutorialCams>(), nullptr);
     EXPECT_EQ(world.FindObjectOfType<GuideArrow>(), nullptr);
 
-    // The first paid area completed Level_1 with its value report and started Level_2.
-    EXPECT_TRUE(Sent(world, "Complete", "Level_1"));
+    // The first paid area completed Level_1 with its value report (its figures ride on the
+    // completion events) and started Level_2.
+    bool valueReport = false;
+    for (const auto& entry : OutsideServicesSystem::Of(world).sandbox().journal().Find(
+             "productAnalytics", "AddProgressionEvent"))
+        valueReport = valueReport || (entry.args[0] == "Complete" && entry.args[1] == "Level_1" &&
+                                      entry.args.size() > 2 && entry.args[2] == "completion_time");
+    EXPECT_TRUE(valueReport);
     EXPECT_FALSE(OutsideServicesSystem::Of(world)
                      .sandbox()
                      .journal()
