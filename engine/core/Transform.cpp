@@ -63,8 +63,7 @@ glm::vec3 Transform::PositionUnderParent() const {
     return above.position + above.rotation * (above.scale * localPosition);
 }
 
-Transform::Placement Transform::placement() const {
-    if (!parent_) return {localPosition, localRotation, localScale};
+Transform::Placement Transform::PlacementUnderParent() const {
     Placement above = parent_->placement();
     return {above.position + above.rotation * (above.scale * localPosition),
             above.rotation * localRotation, above.scale * localScale};

@@ -38,7 +38,10 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
-    Placement placement() const;
+    Placement placement() const {
+        return parent_ ? PlacementUnderParent()
+                       : Placement{localPosition, localRotation, localScale};
+    }
     void SetPosition(glm::vec3 worldPosition);
     glm::quat rotation() const {
         return parent_ ? parent_->rotation() * localRotation : localRotation;
@@ -59,6 +62,7 @@ private:
     void DetachFromParent();
     void CloseHoles() const;
     glm::vec3 PositionUnderParent() const;
+    Placement PlacementUnderParent() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
