@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerRotate.h"
+#include "services/OrvaneSDKIronSourceManager.h"
 
 namespace OfferDialog {
 namespace {
@@ -30,6 +31,16 @@ void Show(World& world, const Ref<GameObject>& window, const Ref<GameObject>& pl
 void Hide(World& world, const Ref<GameObject>& window, const Ref<GameObject>& player) {
     Scale(world, window, 0.0f);
     Free(player, true);
+}
+
+void Answer(World& world, bool watch, const std::string& reason, const Ref<GameObject>& window,
+            const Ref<GameObject>& player, std::function<void()> reward) {
+    if (!watch) {
+        Hide(world, window, player);
+        return;
+    }
+    if (auto* ads = Orvane::SDK::OrvaneSDKIronSourceManager::Instance())
+        ads->ShowRewardedAd(reason, std::move(reward));
 }
 
 }  // namespace OfferDialog

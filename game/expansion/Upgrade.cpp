@@ -6,7 +6,6 @@
 #include "game/flow/SaveKeys.h"
 #include "game/production/MoneyManager.h"
 #include "game/production/ProduceObject.h"
-#include "services/OrvaneSDKIronSourceManager.h"
 
 std::string_view Upgrade::LevelKey() const {
     if (upgradeObjects == "Hay") return SaveKeys::HAY_LEVEL;
@@ -33,14 +32,8 @@ void Upgrade::OnTriggerExit(Collider& other) {
 }
 
 void Upgrade::PlayerAction(bool _status) {
-    if (!_status) {
-        OfferDialog::Hide(world(), window, player);
-        return;
-    }
-    auto* ads = Orvane::SDK::OrvaneSDKIronSourceManager::Instance();
-    if (!ads) return;
     Ref<Upgrade> station(*this);
-    ads->ShowRewardedAd(upgradeObjects + "Upgrade", [station] {
+    OfferDialog::Answer(world(), _status, upgradeObjects + "Upgrade", window, player, [station] {
         if (Upgrade* target = station.get()) target->AfterAd();
     });
 }

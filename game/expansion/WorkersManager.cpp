@@ -5,7 +5,6 @@
 #include "game/expansion/OfferDialog.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/SaveKeys.h"
-#include "services/OrvaneSDKIronSourceManager.h"
 
 namespace {
 
@@ -92,14 +91,8 @@ void WorkersManager::BuyWorker() {
 }
 
 void WorkersManager::PlayerAction(bool _status) {
-    if (!_status) {
-        OfferDialog::Hide(world(), window, player);
-        return;
-    }
-    auto* ads = Orvane::SDK::OrvaneSDKIronSourceManager::Instance();
-    if (!ads) return;
     Ref<WorkersManager> post(*this);
-    ads->ShowRewardedAd("Helper", [post] {
+    OfferDialog::Answer(world(), _status, "Helper", window, player, [post] {
         if (WorkersManager* target = post.get()) target->AfterAd();
     });
 }
