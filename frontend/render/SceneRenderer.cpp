@@ -14,8 +14,9 @@ namespace {
 
 using SolidMeshes::Solid;
 
-constexpr int SHADOW_SIZE = 1024;
-constexpr float SHADOW_REACH = 24.0f;  // metres around the camera's focus that cast shadows
+constexpr int SHADOW_SIZE = 512;
+constexpr float SHADOW_REACH = 24.0f;  // metres around the camera's focus that get shadows
+constexpr float SHADOW_ROOF = 5.0f;    // the tallest models' height: their tops get shadows too
 const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
 constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
 constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
@@ -123,11 +124,51 @@ Solid SolidOf(Mesh mesh) {
     return Solid::Box;
 }
 
-glm::mat4 LightViewProjection(glm::vec3 focus) {
-    glm::vec3 eye = focus - SUN_DIRECTION * 40.0f;
-    glm::mat4 view = glm::lookAt(eye, focus, glm::vec3(0.0f, 0.0f, 1.0f));
-    glm::mat4 projection =
-        glm::ortho(-SHADOW_REACH, SHADOW_REACH, -SHADOW_REACH, SHADOW_REACH, 1.0f, 90.0f);
+// The points that bound what the camera sees between the ground and the roofs: where the view's
+// corner rays cross those two heights, kept within the shadows' reach of the focus.
+std::array<glm::vec3, 9> SeenCorners(const SceneCamera& camera) {
+    const glm::mat4 unproject = glm::inverse(camera.projection * camera.view);
+    std::array<glm::vec3, 9> points;
+    points.fill(camera.focus);
+    std::size_t at = 0;
+    for (glm::vec2 corner :
+         {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+        glm::vec4 far = unproject * glm::vec4(corner, 1.0f, 1.0f);
+        const glm::vec3 ray = glm::normalize(glm::vec3(far) / far.w - camera.position);
+        for (float height : {0.0f, SHADOW_ROOF}) {
+            float along = 2.0f * SHADOW_REACH + glm::distance(camera.position, camera.focus);
+            if (ray.y < -1e-4f && camera.position.y > height)
+                along = std::min(along, (height - camera.position.y) / ray.y);
+            glm::vec3 point = camera.position + ray * along;
+            glm::vec2 off(point.x - camera.focus.x, point.z - camera.focus.z);
+            if (glm::length(off) > SHADOW_REACH) off *= SHADOW_REACH / glm::length(off);
+            points[at++] = {camera.focus.x + off.x, point.y, camera.focus.z + off.y};
+        }
+    }
+    // A camera low among the models sees receivers right in front of it.
+    if (camera.position.y < SHADOW_ROOF) points[at] = camera.position;
+    return points;
+}
+
+// The sun's view, fitted to what the camera sees so that the map's texels land on screen.
+glm::mat4 LightViewProjection(const SceneCamera& camera) {
+    const glm::vec3 focus = camera.focus;
+    const glm::mat4 view =
+        glm::lookAt(focus - SUN_DIRECTION * 40.0f, focus, glm::vec3(0.0f, 0.0f, 1.0f));
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const glm::vec3& point : SeenCorners(camera)) {
+        const glm::vec2 seen(view * glm::vec4(point, 1.0f));
+        low = glm::min(low, seen);
+        high = glm::max(high, seen);
+    }
+    // Whole half metres of extent and whole texels of offset: the map's grid stays put on the
+    // ground while the camera glides, so the shadows' edges do not crawl.
+    const glm::vec2 extent = glm::ceil((high - low) / 0.5f + 1.0f) * 0.5f;
+    const glm::vec2 texel = extent / static_cast<float>(SHADOW_SIZE);
+    const glm::vec2 origin = glm::vec2(view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    low = origin + glm::floor((low - 0.25f - origin) / texel) * texel;
+    high = low + extent;
+    const glm::mat4 projection = glm::ortho(low.x, high.x, low.y, high.y, 1.0f, 90.0f);
     return projection * view;
 }
 
@@ -198,7 +239,7 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     drawCalls_ = 0;
     Gather(world, deltaTime);
     Upload();
-    const glm::mat4 light = LightViewProjection(camera.focus);
+    const glm::mat4 light = LightViewProjection(camera);
     DrawShadows(light);
     DrawLit(camera, light, size);
 }
