@@ -1,6 +1,7 @@
 #include "frontend/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -237,6 +238,7 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
                          float deltaTime) {
     time_ += deltaTime;
     drawCalls_ = 0;
+    eye_ = camera.position;
     Gather(world, deltaTime);
     Upload();
     const glm::mat4 light = LightViewProjection(camera);
@@ -305,10 +307,25 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
 
 void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts) {
     Batch& batch = batches_[static_cast<int>(solid)];
-    if (color.a < 0.999f)
-        batch.clear.push_back({model, color});
-    else
-        (casts ? batch.casting : batch.plain).push_back({model, color});
+    if (color.a < 0.999f) {
+        batch.clear.push_back({{model, color}, 0.0f});
+        return;
+    }
+    // The far side of the solid's bounding ball: small things near the camera come first and
+    // hide what is behind them before it is shaded; the ground, which is under everything,
+    // comes last.
+    const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const float reach = glm::distance(glm::vec3(model[3]), eye_) + radius;
+    (casts ? batch.casting : batch.plain).push_back({{model, color}, reach});
+}
+
+void SceneRenderer::Append(std::vector<Queued>& list, bool nearFirst) {
+    if (nearFirst)
+        std::sort(list.begin(), list.end(),
+                  [](const Queued& a, const Queued& b) { return a.reach < b.reach; });
+    for (const Queued& queued : list) upload_.push_back(queued.instance);
 }
 
 void SceneRenderer::Upload() {
@@ -316,13 +333,13 @@ void SceneRenderer::Upload() {
     // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
     glFrontFace(GL_CW);
     for (int s = 0; s < SOLIDS; ++s) {
-        const Batch& batch = batches_[s];
+        Batch& batch = batches_[s];
         castingAt_[s] = upload_.size();
-        upload_.insert(upload_.end(), batch.casting.begin(), batch.casting.end());
+        Append(batch.casting, true);
         plainAt_[s] = upload_.size();
-        upload_.insert(upload_.end(), batch.plain.begin(), batch.plain.end());
+        Append(batch.plain, true);
         clearAt_[s] = upload_.size();
-        upload_.insert(upload_.end(), batch.clear.begin(), batch.clear.end());
+        Append(batch.clear, false);
     }
     instanceCount_ = static_cast<int>(upload_.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

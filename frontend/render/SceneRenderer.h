@@ -53,9 +53,13 @@ private:
         glm::mat4 model;
         glm::vec4 color;
     };
+    struct Queued {
+        Instance instance;
+        float reach;  // how far from the camera the solid ends: the opaque ones go near first
+    };
     // Three lists per solid: opaque casting shadows, opaque without, see-through.
     struct Batch {
-        std::vector<Instance> casting, plain, clear;
+        std::vector<Queued> casting, plain, clear;
     };
     struct ObjectState {
         std::uint32_t generation = 0;
@@ -69,6 +73,7 @@ private:
     void Add(SolidMeshes::Solid solid, const glm::mat4& model, glm::vec4 color, bool casts);
     ObjectState& StateOf(MeshRenderer& renderer);
     void Upload();
+    void Append(std::vector<Queued>& list, bool nearFirst);
     void PointInstances(int solid, std::size_t first);
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection, glm::ivec2 size);
@@ -89,6 +94,7 @@ private:
     std::array<std::size_t, SOLIDS> castingAt_{}, plainAt_{}, clearAt_{};
     std::vector<ObjectState> objects_;  // by the object's handle slot
     FigurePose::Parts figure_{};
+    glm::vec3 eye_{0.0f};  // the camera's position this frame
     float time_ = 0.0f;
     int drawCalls_ = 0;
     int instanceCount_ = 0;
