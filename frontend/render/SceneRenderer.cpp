@@ -151,6 +151,26 @@ std::array<glm::vec3, 9> SeenCorners(const SceneCamera& camera) {
     return points;
 }
 
+// The six planes of a view's box (left, right, bottom, top, near, far), facing inwards, from its
+// view-projection matrix.
+SceneRenderer::Planes PlanesOf(const glm::mat4& viewProjection) {
+    const glm::mat4 rows = glm::transpose(viewProjection);
+    SceneRenderer::Planes planes;
+    for (int axis = 0; axis < 3; ++axis) {
+        planes[2 * axis] = rows[3] + rows[axis];
+        planes[2 * axis + 1] = rows[3] - rows[axis];
+    }
+    for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    return planes;
+}
+
+// Whether a ball reaches inside the first `count` planes of a view's box.
+bool Touches(const SceneRenderer::Planes& planes, int count, glm::vec3 centre, float radius) {
+    for (int i = 0; i < count; ++i)
+        if (glm::dot(glm::vec3(planes[i]), centre) + planes[i].w < -radius) return false;
+    return true;
+}
+
 // The sun's view, fitted to what the camera sees so that the map's texels land on screen.
 glm::mat4 LightViewProjection(const SceneCamera& camera) {
     const glm::vec3 focus = camera.focus;
@@ -239,15 +259,18 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     time_ += deltaTime;
     drawCalls_ = 0;
     eye_ = camera.position;
+    const glm::mat4 light = LightViewProjection(camera);
+    seen_ = PlanesOf(camera.projection * camera.view);
+    sunlit_ = PlanesOf(light);
     Gather(world, deltaTime);
     Upload();
-    const glm::mat4 light = LightViewProjection(camera);
     DrawShadows(light);
     DrawLit(camera, light, size);
 }
 
 void SceneRenderer::Gather(World& world, float deltaTime) {
     for (Batch& batch : batches_) {
+        batch.shadowOnly.clear();
         batch.casting.clear();
         batch.plain.clear();
         batch.clear.clear();
@@ -307,6 +330,18 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
 
 void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts) {
     Batch& batch = batches_[static_cast<int>(solid)];
+    // The unit solids fit in a ball of half a metre around their centre.
+    const glm::vec3 centre(model[3]);
+    const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const bool seen = Touches(seen_, 6, centre, radius);
+    if (!seen) {
+        // Out of the camera's view, but its shadow may fall on what the camera sees.
+        if (casts && color.a >= 0.999f && Touches(sunlit_, 4, centre, radius))
+            batch.shadowOnly.push_back({{model, color}, 0.0f});
+        return;
+    }
     if (color.a < 0.999f) {
         batch.clear.push_back({{model, color}, 0.0f});
         return;
@@ -314,10 +349,7 @@ void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bo
     // The far side of the solid's bounding ball: small things near the camera come first and
     // hide what is behind them before it is shaded; the ground, which is under everything,
     // comes last.
-    const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
-    const float reach = glm::distance(glm::vec3(model[3]), eye_) + radius;
+    const float reach = glm::distance(centre, eye_) + radius;
     (casts ? batch.casting : batch.plain).push_back({{model, color}, reach});
 }
 
@@ -334,6 +366,8 @@ void SceneRenderer::Upload() {
     glFrontFace(GL_CW);
     for (int s = 0; s < SOLIDS; ++s) {
         Batch& batch = batches_[s];
+        shadowOnlyAt_[s] = upload_.size();
+        Append(batch.shadowOnly, false);
         castingAt_[s] = upload_.size();
         Append(batch.casting, true);
         plainAt_[s] = upload_.size();
@@ -378,9 +412,10 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     for (int s = 0; s < SOLIDS; ++s) {
-        const auto count = static_cast<GLsizei>(batches_[s].casting.size());
+        const Batch& batch = batches_[s];
+        const auto count = static_cast<GLsizei>(batch.shadowOnly.size() + batch.casting.size());
         if (!count) continue;
-        PointInstances(s, castingAt_[s]);
+        PointInstances(s, shadowOnlyAt_[s]);
         glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
         ++drawCalls_;
     }

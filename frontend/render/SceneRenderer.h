@@ -32,6 +32,7 @@ struct SceneCamera {
 class SceneRenderer {
 public:
     static constexpr glm::vec3 SKY_COLOR{0.56f, 0.80f, 0.97f};
+    using Planes = std::array<glm::vec4, 6>;  // a view's box, as inward-facing planes
 
     SceneRenderer() = default;
     ~SceneRenderer();
@@ -57,9 +58,11 @@ private:
         Instance instance;
         float reach;  // how far from the camera the solid ends: the opaque ones go near first
     };
-    // Three lists per solid: opaque casting shadows, opaque without, see-through.
+    // Four lists per solid: opaque casting shadows from outside the view, opaque casting
+    // shadows in view, opaque without, see-through. Models that neither show nor shadow what
+    // is seen are left out.
     struct Batch {
-        std::vector<Queued> casting, plain, clear;
+        std::vector<Queued> shadowOnly, casting, plain, clear;
     };
     struct ObjectState {
         std::uint32_t generation = 0;
@@ -91,10 +94,12 @@ private:
     std::array<Batch, SOLIDS> batches_;
     std::vector<Instance> upload_;
     // Where each solid's lists start in the uploaded buffer.
-    std::array<std::size_t, SOLIDS> castingAt_{}, plainAt_{}, clearAt_{};
+    std::array<std::size_t, SOLIDS> shadowOnlyAt_{}, castingAt_{}, plainAt_{}, clearAt_{};
     std::vector<ObjectState> objects_;  // by the object's handle slot
     FigurePose::Parts figure_{};
     glm::vec3 eye_{0.0f};  // the camera's position this frame
+    Planes seen_{};        // what the camera sees this frame
+    Planes sunlit_{};      // what the shadow map covers this frame
     float time_ = 0.0f;
     int drawCalls_ = 0;
     int instanceCount_ = 0;
