@@ -852,10 +852,15 @@ Ui AddUi(World& world) {
     GameObject& stickObject = world.CreateObject("Joystick");
     ui.joystick = UiElementOn<Joystick>(stickObject, {540.0f, 1440.0f}, {1080.0f, 960.0f});
 
+    // Each counter at the top has its icon: the wallet a note, the hay interval a bale.
     GameObject& moneyText = world.CreateObject("MoneyText");
-    ui.walletText = UiElementOn<Text>(moneyText, {540.0f, 100.0f}, {400.0f, 100.0f});
+    ui.walletText = UiElementOn<Text>(moneyText, {560.0f, 100.0f}, {400.0f, 100.0f});
+    UiElementOn<Image>(world.CreateObject("MoneyIcon"), {350.0f, 100.0f}, {96.0f, 96.0f}).sprite =
+        "money";
     GameObject& hayText = world.CreateObject("HayTimerText");
-    ui.timerText = UiElementOn<Text>(hayText, {160.0f, 100.0f}, {240.0f, 100.0f});
+    ui.timerText = UiElementOn<Text>(hayText, {190.0f, 100.0f}, {160.0f, 100.0f});
+    UiElementOn<Image>(world.CreateObject("HayIcon"), {70.0f, 100.0f}, {96.0f, 96.0f}).sprite =
+        "hay";
 
     GameObject& toggle = world.CreateObject("VibrationToggle");
     UiElementOn<Image>(toggle, {990.0f, 100.0f}, {120.0f, 120.0f}).sprite = "vibration";

@@ -27,8 +27,8 @@ Rect RectOf(const UiElement& element, const ScreenMap& screen) {
     return {screen.ToPixels(element.position), element.shownSize() * screen.scale};
 }
 
-// A speaker, or a phone shaking, drawn in the tint on a round button; dark tint means off
-// and gets a stroke through it.
+// A speaker, a phone shaking, a hay bale or a banknote, drawn in the tint on a round button;
+// dark tint means off and gets a stroke through it.
 void Icon(ImDrawList& list, std::string_view sprite, Rect rect, glm::vec4 tint) {
     float r = std::min(rect.size.x, rect.size.y) * 0.5f;
     if (r < 1.0f) return;
@@ -50,6 +50,20 @@ void Icon(ImDrawList& list, std::string_view sprite, Rect rect, glm::vec4 tint) 
         for (float k : {0.35f, 0.52f}) {
             list.PathArcTo(ImVec2(c.x + r * 0.05f, c.y), r * k, -0.9f, 0.9f, 12);
             list.PathStroke(ink, 0, w);
+        }
+    } else if (sprite == "hay" || sprite == "money") {
+        // A golden bale with two strings, or a green note with its round mark.
+        const bool hay = sprite == "hay";
+        const ImU32 face = hay ? IM_COL32(247, 204, 71, 255) : IM_COL32(77, 209, 97, 255);
+        const ImU32 mark = hay ? IM_COL32(158, 107, 66, 255) : IM_COL32(240, 255, 240, 255);
+        const ImVec2 from(c.x - r * 0.5f, c.y - r * (hay ? 0.34f : 0.28f));
+        const ImVec2 to(c.x + r * 0.5f, c.y + r * (hay ? 0.34f : 0.28f));
+        list.AddRectFilled(from, to, face, r * 0.1f);
+        if (hay) {
+            for (float x : {-0.2f, 0.2f})
+                list.AddLine(ImVec2(c.x + r * x, from.y), ImVec2(c.x + r * x, to.y), mark, w);
+        } else {
+            list.AddCircle(c, r * 0.14f, mark, 16, w);
         }
     } else {
         // A phone with shake marks on both sides.
@@ -96,7 +110,8 @@ void UiPainter::DrawElement(UiElement& element, ImDrawList& list, const ScreenMa
 void UiPainter::DrawImage(const Image& image, ImDrawList& list, const ScreenMap& screen) {
     Rect rect = RectOf(image, screen);
     if (rect.size.x < 1.0f || rect.size.y < 1.0f) return;
-    if (image.sprite == "vibration" || image.sprite == "sound")
+    if (image.sprite == "vibration" || image.sprite == "sound" || image.sprite == "hay" ||
+        image.sprite == "money")
         return Icon(list, image.sprite, rect, image.color);
     if (image.sprite.rfind("character", 0) == 0) {
         // A character's card: a frame round the figure that stands in the scene behind it.
