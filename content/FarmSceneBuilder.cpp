@@ -389,10 +389,6 @@ void AddFence(World& world, const FarmLayout::Fence& layout, int index, const Sh
 
 // [SECTION] Production lines
 
-std::string Numbered(const char* name, int line) {
-    return line == 0 ? std::string(name) : name + std::to_string(line + 1);
-}
-
 // The stations of one line in the order of the chain, for the tour, the arrow and the workers.
 struct BuiltLine {
     Ref<GameObject> hay, crateStation, crateProducer, packStation, packProducer;
@@ -531,13 +527,12 @@ GameObject& Dialog(World& world, const std::string& name, const std::string& tit
         const char* name;
         const char* label;
         glm::vec4 color;
-        float x;
         bool watch;
     };
-    for (const Choice& choice : {Choice{"Watch", "Watch ad", Palette::GREEN_BUTTON, 0.0f, true},
-                                 Choice{"Close", "No thanks", Palette::GREY_BUTTON, 0.0f, false}}) {
+    for (const Choice& choice : {Choice{"Watch", "Watch ad", Palette::GREEN_BUTTON, true},
+                                 Choice{"Close", "No thanks", Palette::GREY_BUTTON, false}}) {
         GameObject& object = Child(world, window, choice.name);
-        glm::vec2 at = centre + glm::vec2(choice.x, choice.watch ? 110.0f : 250.0f);
+        glm::vec2 at = centre + glm::vec2(0.0f, choice.watch ? 110.0f : 250.0f);
         glm::vec2 size = choice.watch ? glm::vec2{600.0f, 130.0f} : glm::vec2{420.0f, 100.0f};
         UiElementOn<Image>(object, at, size).color = choice.color;
         Text& label = UiElementOn<Text>(object, at, size);
@@ -882,6 +877,10 @@ Ui AddUi(World& world) {
 }
 
 }  // namespace
+
+std::string Numbered(const char* name, int line) {
+    return line == 0 ? std::string(name) : name + std::to_string(line + 1);
+}
 
 void Build(World& world, const FarmLayout& layout) {
     Ui ui = AddUi(world);

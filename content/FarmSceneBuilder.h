@@ -8,6 +8,8 @@
 // areas, the upgrade stations and the hiring post.
 #pragma once
 
+#include <string>
+
 #include "content/FarmLayout.h"
 
 class World;
@@ -24,6 +26,10 @@ inline constexpr const char* MILK_PACK_PRODUCER = "MilkPackProducer";
 inline constexpr const char* TRUCK = "Truck";
 inline constexpr const char* MONEY_PILE = "MoneyPile";
 inline constexpr const char* WALLET = "Wallet";
+
+// The name of an object of a production line: line 0 keeps the plain name, the next lines add
+// their number from 2 ("HayProducer", "HayProducer2", ...).
+std::string Numbered(const char* name, int line);
 
 void Build(World& world, const FarmLayout& layout);
 

@@ -14,6 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiPointerRouter.h"
 #include "frontend/FontFile.h"
 #include "frontend/audio/MixerAudioOutput.h"
 #include "frontend/input/WindowHaptics.h"
@@ -239,14 +240,13 @@ void GameWindow::Steer() {
         if (glm::length(stick) > STICK_DEAD_ZONE) value += stick;
     }
     if (screens_->covering() || paused_) value = glm::vec2(0.0f);
-    for (UiElement* element : DrawList::Of(world_).uiElements())
-        if (auto* joystick = dynamic_cast<Joystick*>(element)) joystick->SetKeys(value);
+    for (const Ref<Joystick>& joystick : UiPointerRouter::Of(world_).joysticks())
+        if (Joystick* stick = joystick.get()) stick->SetKeys(value);
 }
 
 // [SECTION] drawing
 
 void GameWindow::Draw() {
-    const auto start = std::chrono::steady_clock::now();
     const float aspect = static_cast<float>(pixels_.x) / static_cast<float>(std::max(pixels_.y, 1));
     lastCamera_ = camera_.Follow(world_, frameTime_, aspect);
     renderer_->Draw(world_, lastCamera_, pixels_, paused_ ? 0.0f : frameTime_);
@@ -262,9 +262,6 @@ void GameWindow::Draw() {
     DrawOverlays(list, screen);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glFinish();
-    lastDrawMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {

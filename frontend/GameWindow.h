@@ -73,7 +73,6 @@ public:
     glm::ivec2 pixelSize() const { return pixels_; }
     const SceneRenderer& renderer() const { return *renderer_; }
     // How long the last Draw took on this thread, in milliseconds (GL work included).
-    double lastDrawMilliseconds() const { return lastDrawMs_; }
 
 private:
     GameWindow(World& world) : world_(world) {}
@@ -93,7 +92,6 @@ private:
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;
-    double lastDrawMs_ = 0.0;
 
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
     FollowCamera camera_;

@@ -114,7 +114,9 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
         world.random().seed(install.seed + static_cast<unsigned>(session));
         sandbox.seed = (static_cast<std::uint64_t>(install.seed) << 16) + session;
         auto& services = Orvane::SDK::OutsideServicesSystem::Install(
-            world, std::make_unique<Orvane::SDK::ServicesSandbox>(sandbox, folder));
+            world,
+            std::make_unique<Orvane::SDK::ServicesSandbox>(
+                sandbox, folder, Orvane::SDK::ServicesSandbox::FindProfile(options.sandbox).name));
         BuildList::Register(world.scenes(), layout);
         world.scenes().LoadScene(0);
         FarmBot::Temper temper = install.temper;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "content/FarmLayout.h"
-#include "engine/platform/Assets.h"
 #include "services/ServicesSandbox.h"
 
 std::string SimOptions::Check() const {
@@ -25,10 +24,9 @@ std::filesystem::path SimOptions::LayoutFile() const {
     return layout.empty() ? FarmLayout::DefaultFile() : layout;
 }
 
+// The same choice of profile as the game's --sandbox.
 std::filesystem::path SimOptions::SandboxFile() const {
-    if (sandbox.empty()) return Orvane::SDK::ServicesSandbox::DefaultConfigFile();
-    if (std::filesystem::is_regular_file(sandbox)) return sandbox;
-    return Assets::File("sandbox/" + sandbox + ".json");
+    return Orvane::SDK::ServicesSandbox::FindProfile(sandbox).file;
 }
 
 std::filesystem::path SimOptions::InstallFolder(int index) const {

@@ -5,6 +5,7 @@
 //   8 ms), with the number of draw calls and model instances;
 // - the peak resident memory of the process with the window open (goal: at most 80 MB).
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -68,8 +69,11 @@ void BM_FarmDrawAt540x960(benchmark::State& state) {
     }
     window->Frame(1.0f / 30.0f);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         window->Draw();
-        state.SetIterationTime(window->lastDrawMilliseconds() / 1000.0);
+        glFinish();  // the frame is drawn once the renderer is done with it
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["draw_calls"] = window->renderer().drawCalls();
     state.counters["instances"] = window->renderer().instances();

@@ -110,12 +110,13 @@ bool FarmBot::Look(World& world) {
     view_.joystick = world.FindObjectOfType<Joystick>();
     view_.wallet = world.FindObjectOfType<MoneyManager>();
     for (int line = 0;; ++line) {
-        std::string suffix = line == 0 ? "" : std::to_string(line + 1);
+        using FarmSceneBuilder::Numbered;
         Line seen;
-        seen.hay = Seen<ProduceObject>(world, FarmSceneBuilder::HAY_PRODUCER + suffix);
+        seen.hay = Seen<ProduceObject>(world, Numbered(FarmSceneBuilder::HAY_PRODUCER, line));
         seen.crateStation =
-            Seen<ProducePermit>(world, FarmSceneBuilder::MILK_CRATE_STATION + suffix);
-        seen.packStation = Seen<ProducePermit>(world, FarmSceneBuilder::MILK_PACK_STATION + suffix);
+            Seen<ProducePermit>(world, Numbered(FarmSceneBuilder::MILK_CRATE_STATION, line));
+        seen.packStation =
+            Seen<ProducePermit>(world, Numbered(FarmSceneBuilder::MILK_PACK_STATION, line));
         if (!seen.hay || !seen.crateStation || !seen.packStation) break;
         seen.crates = seen.crateStation->producer();
         seen.packs = seen.packStation->producer();
@@ -131,12 +132,8 @@ bool FarmBot::Look(World& world) {
 }
 
 glm::vec3 FarmBot::PlaceOf(const GameObject& object) const {
-    if (!(object.handle() == placeSeen_)) {
-        placeSeen_ = object.handle();
-        placeIsFence_ = object.GetComponent<NewAreaOpen>() != nullptr;
-    }
     // A fence's pad lies beside it: its trigger's centre.
-    if (placeIsFence_)
+    if (object.GetComponent<NewAreaOpen>())
         for (BoxCollider* box : object.GetComponents<BoxCollider>())
             if (box->isTrigger) return object.transform().position() + box->center;
     return object.transform().position();
@@ -254,11 +251,7 @@ void FarmBot::ChooseProduction() {
     }
     // A farmer who holds something can only top up that kind.
     const PlayerCarry& carry = *view_.carry;
-    auto may = [&carry](int kind) {
-        for (int held = 0; held < 3; ++held)
-            if (held != kind && !carry.ListOf(held).empty()) return false;
-        return true;
-    };
+    auto may = [&carry](int kind) { return !carry.HoldsOtherThan(kind); };
     for (const Line& line : view_.lines) {
         // Weighted so that packs count before crates and crates before hay.
         if (may(PlayerCarry::PACK) && Open(line.packStation) &&
@@ -280,11 +273,7 @@ bool FarmBot::Done(World& world, bool arrived) const {
     auto full = [&carry](int kind) {
         return static_cast<int>(carry.ListOf(kind).size()) >= carry.maximumProducts[kind];
     };
-    auto other = [&carry](int kind) {
-        for (int held = 0; held < 3; ++held)
-            if (held != kind && !carry.ListOf(held).empty()) return true;
-        return false;
-    };
+    auto other = [&carry](int kind) { return carry.HoldsOtherThan(kind); };
     auto empty = [](GameObject& place) {
         ProduceObject* producer = place.GetComponent<ProduceObject>();
         ProducePermit* station =
@@ -390,17 +379,19 @@ void FarmBot::PlayFarm(World& world) {
         return;
     }
     glm::vec3 at = view_.player->transform().position();
-    bool arrived = target_ && Flat(at, PlaceOf(*target_)) < ARRIVED;
+    // Places stand still, so a task's place is looked up once, when the task is chosen.
+    bool arrived = target_ && Flat(at, targetPlace_) < ARRIVED;
     if (arrived && arrivedAt_ < 0.0) arrivedAt_ = world.time().time;
     if (task_ == Task::None || Done(world, arrived)) {
         Choose(world);
-        arrived = target_ && Flat(at, PlaceOf(*target_)) < ARRIVED;
+        if (target_) targetPlace_ = PlaceOf(*target_);
+        arrived = target_ && Flat(at, targetPlace_) < ARRIVED;
     }
     if (!target_ || arrived || Pausing(world)) {
         Release(world);
         return;
     }
-    Steer(world, at, PlaceOf(*target_));
+    Steer(world, at, targetPlace_);
 }
 
 void FarmBot::Steer(World& world, glm::vec3 from, glm::vec3 to) {

@@ -108,12 +108,10 @@ private:
     std::mt19937 random_;
     View view_;
     Task task_ = Task::None;
-    Ref<GameObject> target_;  // where the task is done
-    // Whether the object PlaceOf last looked at is a fence, found once rather than every frame.
-    mutable ObjectHandle placeSeen_;
-    mutable bool placeIsFence_ = false;
-    Ref<PayInArea> area_;   // the area being paid for
-    bool holding_ = false;  // a finger is on the joystick
+    Ref<GameObject> target_;       // where the task is done
+    glm::vec3 targetPlace_{0.0f};  // the spot of it the farmer walks to
+    Ref<PayInArea> area_;          // the area being paid for
+    bool holding_ = false;         // a finger is on the joystick
     glm::vec2 stickCentre_{0.0f};
     int tapFrame_ = 0;  // 1 once a button has been pressed down
     double nextUpgrade_ = UPGRADE_EVERY;

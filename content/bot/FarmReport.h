@@ -19,10 +19,6 @@ public:
     // Call after every frame: counts the truck's departures.
     void Watch(World& world);
     int truckTrips() const { return truckTrips_; }
-    // (level, game time) of each level completed during the run.
-    const std::vector<std::pair<int, double>>& completions() const { return completions_; }
-    // (workers hired so far, game time) of each hire during the run.
-    const std::vector<std::pair<int, double>>& hires() const { return hires_; }
     void Print(World& world, std::ostream& out) const;
 
 private:

@@ -16,7 +16,7 @@ CameraBrain& CameraBrain::Of(World& world) {
     // Systems of a phase run in the order added: the navigation goes first, so that a camera
     // following a walking figure shows where it is in this frame, not where it was.
     Navigation::Of(world);
-    return world.AddSystem<CameraBrain>(FramePhase::Navigation, world);
+    return world.AddSystem<CameraBrain>(FramePhase::Navigation);
 }
 
 VirtualCamera* CameraBrain::live() const { return live_.get(); }

@@ -25,7 +25,6 @@ class CameraBrain : public FrameSystem {
 public:
     // The world's brain, added at the navigation phase's end on first use.
     static CameraBrain& Of(World& world);
-    explicit CameraBrain(World& world) : world_(world) {}
 
     float blendTime = 0.8f;
 
@@ -45,7 +44,6 @@ private:
     VirtualCamera* Choose();
     void Show(const VirtualCamera& camera, float unscaledDeltaTime);
 
-    World& world_;
     std::vector<Ref<VirtualCamera>> cameras_;  // those that went live, until they are not
     Ref<VirtualCamera> live_;
     bool shown_ = false;  // some camera was shown already

@@ -26,6 +26,9 @@ public:
     void Add(Joystick& joystick);
     void Remove(Joystick& joystick);
 
+    // The enabled joysticks (the window's keys and gamepad steer them too).
+    const std::vector<Ref<Joystick>>& joysticks() const { return joysticks_; }
+
     void Run(World& world) override;
 
 private:

@@ -264,6 +264,9 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     sunlit_ = PlanesOf(light);
     Gather(world, deltaTime);
     Upload();
+    // The camera's left-handed view mirrors the solids' counter-clockwise front faces; both
+    // passes draw with it, and the UI after them gets the default back.
+    glFrontFace(GL_CW);
     DrawShadows(light);
     DrawLit(camera, light, size);
 }
@@ -362,8 +365,6 @@ void SceneRenderer::Append(std::vector<Queued>& list, bool nearFirst) {
 
 void SceneRenderer::Upload() {
     upload_.clear();
-    // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
-    glFrontFace(GL_CW);
     for (int s = 0; s < SOLIDS; ++s) {
         Batch& batch = batches_[s];
         shadowOnlyAt_[s] = upload_.size();
@@ -441,8 +442,6 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
-    // The camera's left-handed view mirrors the solids' counter-clockwise front faces.
-    glFrontFace(GL_CW);
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
         const auto count = static_cast<GLsizei>(batch.casting.size() + batch.plain.size());

@@ -62,9 +62,14 @@ void PlayerCarry::ShowCarry(bool carrying) {
         player->PlayOneShot(carrying ? player->collect : player->send, 0.125f);
 }
 
-void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
+bool PlayerCarry::HoldsOtherThan(int kind) const {
     for (int other = 0; other < 3; ++other)
-        if (other != kind && !ListOf(other).empty()) return;
+        if (other != kind && !ListOf(other).empty()) return true;
+    return false;
+}
+
+void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
+    if (HoldsOtherThan(kind)) return;
     if (!producer.isActiveAndEnabled() || !TakeTurn()) return;
     std::vector<Ref<GameObject>>& list = ListOf(kind);
     if (static_cast<int>(list.size()) >= maximumProducts[kind]) {

@@ -55,6 +55,8 @@ public:
     std::vector<Ref<GameObject>>& ListOf(int kind);
     const std::vector<Ref<GameObject>>& ListOf(int kind) const;
     int CarriedCount() const;
+    // Whether any item of a kind other than `kind` is carried (a pick-up of `kind` is refused).
+    bool HoldsOtherThan(int kind) const;
 
     void Update() override;
     void Awake() override;

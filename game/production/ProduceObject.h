@@ -50,7 +50,6 @@ public:
     static constexpr int MOST_SAVED_PRODUCTS = 100000;
 
     // The producer named by producerName; valid once the object woke with a sound wiring.
-    ProducerKind kind() const { return kind_; }
     // Woke with every reference and name it needs; an unsound producer does nothing.
     bool wired() const { return wired_; }
 
