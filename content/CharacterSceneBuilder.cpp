@@ -41,15 +41,15 @@ float RowX(float screenX) {
 
 void Stage(World& world) {
     GameObject& ground = world.CreateObject("Ground");
-    ground.transform().localPosition = {0.0f, -0.1f, 6.0f};
-    ground.transform().localScale = {60.0f, 0.2f, 40.0f};
+    ground.transform().SetLocalPosition({0.0f, -0.1f, 6.0f});
+    ground.transform().SetLocalScale({60.0f, 0.2f, 40.0f});
     MeshRenderer& grass = ground.AddComponent<MeshRenderer>();
     grass.sharedMaterials = {Paint({0.46f, 0.76f, 0.34f, 1.0f})};
 
     GameObject& look = world.CreateObject("CameraTarget");
-    look.transform().localPosition = {0.0f, 0.9f, 0.0f};
+    look.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
     GameObject& camera = world.CreateObject("ChoiceCamera");
-    camera.transform().localPosition = {0.0f, 0.9f, -CAMERA_DISTANCE};
+    camera.transform().SetLocalPosition({0.0f, 0.9f, -CAMERA_DISTANCE});
     VirtualCamera& view = camera.AddComponent<VirtualCamera>();
     view.lookAt = look;
     view.fieldOfView = FIELD_OF_VIEW;
@@ -57,8 +57,8 @@ void Stage(World& world) {
 
 void Character(World& world, int index, float screenX) {
     GameObject& figure = world.CreateObject("CharacterModel" + std::to_string(index));
-    figure.transform().localPosition = {RowX(screenX), 0.0f, 0.0f};
-    figure.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+    figure.transform().SetLocalPosition({RowX(screenX), 0.0f, 0.0f});
+    figure.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     MeshRenderer& renderer = figure.AddComponent<MeshRenderer>();
     renderer.mesh = Mesh::Figure;
     renderer.sharedMaterials = {Paint(SHIRTS[static_cast<std::size_t>(index) % SHIRTS.size()]),

@@ -102,7 +102,7 @@ std::shared_ptr<Material> Paint(glm::vec4 color) {
 GameObject& Child(World& world, GameObject& parent, const std::string& name,
                   glm::vec3 localPosition = glm::vec3(0.0f)) {
     GameObject& child = world.CreateObject(name, &parent.transform());
-    child.transform().localPosition = localPosition;
+    child.transform().SetLocalPosition(localPosition);
     return child;
 }
 
@@ -110,7 +110,7 @@ GameObject& Child(World& world, GameObject& parent, const std::string& name,
 GameObject& Model(World& world, GameObject& parent, const std::string& name, Mesh mesh,
                   glm::vec4 color, glm::vec3 localPosition, glm::vec3 size) {
     GameObject& model = Child(world, parent, name, localPosition);
-    model.transform().localScale = size;
+    model.transform().SetLocalScale(size);
     MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
     renderer.sharedMaterials = {Paint(color)};
@@ -226,7 +226,7 @@ T& UiElementOn(GameObject& object, glm::vec2 position, glm::vec2 size) {
 FarmerAnimation& Farmer(World& world, const std::string& name, glm::vec3 position,
                         glm::vec4 shirt) {
     GameObject& holder = world.CreateObject(name);
-    holder.transform().localPosition = position;
+    holder.transform().SetLocalPosition(position);
     GameObject& farmer = Figure(world, holder, "Figure", shirt);
     return farmer.AddComponent<FarmerAnimation>();
 }
@@ -273,7 +273,7 @@ ProducePermit& AddInputStation(World& world, const FarmLayout::InputStation& lay
                                const char* producerKind, Prefab product, glm::vec4 mark,
                                Opening& opening) {
     GameObject& object = world.CreateObject(stationName);
-    object.transform().localPosition = layout.area.position;
+    object.transform().SetLocalPosition(layout.area.position);
     GameObject& made =
         Child(world, object, producerName, layout.producer.area.position - layout.area.position);
     ProduceObject& producer =
@@ -340,14 +340,14 @@ Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
                                     const FarmLayout::PayIn& payIn, const Opening& opening,
                                     const Shared& shared) {
     GameObject& object = world.CreateObject(name);
-    object.transform().localPosition = payIn.pad.position;
+    object.transform().SetLocalPosition(payIn.pad.position);
     AddTrigger(object, payIn.pad.trigger);
     GameObject& pad = Pad(world, object, payIn.pad.trigger);
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
 
     // Until it opens, the station is fenced off as a building site.
     GameObject& site = world.CreateObject(name + "Site");
-    site.transform().localPosition = opening.blockedCentre;
+    site.transform().SetLocalPosition(opening.blockedCentre);
     BoxCollider& blocker = AddBlocker(site, opening.blockedSize);
     for (float side : {-0.5f, 0.5f}) {
         Standing(world, site, "Rail", Mesh::Box, Palette::WOOD,
@@ -368,7 +368,7 @@ Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
 // A fence round a part still closed, with its pad and sign on the open side.
 void AddFence(World& world, const FarmLayout::Fence& layout, int index, const Shared& shared) {
     GameObject& object = world.CreateObject("Fence" + std::to_string(index));
-    object.transform().localPosition = layout.position;
+    object.transform().SetLocalPosition(layout.position);
     AddBlocker(object, layout.size);
     BoxCollider& trigger = AddTrigger(object, layout.payIn.pad.trigger);
     trigger.center = layout.payIn.pad.position - layout.position;
@@ -382,7 +382,7 @@ void AddFence(World& world, const FarmLayout::Fence& layout, int index, const Sh
         Standing(world, object, "Post", Mesh::Box, Palette::WOOD, at, {0.18f, 1.1f, 0.18f});
     }
     GameObject& pad = Pad(world, object, layout.payIn.pad.trigger);
-    pad.transform().localPosition = trigger.center;
+    pad.transform().SetLocalPosition(trigger.center);
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
     PayInOn<NewAreaOpen>(object, layout.payIn, shared, sign);
 }
@@ -397,7 +397,7 @@ struct BuiltLine {
 Opening AddHayProducer(World& world, const FarmLayout::HayProducer& layout, int line,
                        Ref<Text> timerText, const Templates& templates, BuiltLine& built) {
     GameObject& object = world.CreateObject(Numbered(HAY_PRODUCER, line));
-    object.transform().localPosition = layout.producer.area.position;
+    object.transform().SetLocalPosition(layout.producer.area.position);
     ProduceObject& producer =
         AddProducer(world, object, layout.producer, "HayProducer", templates.hayBale);
     producer.timeToSpawn = {layout.timeToSpawn};
@@ -459,7 +459,7 @@ void AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
 GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& templates) {
     const FarmLayout::MoneyPile& pileLayout = farm.truck.moneyPile;
     GameObject& pileObject = world.CreateObject(MONEY_PILE);
-    pileObject.transform().localPosition = pileLayout.area.position;
+    pileObject.transform().SetLocalPosition(pileLayout.area.position);
     AddTrigger(pileObject, pileLayout.area.trigger);
     Tray(world, pileObject, pileLayout.area.trigger);
     MoneyModelManager& pile = pileObject.AddComponent<MoneyModelManager>();
@@ -470,7 +470,7 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
     pile.moneyID = pileLayout.moneyID;
 
     GameObject& object = world.CreateObject(TRUCK);
-    object.transform().localPosition = farm.truck.area.position;
+    object.transform().SetLocalPosition(farm.truck.area.position);
     AddTrigger(object, farm.truck.area.trigger);
     TransportationManager& truck = object.AddComponent<TransportationManager>();
     truck.yPos = farm.truck.grid.yPos;
@@ -490,8 +490,8 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
         for (float z : {-1.1f, 1.6f}) {
             GameObject& wheel = Model(world, body, "Wheel", Mesh::Cylinder, Palette::DARK,
                                       {x, 0.4f, z}, {0.8f, 0.3f, 0.8f});
-            wheel.transform().localRotation =
-                glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+            wheel.transform().SetLocalRotation(
+                glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
         }
     GameObject& siren = Model(world, body, "Siren", Mesh::Beacon, Palette::DARK,
                               {0.0f, 2.05f, 1.7f}, glm::vec3(0.35f));
@@ -511,7 +511,7 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
 GameObject& Dialog(World& world, const std::string& name, const std::string& title,
                    const std::string& offer, const std::function<void(bool)>& choose) {
     GameObject& window = world.CreateObject(name);
-    window.transform().localScale = glm::vec3(0.0f);
+    window.transform().SetLocalScale(glm::vec3(0.0f));
     const glm::vec2 centre{540.0f, 900.0f};
     UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}).color =
         Palette::PANEL;
@@ -548,7 +548,7 @@ GameObject& Dialog(World& world, const std::string& name, const std::string& tit
 GameObject& StationPad(World& world, const std::string& name, const FarmLayout::Area& area,
                        glm::vec4 mark) {
     GameObject& object = world.CreateObject(name);
-    object.transform().localPosition = area.position;
+    object.transform().SetLocalPosition(area.position);
     AddTrigger(object, area.trigger);
     Standing(world, object, "Pad", Mesh::Cylinder, Palette::PAD_EDGE, glm::vec3(0.0f),
              {area.trigger.x, 0.05f, area.trigger.y});
@@ -593,7 +593,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
 
     GameObject& worker = world.CreateObject(name);
     worker.tag = "HelpWorker";
-    worker.transform().localPosition = layout.route.back();
+    worker.transform().SetLocalPosition(layout.route.back());
     CapsuleCollider& body = worker.AddComponent<CapsuleCollider>();
     body.isTrigger = true;
     body.radius = 0.4f;
@@ -658,7 +658,7 @@ GameObject& AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
                       Ref<SoundControl> sound) {
     GameObject& player = world.CreateObject(PLAYER);
     player.tag = "Player";
-    player.transform().localPosition = layout.position;
+    player.transform().SetLocalPosition(layout.position);
     // Child 0 is where collected money flies to, one unit above it.
     GameObject& body = Child(world, player, "Body", {0.0f, 1.0f, 0.0f});
     GameObject& stack = Child(world, player, "Stack");
@@ -740,7 +740,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
     GameObject& arrowObject = Child(world, player, "GuideArrow", {0.0f, 2.7f, 0.0f});
     GameObject& tip = Model(world, arrowObject, "Tip", Mesh::Cone, Palette::PAD_EDGE,
                             {0.0f, 0.0f, 0.6f}, {0.5f, 0.6f, 0.5f});
-    tip.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    tip.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     Model(world, arrowObject, "Shaft", Mesh::Box, Palette::PAD_EDGE, {0.0f, 0.0f, 0.05f},
           {0.18f, 0.1f, 0.7f});
     GuideArrow& arrow = arrowObject.AddComponent<GuideArrow>();
@@ -755,7 +755,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
 
 void AddProp(World& world, const FarmLayout::Prop& layout) {
     GameObject& prop = world.CreateObject(layout.kind);
-    prop.transform().localPosition = layout.position;
+    prop.transform().SetLocalPosition(layout.position);
     if (layout.kind == "tree") {
         Standing(world, prop, "Trunk", Mesh::Cylinder, Palette::WOOD, glm::vec3(0.0f),
                  {0.4f, 1.2f, 0.4f});
@@ -776,8 +776,8 @@ void AddProp(World& world, const FarmLayout::Prop& layout) {
         spin.rotationVector = {0.0f, 0.0f, 15.0f};
         for (int blade = 0; blade < 4; ++blade) {
             GameObject& arm = Child(world, hub, "Arm");
-            arm.transform().localRotation =
-                glm::angleAxis(glm::radians(90.0f * blade), glm::vec3(0.0f, 0.0f, 1.0f));
+            arm.transform().SetLocalRotation(
+                glm::angleAxis(glm::radians(90.0f * blade), glm::vec3(0.0f, 0.0f, 1.0f)));
             Model(world, arm, "Blade", Mesh::Box, Palette::WOOD, {0.0f, 1.3f, 0.0f},
                   {0.35f, 2.4f, 0.06f});
         }
@@ -797,7 +797,7 @@ void AddProp(World& world, const FarmLayout::Prop& layout) {
 void AddGround(World& world, const FarmLayout& farm) {
     const FarmLayout::Ground& layout = farm.ground;
     GameObject& ground = world.CreateObject("Ground");
-    ground.transform().localPosition = layout.position;
+    ground.transform().SetLocalPosition(layout.position);
     ground.AddComponent<NavMeshSurface>().size = layout.size;
     Model(world, ground, "Grass", Mesh::Box, Palette::GRASS, {0.0f, -0.1f, 0.0f},
           {layout.size.x, 0.2f, layout.size.y});

@@ -19,8 +19,8 @@ namespace {
 GameObject& Solid(World& world, const std::string& name, Mesh mesh, glm::vec4 color, glm::vec3 at,
                   glm::vec3 size) {
     GameObject& object = world.CreateObject(name);
-    object.transform().localPosition = at;
-    object.transform().localScale = size;
+    object.transform().SetLocalPosition(at);
+    object.transform().SetLocalScale(size);
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
     auto material = std::make_shared<Material>();
@@ -59,8 +59,8 @@ void Scenery(World& world) {
     Tree(world, {5.5f, 0, -4.0f}, 2.0f);
 
     GameObject& farmer = world.CreateObject("Farmer");
-    farmer.transform().localPosition = {1.6f, 0, 1.5f};
-    farmer.transform().localRotation = glm::angleAxis(glm::radians(200.0f), glm::vec3(0, 1, 0));
+    farmer.transform().SetLocalPosition({1.6f, 0, 1.5f});
+    farmer.transform().SetLocalRotation(glm::angleAxis(glm::radians(200.0f), glm::vec3(0, 1, 0)));
     MeshRenderer& figure = farmer.AddComponent<MeshRenderer>();
     figure.mesh = Mesh::Figure;
     for (glm::vec4 color : {glm::vec4{0.95f, 0.35f, 0.30f, 1}, glm::vec4{0.25f, 0.35f, 0.62f, 1},
@@ -73,9 +73,9 @@ void Scenery(World& world) {
 
     // Seen from low down the lane, with the sky above the barn for the title.
     GameObject& look = world.CreateObject("CameraTarget");
-    look.transform().localPosition = {0.0f, 2.6f, 4.0f};
+    look.transform().SetLocalPosition({0.0f, 2.6f, 4.0f});
     GameObject& camera = world.CreateObject("LoadingCamera");
-    camera.transform().localPosition = {0.0f, 4.6f, -15.0f};
+    camera.transform().SetLocalPosition({0.0f, 4.6f, -15.0f});
     camera.AddComponent<VirtualCamera>().lookAt = look;
 }
 

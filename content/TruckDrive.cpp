@@ -9,6 +9,10 @@ void TruckDrive::Update() {
     float target = go && go->GetBool("Go") ? distance : 0.0f;
     float step = speed * world().time().deltaTime;
     away_ = away_ < target ? std::min(target, away_ + step) : std::max(target, away_ - step);
-    for (const Ref<GameObject>& part : {body, load})
-        if (GameObject* moved = part.get()) moved->transform().localPosition.x = away_;
+    for (const Ref<GameObject>& part : {body, load}) {
+        if (GameObject* moved = part.get()) {
+            Transform& at = moved->transform();
+            at.SetLocalPosition({away_, at.localPosition().y, at.localPosition().z});
+        }
+    }
 }

@@ -24,27 +24,27 @@ void BuildFarm(World& world) {
         world.CreateObject("Ground").AddComponent<NavMeshSurface>().size = {40.0f, 40.0f};
         for (int i = 0; i < 6; ++i) {
             GameObject& fence = world.CreateObject("Fence");
-            fence.transform().localPosition = {-15.0f + 6.0f * static_cast<float>(i), 0.0f,
-                                               i % 2 == 0 ? 8.0f : -8.0f};
+            fence.transform().SetLocalPosition(
+                {-15.0f + 6.0f * static_cast<float>(i), 0.0f, i % 2 == 0 ? 8.0f : -8.0f});
             fence.AddComponent<BoxCollider>().size = {0.3f, 1.0f, 14.0f};
         }
         for (int i = 0; i < 16; ++i) {
             GameObject& building = world.CreateObject("Building");
             const int row = i / 4;
-            building.transform().localPosition = {-16.0f + 10.0f * static_cast<float>(i % 4), 0.0f,
-                                                  -17.0f + 11.0f * static_cast<float>(row)};
-            building.transform().localRotation =
-                glm::angleAxis(glm::radians(15.0f * static_cast<float>(i % 3)), glm::vec3(0, 1, 0));
+            building.transform().SetLocalPosition({-16.0f + 10.0f * static_cast<float>(i % 4), 0.0f,
+                                                   -17.0f + 11.0f * static_cast<float>(row)});
+            building.transform().SetLocalRotation(glm::angleAxis(
+                glm::radians(15.0f * static_cast<float>(i % 3)), glm::vec3(0, 1, 0)));
             building.AddComponent<BoxCollider>().size = {3.0f, 2.0f, 2.0f};
         }
         for (int i = 0; i < 8; ++i) {
             GameObject& post = world.CreateObject("Post");
-            post.transform().localPosition = {-14.0f + 4.0f * static_cast<float>(i), 0.0f, 0.5f};
+            post.transform().SetLocalPosition({-14.0f + 4.0f * static_cast<float>(i), 0.0f, 0.5f});
             post.AddComponent<SphereCollider>().radius = 0.4f;
         }
         for (int i = 0; i < 12; ++i) {
             GameObject& zone = world.CreateObject("Zone");
-            zone.transform().localPosition = {-15.0f + 3.0f * static_cast<float>(i), 0.0f, 14.0f};
+            zone.transform().SetLocalPosition({-15.0f + 3.0f * static_cast<float>(i), 0.0f, 14.0f});
             auto& box = zone.AddComponent<BoxCollider>();
             box.isTrigger = true;
             box.size = {2.0f, 1.0f, 2.0f};
@@ -91,7 +91,7 @@ struct Workers {
         world.Build([&] {
             for (int i = 0; i < 3; ++i) {
                 GameObject& worker = world.CreateObject("Worker");
-                worker.transform().localPosition = corners[i];
+                worker.transform().SetLocalPosition(corners[i]);
                 agents[i] = &worker.AddComponent<NavMeshAgent>();
             }
         });

@@ -29,8 +29,8 @@ void BuildFarm(World& world, int figures) {
         for (int i = 0; i < 40; ++i) {
             GameObject& zone = world.CreateObject("Zone");
             const int row = i / 8;
-            zone.transform().localPosition =
-                glm::vec3(static_cast<float>(i % 8) * 7.0f, 0.0f, static_cast<float>(row) * 11.0f);
+            zone.transform().SetLocalPosition(
+                glm::vec3(static_cast<float>(i % 8) * 7.0f, 0.0f, static_cast<float>(row) * 11.0f));
             auto& box = zone.AddComponent<BoxCollider>();
             box.size = glm::vec3(3.0f, 1.0f, 3.0f);
             box.isTrigger = true;
@@ -38,15 +38,15 @@ void BuildFarm(World& world, int figures) {
         for (int i = 0; i < 200; ++i) {
             GameObject& fence = world.CreateObject("Fence");
             const int row = i / 20;
-            fence.transform().localPosition = glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f,
-                                                        static_cast<float>(row) * 6.0f + 3.0f);
+            fence.transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f,
+                                                         static_cast<float>(row) * 6.0f + 3.0f));
             fence.AddComponent<BoxCollider>().size = glm::vec3(2.0f, 1.0f, 0.2f);
         }
         for (int i = 0; i < figures; ++i) {
             GameObject& figure = world.CreateObject("Figure");
             figure.tag = "HelpWorker";
-            figure.transform().localPosition =
-                glm::vec3(static_cast<float>(i) * 5.0f + 1.5f, 0.0f, 1.5f);
+            figure.transform().SetLocalPosition(
+                glm::vec3(static_cast<float>(i) * 5.0f + 1.5f, 0.0f, 1.5f));
             figure.AddComponent<CharacterController>().radius = 0.4f;
             figure.AddComponent<Walker>().angle = static_cast<float>(i);
         }
@@ -69,12 +69,12 @@ void BM_MoveAlongAFence(benchmark::State& state) {
     World world;
     BuildFarm(world, 0);
     GameObject& figure = world.CreateObject("Player");
-    figure.transform().localPosition = glm::vec3(0.0f, 0.0f, 2.5f);
+    figure.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 2.5f));
     auto& controller = figure.AddComponent<CharacterController>();
     float direction = 1.0f;
     for (auto _ : state) {
         controller.Move(glm::vec3(0.08f * direction, 0.0f, 0.05f));
-        if (std::abs(figure.transform().localPosition.x - 20.0f) > 20.0f) direction = -direction;
+        if (std::abs(figure.transform().localPosition().x - 20.0f) > 20.0f) direction = -direction;
     }
     state.counters["per_move"] = benchmark::Counter(
         1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

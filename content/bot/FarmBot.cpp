@@ -318,10 +318,10 @@ bool FarmBot::Done(World& world, bool arrived) const {
 GameObject* FarmBot::OpenDialog() const {
     for (const Ref<Upgrade>& upgrade : view_.upgrades)
         if (GameObject* dialog = upgrade ? upgrade->window.get() : nullptr)
-            if (dialog->transform().localScale.x > 0.99f) return dialog;
+            if (dialog->transform().localScale().x > 0.99f) return dialog;
     if (view_.post)
         if (GameObject* dialog = view_.post->window.get())
-            if (dialog->transform().localScale.x > 0.99f) return dialog;
+            if (dialog->transform().localScale().x > 0.99f) return dialog;
     return nullptr;
 }
 

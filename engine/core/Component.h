@@ -51,6 +51,9 @@ public:
     bool isActiveAndEnabled() const;
     // The type's name as written in code, for log lines.
     std::string_view typeName() const { return typeName_; }
+    // Whether the type has its own OnTriggerStay: the physics step tells only those, since a
+    // contact stays for many steps and most components have no use for it.
+    bool overridesTriggerStay() const { return overridesTriggerStay_; }
 
     template <typename T>
     T* GetComponent() const;
@@ -86,6 +89,7 @@ private:
     std::size_t startPlace_ = 0;
     bool overridesUpdate_ = false;
     bool overridesFixedUpdate_ = false;
+    bool overridesTriggerStay_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableNotified_ = false;

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 
 GameObject::GameObject(World& world, std::string objectName)
-    : name(std::move(objectName)), transform_(*this) {
+    : name(std::move(objectName)), transform_(*this, world.placementClock_) {
     world_ = &world;
 }
 
@@ -39,6 +39,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
     added.typeName_ = type.name;
     added.overridesUpdate_ = type.overridesUpdate;
     added.overridesFixedUpdate_ = type.overridesFixedUpdate;
+    added.overridesTriggerStay_ = type.overridesTriggerStay;
     components_.push_back(std::move(component));
     world_->Register(added);
     world_->SyncComponent(added);

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -32,11 +33,18 @@ void Transform::CloseHoles() const {
     holes_ = 0;
 }
 
+std::uint64_t Transform::placementStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
+    return newest;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
     parent_->children_[siblingIndex_] = nullptr;
     if (++parent_->holes_ * 2 > parent_->children_.size()) parent_->CloseHoles();
     parent_ = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -49,42 +57,43 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblingIndex_ = newParent->children_.size();
         newParent->children_.push_back(this);
     }
+    Touch();
     if (worldPositionStays) {
         SetPosition(world.position);
         SetRotation(world.rotation);
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = world.scale / parentScale;
+        SetLocalScale(world.scale / parentScale);
     }
     owner_->OnParentChanged();
 }
 
 glm::vec3 Transform::PositionUnderParent() const {
     Placement above = parent_->placement();
-    return above.position + above.rotation * (above.scale * localPosition);
+    return above.position + above.rotation * (above.scale * localPosition_);
 }
 
 Transform::Placement Transform::PlacementUnderParent() const {
     Placement above = parent_->placement();
-    return {above.position + above.rotation * (above.scale * localPosition),
-            above.rotation * localRotation, above.scale * localScale};
+    return {above.position + above.rotation * (above.scale * localPosition_),
+            above.rotation * localRotation_, above.scale * localScale_};
 }
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
     if (!parent_) {
-        localPosition = worldPosition;
+        SetLocalPosition(worldPosition);
         return;
     }
     Placement above = parent_->placement();
     glm::vec3 offset = glm::inverse(above.rotation) * (worldPosition - above.position);
-    localPosition = offset / above.scale;
+    SetLocalPosition(offset / above.scale);
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {
-    localRotation = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }

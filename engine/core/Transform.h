@@ -2,6 +2,7 @@
 // scale; world placement is derived through the parents.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -17,13 +18,22 @@ public:
         glm::vec3 scale;
     };
 
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    // `clock` counts the placement changes of every transform of the owner's world.
+    Transform(GameObject& owner, std::uint64_t& clock) : owner_(&owner), clock_(&clock) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(glm::vec3 position) { Change(localPosition_, position); }
+    void SetLocalRotation(glm::quat rotation) { Change(localRotation_, rotation); }
+    void SetLocalScale(glm::vec3 scale) { Change(localScale_, scale); }
+
+    // Stays the same exactly while neither this transform nor any of its parents changed its
+    // local placement or parent, so a reader of the world placement (a collider's footprint)
+    // can keep what it worked out until the stamp moves on.
+    std::uint64_t placementStamp() const;
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
@@ -37,18 +47,18 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& ancestor) const;
 
-    glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
+    glm::vec3 position() const { return parent_ ? PositionUnderParent() : localPosition_; }
     Placement placement() const {
         return parent_ ? PlacementUnderParent()
-                       : Placement{localPosition, localRotation, localScale};
+                       : Placement{localPosition_, localRotation_, localScale_};
     }
     void SetPosition(glm::vec3 worldPosition);
     glm::quat rotation() const {
-        return parent_ ? parent_->rotation() * localRotation : localRotation;
+        return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     }
     void SetRotation(glm::quat worldRotation);
     glm::vec3 lossyScale() const {
-        return parent_ ? parent_->lossyScale() * localScale : localScale;
+        return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
     }
     glm::mat4 localToWorldMatrix() const;
 
@@ -59,12 +69,24 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <typename T>
+    void Change(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Touch();
+    }
+    void Touch() { stamp_ = ++*clock_; }
     void DetachFromParent();
     void CloseHoles() const;
     glm::vec3 PositionUnderParent() const;
     Placement PlacementUnderParent() const;
 
     GameObject* owner_;
+    std::uint64_t* clock_;
+    std::uint64_t stamp_ = 0;  // the clock's count at this transform's last change
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     // In order. A child that leaves leaves a hole, closed at the next look at the list or once
     // holes are half of it, so that children leaving one by one cost a step each, not a walk.

@@ -29,11 +29,12 @@ constexpr float TELEPORTED = 1e-3f;
 constexpr float MOVED = 0.05f;
 constexpr float TURNED = 0.01f;
 
-// The crowd's avoidance keeps an agent its radius off the mesh's edges, on top of the mesh
-// keeping the radius off the blockers: near the end of its walk, which may lie on an edge (a
-// station's side), it steers straight there instead, still kept apart from the others. An
-// agent standing still has no walk to steer: the search would only nudge it off a nearby edge.
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool nearTheEnd) {
+// The crowd's avoidance searches for a velocity that steers round the other agents; it also
+// keeps an agent its radius off the mesh's edges, on top of the mesh keeping the radius off
+// the blockers. So it runs only while another agent is near and the end of the walk is not:
+// that end may lie on an edge (a station's side), where the agent steers straight instead,
+// still kept apart from the others. An agent standing still has no walk to steer.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool avoid) {
     dtCrowdAgentParams params{};
     params.radius = std::max(agent.radius, 0.0f);
     params.height = 2.0f;
@@ -44,7 +45,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool nearTheEnd) {
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
                          DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (!nearTheEnd) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoid) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     return params;
 }
 
@@ -159,7 +160,7 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
 void Navigation::Join(NavMeshAgent& agent) {
     std::optional<NavMesh::Place> place = mesh_->Nearest(agent.transform().position());
     if (!place) return;
-    dtCrowdAgentParams params = ParamsOf(agent, false);
+    dtCrowdAgentParams params = ParamsOf(agent, true);
     int index = crowd_->addAgent(&place->point.x, &params);
     if (index < 0) {
         Log::Error("'{}' cannot walk: the navigation takes at most {} agents",
@@ -339,7 +340,7 @@ void Navigation::MoveAgents(float deltaTime) {
             continue;
         }
         const dtCrowdAgent& walker = *crowd_->getAgent(agent->crowdIndex_);
-        dtCrowdAgentParams params = ParamsOf(*agent, NearTheEnd(walker));
+        dtCrowdAgentParams params = ParamsOf(*agent, walker.nneis > 0 && !NearTheEnd(walker));
         if (!SameParams(params, walker.params))
             crowd_->updateAgentParameters(agent->crowdIndex_, &params);
     }

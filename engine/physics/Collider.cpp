@@ -34,7 +34,14 @@ b2AABB Collider::bounds() const {
 }
 
 bool Collider::UpdateFootprint() {
-    auto [position, rotation, scale] = transform().placement();
+    // Most colliders stand still: while the transform's stamp stays, its world placement is
+    // the one seen last and need not be worked out through the parents again.
+    std::uint64_t stamp = transform().placementStamp();
+    auto [position, rotation, scale] =
+        seen_ && stamp == seenStamp_
+            ? Transform::Placement{seenPosition_, seenRotation_, seenScale_}
+            : transform().placement();
+    seenStamp_ = stamp;
     bool resized = SizeFootprint(glm::abs(scale));
     if (seen_ && !resized && position == seenPosition_ && rotation == seenRotation_ &&
         scale == seenScale_ && center == seenCenter_ && isTrigger == seenTrigger_)

@@ -49,6 +49,7 @@ private:
     int proxyId_ = -1;    // in the broad-phase tree while enabled
     bool moved_ = false;  // since the last search for overlaps: its contacts must be found anew
     // What the footprint was last made from.
+    std::uint64_t seenStamp_ = 0;  // of the transform's placement
     glm::vec3 seenPosition_{0.0f};
     glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 seenScale_{0.0f};

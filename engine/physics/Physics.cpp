@@ -174,8 +174,10 @@ void Physics::Tell(GameObject& target, Collider& other, Callback callback, const
     // Indexed, and only the components there now: a callback may add components.
     const auto& components = target.components();
     std::size_t count = components.size();
+    bool stay = callback == &Component::OnTriggerStay;
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *components[i];
+        if (stay && !component.overridesTriggerStay()) continue;
         world_.Invoke(component, name, [&] { (component.*callback)(other); });
     }
 }

@@ -51,15 +51,15 @@ void Tween::Apply(float progress) {
                 float phase = hop - std::floor(hop);
                 position.y += jumpPower_ * 4.0f * phase * (1.0f - phase);
             }
-            object_->transform().localPosition = progress < 1.0f ? position : to_;
+            object_->transform().SetLocalPosition(progress < 1.0f ? position : to_);
             break;
         }
         case Kind::LocalRotate:
-            object_->transform().localRotation =
-                progress < 1.0f ? glm::slerp(fromRotation_, toRotation_, eased) : toRotation_;
+            object_->transform().SetLocalRotation(
+                progress < 1.0f ? glm::slerp(fromRotation_, toRotation_, eased) : toRotation_);
             break;
         case Kind::Scale:
-            object_->transform().localScale = progress < 1.0f ? glm::mix(from_, to_, eased) : to_;
+            object_->transform().SetLocalScale(progress < 1.0f ? glm::mix(from_, to_, eased) : to_);
             break;
         case Kind::Slide: {
             glm::vec3 position = progress < 1.0f ? glm::mix(from_, to_, eased) : to_;

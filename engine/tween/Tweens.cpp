@@ -14,7 +14,7 @@ Tween& Tweens::LocalJump(Transform& target, glm::vec3 localTarget, float power, 
     Tween& tween = Make(duration);
     tween.kind_ = Tween::Kind::LocalJump;
     tween.object_ = Ref<GameObject>(target.gameObject());
-    tween.from_ = target.localPosition;
+    tween.from_ = target.localPosition();
     tween.to_ = localTarget;
     tween.jumpPower_ = power;
     tween.jumps_ = jumps;
@@ -25,7 +25,7 @@ Tween& Tweens::LocalRotate(Transform& target, glm::quat localRotation, float dur
     Tween& tween = Make(duration);
     tween.kind_ = Tween::Kind::LocalRotate;
     tween.object_ = Ref<GameObject>(target.gameObject());
-    tween.fromRotation_ = target.localRotation;
+    tween.fromRotation_ = target.localRotation();
     tween.toRotation_ = localRotation;
     return tween;
 }
@@ -38,7 +38,7 @@ Tween& Tweens::Scale(Transform& target, glm::vec3 localScale, float duration) {
     Tween& tween = Make(duration);
     tween.kind_ = Tween::Kind::Scale;
     tween.object_ = Ref<GameObject>(target.gameObject());
-    tween.from_ = target.localScale;
+    tween.from_ = target.localScale();
     tween.to_ = localScale;
     return tween;
 }

@@ -14,7 +14,7 @@ constexpr float FAR_END_SQUARED = 9.9999994e-11f;
 
 }  // namespace
 
-void Oscillator::Awake() { startingPos = transform().localPosition; }
+void Oscillator::Awake() { startingPos = transform().localPosition(); }
 
 void Oscillator::Update() {
     if (enableTranslation) Swing();
@@ -27,7 +27,7 @@ void Oscillator::Swing() {
     float t = static_cast<float>(world().time().time);
     movementFactor = std::sin(t / positionPeriod * TAU) * 0.5f + 0.5f;
     glm::vec3 position = startingPos + movementVector * movementFactor;
-    transform().localPosition = position;
+    transform().SetLocalPosition(position);
     if (!moveOnce) return;
     glm::vec3 miss = position - (startingPos + movementVector);
     if (glm::dot(miss, miss) < FAR_END_SQUARED) SetEnabled(false);
@@ -35,5 +35,5 @@ void Oscillator::Swing() {
 
 void Oscillator::Spin() {
     glm::vec3 degrees = rotationVector * rotaionSpeed * world().time().deltaTime;
-    transform().localRotation = transform().localRotation * glm::quat(glm::radians(degrees));
+    transform().SetLocalRotation(transform().localRotation() * glm::quat(glm::radians(degrees)));
 }

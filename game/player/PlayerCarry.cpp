@@ -161,7 +161,7 @@ void PlayerCarry::GetMoney(MoneyModelManager& moneyManager) {
     if (SoundControl* player = sound.get()) player->PlayOneShot(player->moneyCollect, 0.125f);
     Transform& target = *transform().GetChild(0);
     Transform* targetParent = target.parent();
-    glm::vec3 landing = target.localPosition + target.up();
+    glm::vec3 landing = target.localPosition() + target.up();
     Tweens& tweens = Tweens::Of(world());
     World& here = world();
     for (Ref<GameObject>& money : moneyManager.moneyList) moneys.push_back(money);

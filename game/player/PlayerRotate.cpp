@@ -8,8 +8,8 @@ void PlayerRotate::CalculateRotation() {
     glm::vec3 direction(stick->Horizontal(), 0.0f, stick->Vertical());
     if (glm::dot(direction, direction) < 1e-10f) return;
     // Forward is +z, so the left-handed look rotation points it along the direction.
-    transform().localRotation =
-        glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f));
+    transform().SetLocalRotation(
+        glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 void PlayerRotate::Start() {

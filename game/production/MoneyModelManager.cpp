@@ -21,8 +21,8 @@ void MoneyModelManager::MakeMoney() {
     glm::vec3 slot = pos[static_cast<std::size_t>(posIndex)];
     GameObject& money = world().Instantiate(moneyObject, slot, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                             &posParent->transform());
-    money.transform().localPosition = slot;
-    money.transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    money.transform().SetLocalPosition(slot);
+    money.transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     moneyList.emplace_back(money);
     ++posIndex;
     SetPositionIndexAndY();

@@ -56,8 +56,8 @@ void ProduceObject::Place() {
         world().Instantiate(produceObject, pos[static_cast<std::size_t>(posIndex)],
                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &anchor);
     Transform& placed = product.transform();
-    if (kind_ == ProducerKind::MilkPack) placed.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    placed.localPosition = glm::vec3(0.0f, placed.localPosition.y, 0.0f);
+    if (kind_ == ProducerKind::MilkPack) placed.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    placed.SetLocalPosition(glm::vec3(0.0f, placed.localPosition().y, 0.0f));
     productList.emplace_back(product);
     ++posIndex;
     SetPositionIndexAndY();

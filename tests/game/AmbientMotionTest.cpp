@@ -20,7 +20,7 @@ protected:
         Oscillator* oscillator = nullptr;
         world.Build([&] {
             GameObject& prop = world.CreateObject("Prop");
-            prop.transform().localPosition = START;
+            prop.transform().SetLocalPosition(START);
             oscillator = &prop.AddComponent<Oscillator>();
             oscillator->movementVector = {0, 1, 0};
             oscillator->positionPeriod = period;
@@ -29,7 +29,7 @@ protected:
         return *oscillator;
     }
     glm::vec3 Where(const Oscillator& oscillator) const {
-        return oscillator.transform().localPosition;
+        return oscillator.transform().localPosition();
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(AmbientMotionTest, PeriodZeroNeitherMovesNorStopsButTheSpinRuns) {
     Seconds(2.0f);
     EXPECT_EQ(Where(oscillator), START);
     EXPECT_TRUE(oscillator.enabled());
-    glm::vec3 facing = oscillator.transform().localRotation * glm::vec3(0, 0, 1);
+    glm::vec3 facing = oscillator.transform().localRotation() * glm::vec3(0, 0, 1);
     float six = glm::radians(6.0f);
     EXPECT_NEAR(facing.x, std::sin(six), 1e-4f);
     EXPECT_NEAR(facing.y, 0.0f, 1e-5f);

@@ -29,7 +29,7 @@ protected:
         world.Build([&] {
             if (!levels) levels = &world.CreateObject("Levels").AddComponent<LevelManager>();
             GameObject& object = world.CreateObject(id);
-            object.transform().localPosition = AREA_AT;
+            object.transform().SetLocalPosition(AREA_AT);
             Trigger(object);
             area = &object.AddComponent<T>();
             area->price = price;
@@ -215,7 +215,7 @@ protected:
         WorkersManager* made = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject("Post");
-            object.transform().localPosition = {10, 0, 0};
+            object.transform().SetLocalPosition({10, 0, 0});
             Trigger(object);
             made = &object.AddComponent<WorkersManager>();
             made->infoText = world.CreateObject("Info").AddComponent<Text>();
@@ -223,7 +223,7 @@ protected:
             made->confettiFX = Item("Confetti");
             made->sound = sound;
             made->window = world.CreateObject("Dialog");
-            made->window->transform().localScale = glm::vec3(0.0f);
+            made->window->transform().SetLocalScale(glm::vec3(0.0f));
             made->player = player->gameObject();
             for (int i = 0; i < hires; ++i) {
                 WorkerStup stup{world.CreateObject("Worker" + std::to_string(i)),
@@ -249,7 +249,7 @@ protected:
         for (int i = from; i < from + count; ++i) areas[static_cast<std::size_t>(i)]->Open();
     }
     bool Badge(WorkersManager& post) { return post.adIcon->activeSelf(); }
-    float DialogScale(WorkersManager& post) { return post.window->transform().localScale.x; }
+    float DialogScale(WorkersManager& post) { return post.window->transform().localScale().x; }
     void SetUp() override {
         ExpansionTest::SetUp();
         player = &MakeCarrier(AWAY);
@@ -338,7 +338,7 @@ protected:
         Upgrade* made = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject(kind + "Upgrade");
-            object.transform().localPosition = {-10, 0, 0};
+            object.transform().SetLocalPosition({-10, 0, 0});
             Trigger(object);
             made = &object.AddComponent<Upgrade>();
             made->upgradeObjects = kind;
@@ -346,7 +346,7 @@ protected:
             made->confettiFX = Item("Confetti");
             made->sound = sound;
             made->window = world.CreateObject("Dialog");
-            made->window->transform().localScale = glm::vec3(0.0f);
+            made->window->transform().SetLocalScale(glm::vec3(0.0f));
             made->player = player->gameObject();
         });
         return *made;
@@ -389,18 +389,18 @@ TEST_F(UpgradeTest, TheDialogOpensOncePerStayAndClosingChangesNothing) {
     Frames(1);
     StepTo(*player, {-10, 0, 0});
     Seconds(0.4f);
-    EXPECT_FLOAT_EQ(station.window->transform().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(station.window->transform().localScale().x, 1.0f);
     EXPECT_FALSE(player->GetComponent<PlayerMove>()->isEnable);
     EXPECT_FALSE(player->GetComponent<PlayerRotate>()->isEnable);
     station.PlayerAction(false);
     Seconds(1.0f);
-    EXPECT_FLOAT_EQ(station.window->transform().localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(station.window->transform().localScale().x, 0.0f);
     EXPECT_TRUE(player->GetComponent<PlayerMove>()->isEnable);
     EXPECT_EQ(station.levelText->text, "Level 1");
     StepTo(*player, AWAY);
     StepTo(*player, {-10, 0, 0});
     Seconds(0.4f);
-    EXPECT_FLOAT_EQ(station.window->transform().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(station.window->transform().localScale().x, 1.0f);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ protected:
         ProduceObject* producer = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject(kind);
-            object.transform().localPosition = at;
+            object.transform().SetLocalPosition(at);
             producer = &AddProducer(object, kind, maxProduct, key);
         });
         return *producer;
@@ -97,9 +97,9 @@ protected:
         ProducePermit* station = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject(kind + "Station");
-            object.transform().localPosition = at;
+            object.transform().SetLocalPosition(at);
             GameObject& made = world.CreateObject(kind, &object.transform());
-            made.transform().localPosition = {0, 0, 20};
+            made.transform().SetLocalPosition({0, 0, 20});
             AddProducer(made, kind, producerMax, kind + "Count");
             Trigger(object);
             station = &object.AddComponent<ProducePermit>();
@@ -131,7 +131,7 @@ protected:
         TransportationManager* truck = nullptr;
         world.Build([&] {
             GameObject& pileObject = world.CreateObject("Pile");
-            pileObject.transform().localPosition = pileAt;
+            pileObject.transform().SetLocalPosition(pileAt);
             Trigger(pileObject);
             MoneyModelManager& pile = pileObject.AddComponent<MoneyModelManager>();
             pile.moneyObject = Item("Money");
@@ -141,7 +141,7 @@ protected:
             pile.moneyID = "PileCount";
 
             GameObject& object = world.CreateObject("Truck");
-            object.transform().localPosition = at;
+            object.transform().SetLocalPosition(at);
             Trigger(object);
             truck = &object.AddComponent<TransportationManager>();
             truck->yPos = 0.5f;
@@ -175,8 +175,8 @@ protected:
         world.Build([&] {
             GameObject& object = world.CreateObject(worker ? "Worker" : "Player");
             object.tag = worker ? "HelpWorker" : "Player";
-            object.transform().localPosition = at;
-            world.CreateObject("Body", &object.transform()).transform().localPosition = {0, 1, 0};
+            object.transform().SetLocalPosition(at);
+            world.CreateObject("Body", &object.transform()).transform().SetLocalPosition({0, 1, 0});
             object.AddComponent<CharacterController>().radius = 0.4f;
             carrier = &object.AddComponent<PlayerCarry>();
             carrier->isWorker = worker;

@@ -28,7 +28,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             GameObject& hand = w.CreateObject("Hand" + std::to_string(i));
             GameObject& coll = w.CreateObject("Step" + std::to_string(i));
-            coll.transform().localPosition = {10.0f * static_cast<float>(i + 1), 0, 0};
+            coll.transform().SetLocalPosition({10.0f * static_cast<float>(i + 1), 0, 0});
             Trigger(coll);
             coll.AddComponent<GuideColliders>();
             hand.SetActive(i == 0);
@@ -36,12 +36,12 @@ protected:
             control.guideObjects.push_back({hand, coll});
         }
         visitor = &w.CreateObject("Visitor");
-        visitor->transform().localPosition = {0, 0, -30};
+        visitor->transform().SetLocalPosition({0, 0, -30});
         visitor->AddComponent<BoxCollider>().size = {1, 1, 1};
     }
 
     void Walk(int step) {
-        visitor->transform().localPosition = {10.0f * static_cast<float>(step + 1), 0, 0.5f};
+        visitor->transform().SetLocalPosition({10.0f * static_cast<float>(step + 1), 0, 0.5f});
         Frames(1);
     }
 

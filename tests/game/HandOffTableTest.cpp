@@ -30,7 +30,7 @@ protected:
             SCOPED_TRACE(n);
             ASSERT_TRUE(items[n]);
             const Transform& placed = items[n]->transform();
-            glm::vec3 at = world ? placed.position() : placed.localPosition;
+            glm::vec3 at = world ? placed.position() : placed.localPosition();
             const std::size_t layer = n / slots.size();
             glm::vec3 expected =
                 slots[n % slots.size()] + glm::vec3(0, static_cast<float>(layer) * yPos, 0);
@@ -144,13 +144,13 @@ TEST_F(HandOffTableTest, TheCarriersAnimationStateFollowsEachMomentOfARound) {
         std::vector<int> seen;
         Frames(1);
         seen.push_back(animator->GetInteger("AS"));
-        carrier.transform().localPosition = at + glm::vec3(0.5f, 0, 0);
+        carrier.transform().SetLocalPosition(at + glm::vec3(0.5f, 0, 0));
         for (int moment : {1, 3}) {
             Frames(moment);
             seen.push_back(animator->GetInteger("AS"));
         }
         ASSERT_EQ(carrier.milkCrateList.size(), 2u);
-        carrier.transform().localPosition = at + glm::vec3(0, 0, 30);
+        carrier.transform().SetLocalPosition(at + glm::vec3(0, 0, 30));
         for (int moment : {3, 3}) {
             Frames(moment);
             seen.push_back(animator->GetInteger("AS"));
@@ -225,7 +225,7 @@ TEST_F(HandOffTableTest, ALoadedPackStandsInItsSlotOnTheTruckAtThePackScale) {
     ExpectGrid(truck.productList, Square(glm::vec3(0.0f)), 0.5f, false);
     for (const Ref<GameObject>& pack : truck.productList) {
         EXPECT_EQ(pack->transform().parent(), &truck.posParent->transform());
-        EXPECT_LT(glm::length(pack->transform().localScale - carrier.milkPackScale), 1e-5f);
+        EXPECT_LT(glm::length(pack->transform().localScale() - carrier.milkPackScale), 1e-5f);
     }
 }
 

@@ -18,7 +18,7 @@ protected:
             GameObject& route = world.CreateObject("Route");
             PatrolPath& path = route.AddComponent<PatrolPath>();
             for (glm::vec3 at : waypoints)
-                world.CreateObject("Waypoint", &route.transform()).transform().localPosition = at;
+                world.CreateObject("Waypoint", &route.transform()).transform().SetLocalPosition(at);
             GameObject& figure = world.CreateObject("Worker");
             figure.AddComponent<NavMeshAgent>();
             patrol = &figure.AddComponent<PatrolControl>();

@@ -49,7 +49,7 @@ TEST_F(PlayerCarryTest, APickUpMovesTheTopProductOntoTheStackAndRaisesIt) {
     EXPECT_FLOAT_EQ(carrier.pos[PlayerCarry::CRATE].y, 1.6f);
     EXPECT_EQ(crates.posIndex, 1);
     Seconds(0.4f);  // the jump has landed where the stack's top was
-    EXPECT_NEAR(top->transform().localPosition.y, 1.2f, 1e-4f);
+    EXPECT_NEAR(top->transform().localPosition().y, 1.2f, 1e-4f);
 }
 
 TEST_F(PlayerCarryTest, AFullStackMovesNothingButStillUsesTheTurn) {

@@ -90,7 +90,7 @@ TEST_F(PlayerMoveTest, FacingTurnsOnlyWhileItIsEnabledWhateverTheWalking) {
         {true, true, true}, {true, false, true}, {false, true, false}, {false, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "facing " << c.rotate << ", walking " << c.move);
-        player->transform().localRotation = glm::quat(1, 0, 0, 0);
+        player->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
         rotate->isEnable = c.rotate;
         move->isEnable = c.move;
         Push(1.0f, 0.0f);

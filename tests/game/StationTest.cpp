@@ -92,8 +92,8 @@ TEST_F(StationTest, EveryLoadedPackDropsFiveMoneyObjects015Apart) {
     EXPECT_EQ(counts[39], 5u);
     EXPECT_EQ(world.store().GetInt("PileCount"), 5);
     // Five objects in four slots: the fifth starts the next layer.
-    EXPECT_FLOAT_EQ(pile.moneyList[3]->transform().localPosition.y, 0.25f);
-    EXPECT_FLOAT_EQ(pile.moneyList[4]->transform().localPosition.y, 0.35f);
+    EXPECT_FLOAT_EQ(pile.moneyList[3]->transform().localPosition().y, 0.25f);
+    EXPECT_FLOAT_EQ(pile.moneyList[4]->transform().localPosition().y, 0.35f);
     EXPECT_EQ(pile.posIndex, 1);
 }
 
@@ -104,7 +104,7 @@ TEST_F(StationTest, APileRestoresItsSavedCountWithoutWritingIt) {
     MoneyModelManager& pile = *truck.money;
     ASSERT_EQ(pile.moneyList.size(), 6u);
     EXPECT_EQ(pile.posIndex, 2);
-    EXPECT_FLOAT_EQ(pile.moneyList[5]->transform().localPosition.y, 0.35f);
+    EXPECT_FLOAT_EQ(pile.moneyList[5]->transform().localPosition().y, 0.35f);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ protected:
         return names;
     }
 
-    void MoveTo(PlayerCarry& carrier, glm::vec3 at) { carrier.transform().localPosition = at; }
+    void MoveTo(PlayerCarry& carrier, glm::vec3 at) { carrier.transform().SetLocalPosition(at); }
 
     void SkipOpening() {
         Watch(5.2f);
@@ -278,20 +278,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TutorialTourTest, TheArrowPointsAtItsTargetEveryFrame) {
     MakeTour();
-    arrow->transform().localPosition = {0, 2, 0};
+    arrow->transform().SetLocalPosition({0, 2, 0});
     auto pointsAt = [&](int target) {
         glm::vec3 to =
             arrow->followObjects[static_cast<std::size_t>(target)]->transform().position() -
             arrow->transform().position();
         return glm::dot(arrow->transform().forward(), glm::normalize(to));
     };
-    arrow->followObjects[0]->transform().localPosition = {5, 2, 5};
-    arrow->followObjects[3]->transform().localPosition = {-4, 0, 1};
+    arrow->followObjects[0]->transform().SetLocalPosition({5, 2, 5});
+    arrow->followObjects[3]->transform().SetLocalPosition({-4, 0, 1});
     Watch(1.0f);  // the opening view shows meanwhile
     EXPECT_EQ(ShownNow(), "Cam1");
     EXPECT_NEAR(pointsAt(0), 1.0f, 1e-5f);
 
-    arrow->followObjects[0]->transform().localPosition = {-5, 2, 0};
+    arrow->followObjects[0]->transform().SetLocalPosition({-5, 2, 0});
     Watch(FRAME);
     EXPECT_NEAR(pointsAt(0), 1.0f, 1e-5f);
 
@@ -304,7 +304,7 @@ TEST_F(TutorialTourTest, TheArrowPointsAtItsTargetEveryFrame) {
 
     // Straight above its target the arrow keeps its last turn rather than a broken one.
     glm::quat before = arrow->transform().rotation();
-    arrow->followObjects[3]->transform().localPosition = {0, -3, 0};
+    arrow->followObjects[3]->transform().SetLocalPosition({0, -3, 0});
     Watch(FRAME);
     EXPECT_EQ(arrow->transform().rotation(), before);
 

@@ -28,7 +28,7 @@ protected:
         VirtualCamera* camera = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject(name);
-            object.transform().localPosition = at;
+            object.transform().SetLocalPosition(at);
             camera = &object.AddComponent<VirtualCamera>();
             camera->priority = priority;
             object.SetActive(active);
@@ -131,7 +131,7 @@ TEST_F(CameraBrainTest, ABlendBackStartsFromWhereTheViewIsMidBlend) {
 TEST_F(CameraBrainTest, AFollowingCameraStandsAtItsTargetAndLooksAtItsLookTarget) {
     GameObject* player = nullptr;
     world.Build([&] { player = &world.CreateObject("Farmer"); });
-    player->transform().localPosition = {2, 0, 3};
+    player->transform().SetLocalPosition({2, 0, 3});
     VirtualCamera& camera = MakeCamera("Player", 0, {0, 0, 0});
     camera.follow = *player;
     camera.followOffset = {0, 10, -10};
@@ -143,13 +143,13 @@ TEST_F(CameraBrainTest, AFollowingCameraStandsAtItsTargetAndLooksAtItsLookTarget
     glm::vec3 up = brain.view().rotation * glm::vec3(0, 1, 0);
     EXPECT_GT(up.y, 0.0f);
 
-    player->transform().localPosition = {4, 0, 3};  // the view follows from frame to frame
+    player->transform().SetLocalPosition({4, 0, 3});  // the view follows from frame to frame
     Frames(1);
     EXPECT_EQ(brain.view().position, glm::vec3(4, 10, -7));
 
     camera.follow = nullptr;
     camera.lookAt = nullptr;
-    camera.transform().localRotation = glm::quat(glm::radians(glm::vec3(0, 90, 0)));
+    camera.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 90, 0))));
     Frames(1);
     EXPECT_EQ(brain.view().position, glm::vec3(0, 0, 0));
     EXPECT_EQ(brain.view().rotation, camera.transform().rotation());
@@ -162,7 +162,7 @@ TEST_F(CameraBrainTest, ACameraFollowingAWalkerShowsWhereTheWalkerIsThisFrame) {
     world.Build([&] {
         world.CreateObject("Ground").AddComponent<NavMeshSurface>().size = {20.0f, 20.0f};
         GameObject& figure = world.CreateObject("Walker");
-        figure.transform().localPosition = {-5, 0, 0};
+        figure.transform().SetLocalPosition({-5, 0, 0});
         walker = &figure.AddComponent<NavMeshAgent>();
     });
     camera.follow = walker->gameObject();

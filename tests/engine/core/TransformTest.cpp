@@ -18,24 +18,24 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
 TEST(TransformTest, WorldPlacementComesThroughTheParents) {
     World world;
     Transform& truck = world.CreateObject("Truck").transform();
-    truck.localPosition = {10, 0, 0};
-    truck.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    truck.localScale = glm::vec3(2.0f);
+    truck.SetLocalPosition({10, 0, 0});
+    truck.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    truck.SetLocalScale(glm::vec3(2.0f));
     Transform& crate = world.CreateObject("Crate", &truck).transform();
-    crate.localPosition = {0, 1, 1};
+    crate.SetLocalPosition({0, 1, 1});
     ExpectNear(crate.position(), {12, 2, 0});
     ExpectNear(crate.forward(), {1, 0, 0});
     crate.SetPosition({10, 0, -4});
-    ExpectNear(crate.localPosition, {2, 0, 0});
+    ExpectNear(crate.localPosition(), {2, 0, 0});
 }
 
 TEST(TransformTest, ReparentingKeepsTheWorldPlacementAndTheChildOrder) {
     World world;
     Transform& stack = world.CreateObject("Stack").transform();
-    stack.localPosition = {3, 1, 0};
-    stack.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    stack.SetLocalPosition({3, 1, 0});
+    stack.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     Transform& bale = world.CreateObject("Bale").transform();
-    bale.localPosition = {1, 2, 3};
+    bale.SetLocalPosition({1, 2, 3});
     Transform& other = world.CreateObject("Other", &stack).transform();
 
     bale.SetParent(&stack);
@@ -58,14 +58,14 @@ void ExpectSameRotation(glm::quat actual, glm::quat expected) {
 TEST(TransformTest, UnderATiltedScaledParentTheWorldPlacementIsKept) {
     World world;
     Transform& cart = world.CreateObject("Cart").transform();
-    cart.localPosition = {2, 1, -3};
-    cart.localRotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)) *
-                         glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
-    cart.localScale = {2.0f, 0.5f, 4.0f};
+    cart.SetLocalPosition({2, 1, -3});
+    cart.SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
+    cart.SetLocalScale({2.0f, 0.5f, 4.0f});
     Transform& crate = world.CreateObject("Crate").transform();
-    crate.localPosition = {1, 2, 3};
-    crate.localRotation = glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 0, 1));
-    glm::quat facing = crate.localRotation;
+    crate.SetLocalPosition({1, 2, 3});
+    crate.SetLocalRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 0, 1)));
+    glm::quat facing = crate.localRotation();
 
     crate.SetParent(&cart);
     ExpectNear(crate.position(), {1, 2, 3});
@@ -79,8 +79,8 @@ TEST(TransformTest, UnderATiltedScaledParentTheWorldPlacementIsKept) {
 
     crate.SetParent(nullptr);
     ExpectNear(crate.position(), {1, 2, 3});
-    ExpectNear(crate.localScale, {1, 1, 1});
-    ExpectSameRotation(crate.localRotation, turned);
+    ExpectNear(crate.localScale(), {1, 1, 1});
+    ExpectSameRotation(crate.localRotation(), turned);
 }
 
 TEST(TransformTest, ChildrenLeavingInTurnKeepTheOrderOfTheRest) {

@@ -140,7 +140,7 @@ TEST(NavigationRepeatTest, TheSameScenePlaysOutTheSameEveryTime) {
             wall.AddComponent<BoxCollider>().size = {1.0f, 2.0f, 6.0f};
             for (int i = 0; i < 3; ++i) {
                 GameObject& figure = world.CreateObject("Walker");
-                figure.transform().localPosition = {-6.0f, 0.0f, static_cast<float>(i - 1)};
+                figure.transform().SetLocalPosition({-6.0f, 0.0f, static_cast<float>(i - 1)});
                 agents.push_back(&figure.AddComponent<NavMeshAgent>());
             }
         });

@@ -85,7 +85,7 @@ TEST_F(NavMeshFollowTest, AMovedBlockerIsCutWhereItStandsAfterThePhysicsStep) {
     BoxCollider& box = Wall({-1.0f, -1.0f}, {1.0f, 1.0f});
     Frames(1);
     EXPECT_FALSE(OnMesh(navigation(), {0.0f, 0.0f, 0.0f}));
-    box.transform().localPosition = {5.0f, 0.0f, 5.0f};
+    box.transform().SetLocalPosition({5.0f, 0.0f, 5.0f});
     Frames(1);  // one physics step, then the navigation phase
     EXPECT_EQ(navigation().meshChangedFrame(), world.time().frameCount);
     EXPECT_TRUE(OnMesh(navigation(), {0.0f, 0.0f, 0.0f}));
@@ -124,7 +124,7 @@ TEST_F(NavMeshFollowTest, OnlyBlockingCollidersOfThingsThatStayPutCarveTheMesh) 
     world.Build([&] {
         for (const Case& c : cases) {
             GameObject& object = world.CreateObject(c.what);
-            object.transform().localPosition = c.at;
+            object.transform().SetLocalPosition(c.at);
             c.make(object);
         }
     });
@@ -135,7 +135,7 @@ TEST_F(NavMeshFollowTest, OnlyBlockingCollidersOfThingsThatStayPutCarveTheMesh) 
 TEST_F(NavMeshFollowTest, ATurnedBlockerIsCutAlongItsOwnAxes) {
     world.Build([&] {
         GameObject& wall = world.CreateObject("Turned");
-        wall.transform().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+        wall.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
         wall.AddComponent<BoxCollider>().size = {0.6f, 2.0f, 2.4f};
     });
     Frames(1);

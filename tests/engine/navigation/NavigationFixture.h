@@ -32,7 +32,7 @@ protected:
         world.Build([&] {
             GameObject& wall = world.CreateObject(name);
             glm::vec2 middle = 0.5f * (low + high);
-            wall.transform().localPosition = glm::vec3(middle.x, 0.0f, middle.y);
+            wall.transform().SetLocalPosition(glm::vec3(middle.x, 0.0f, middle.y));
             box = &wall.AddComponent<BoxCollider>();
             box->size = glm::vec3(high.x - low.x, 2.0f, high.y - low.y);
         });
@@ -43,7 +43,7 @@ protected:
         NavMeshAgent* agent = nullptr;
         world.Build([&] {
             GameObject& figure = world.CreateObject(name);
-            figure.transform().localPosition = at;
+            figure.transform().SetLocalPosition(at);
             agent = &figure.AddComponent<NavMeshAgent>();
         });
         return *agent;

@@ -30,7 +30,7 @@ protected:
     BoxCollider& Wall(glm::vec2 low, glm::vec2 high, const std::string& name = "Wall") {
         GameObject& wall = world.CreateObject(name);
         glm::vec2 middle = 0.5f * (low + high);
-        wall.transform().localPosition = glm::vec3(middle.x, 0.0f, middle.y);
+        wall.transform().SetLocalPosition(glm::vec3(middle.x, 0.0f, middle.y));
         auto& box = wall.AddComponent<BoxCollider>();
         box.size = glm::vec3(high.x - low.x, 3.0f, high.y - low.y);
         return box;
@@ -75,7 +75,8 @@ TEST_F(CharacterControllerTest, EveryKindOfBlockerStopsItAtItsEdge) {
         {"box", [](GameObject& o) { o.AddComponent<BoxCollider>(); }},
         {"turned box",
          [](GameObject& o) {
-             o.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+             o.transform().SetLocalRotation(
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
              o.AddComponent<BoxCollider>().size = glm::vec3(1.0f, 1.0f, 1.0f);
          }},
         {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(); }},
@@ -86,7 +87,7 @@ TEST_F(CharacterControllerTest, EveryKindOfBlockerStopsItAtItsEdge) {
         World local;
         auto& mover = local.CreateObject("Player").AddComponent<CharacterController>();
         GameObject& blocker = local.CreateObject("Blocker");
-        blocker.transform().localPosition = glm::vec3(2.0f, 0.0f, 0.0f);
+        blocker.transform().SetLocalPosition(glm::vec3(2.0f, 0.0f, 0.0f));
         c.add(blocker);
         mover.Move(glm::vec3(3.0f, 0.0f, 0.0f));
         EXPECT_NEAR(mover.transform().position().x, 1.0f, CLOSE) << c.what;
@@ -110,12 +111,12 @@ TEST_F(CharacterControllerTest, TheFootprintFollowsTheFiguresWorldScale) {
     for (const Case& c : cases) {
         World local;
         GameObject& holder = local.CreateObject("Holder");
-        holder.transform().localScale = c.parentScale;
+        holder.transform().SetLocalScale(c.parentScale);
         GameObject& figure = local.CreateObject("Player", &holder.transform());
-        figure.transform().localScale = c.scale;
+        figure.transform().SetLocalScale(c.scale);
         auto& mover = figure.AddComponent<CharacterController>();
         GameObject& blocker = local.CreateObject("Blocker");
-        blocker.transform().localPosition = glm::vec3(2.0f, 0.0f, 0.0f);
+        blocker.transform().SetLocalPosition(glm::vec3(2.0f, 0.0f, 0.0f));
         blocker.AddComponent<BoxCollider>();
         mover.Move(glm::vec3(3.0f, 0.0f, 0.0f));
         EXPECT_NEAR(figure.transform().position().x, 0.0f, CLOSE) << c.what;
@@ -186,7 +187,7 @@ TEST_F(CharacterControllerTest, TheVerticalPartMovesFreelyAndCenterOffsetsTheFoo
 
 TEST_F(CharacterControllerTest, AFigureWalkingIntoATriggerZoneIsInContactWithIt) {
     GameObject& zone = world.CreateObject("Zone");
-    zone.transform().localPosition = glm::vec3(3.0f, 0.0f, 0.0f);
+    zone.transform().SetLocalPosition(glm::vec3(3.0f, 0.0f, 0.0f));
     zone.AddComponent<BoxCollider>().isTrigger = true;
     auto& probe = zone.AddComponent<ContactProbe>();
     probe.record = &record;

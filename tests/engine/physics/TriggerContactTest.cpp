@@ -32,7 +32,7 @@ protected:
     template <typename T>
     T& Make(const std::string& name, glm::vec3 position, bool trigger) {
         GameObject& object = world.CreateObject(name);
-        object.transform().localPosition = position;
+        object.transform().SetLocalPosition(position);
         T& collider = object.AddComponent<T>();
         collider.isTrigger = trigger;
         object.AddComponent<ContactProbe>().record = &record;
@@ -72,7 +72,8 @@ TEST_F(TriggerContactTest, EnterAndStayOnTheFirstStepStayWhileInsideExitOnLeavin
         {0.5f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
     };
     for (const Case& step : steps) {
-        zone.transform().localPosition.x = step.zoneX;
+        Transform& at = zone.transform();
+        at.SetLocalPosition({step.zoneX, at.localPosition().y, at.localPosition().z});
         EXPECT_EQ(StepAndTake(), step.heard) << "zone at x = " << step.zoneX;
     }
 }
@@ -91,11 +92,13 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
                               bool undo) { zone.size = glm::vec3(undo ? 2.0f : 3.0f); }},
         {"the zone's object grows",
          [](BoxCollider& zone, SphereCollider&, bool undo) {
-             zone.transform().localScale = glm::vec3(undo ? 1.0f : 1.5f);
+             zone.transform().SetLocalScale(glm::vec3(undo ? 1.0f : 1.5f));
          }},
         {"the ball's parent moves",
          [](BoxCollider&, SphereCollider& ball, bool undo) {
-             ball.transform().parent()->localPosition.x = undo ? 0.0f : -0.5f;
+             Transform& holder = *ball.transform().parent();
+             holder.SetLocalPosition(
+                 {undo ? 0.0f : -0.5f, holder.localPosition().y, holder.localPosition().z});
          }},
         {"the zone's center moves",
          [](BoxCollider& zone, SphereCollider&, bool undo) {
@@ -118,7 +121,7 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
         zoneObject.AddComponent<ContactProbe>().record = &heard;
         GameObject& holder = local.CreateObject("Holder");
         GameObject& ballObject = local.CreateObject("Ball", &holder.transform());
-        ballObject.transform().localPosition = glm::vec3(1.5f, 0.0f, 0.0f);
+        ballObject.transform().SetLocalPosition(glm::vec3(1.5f, 0.0f, 0.0f));
         auto& ball = ballObject.AddComponent<SphereCollider>();
         ball.radius = 0.25f;
         for (int i = 0; i < 3; ++i) local.Step(STEP);
@@ -266,18 +269,18 @@ TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
         World local;
         Record heard;
         GameObject& parent = local.CreateObject("Parent");
-        parent.transform().localRotation = Yaw(c.parentYaw);
+        parent.transform().SetLocalRotation(Yaw(c.parentYaw));
         GameObject& box = local.CreateObject("Box", &parent.transform());
-        box.transform().localRotation = Yaw(c.yaw);
-        box.transform().localScale = c.scale;
+        box.transform().SetLocalRotation(Yaw(c.yaw));
+        box.transform().SetLocalScale(c.scale);
         auto& collider = box.AddComponent<BoxCollider>();
         collider.size = glm::vec3(4.0f, 1.0f, 0.5f);
         collider.center = c.center;
         collider.isTrigger = true;
         box.AddComponent<ContactProbe>().record = &heard;
         GameObject& ball = local.CreateObject("Ball");
-        ball.transform().localPosition = glm::vec3(0.0f, 0.0f, 1.5f);
-        ball.transform().localScale = glm::vec3(c.ballScale);
+        ball.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.5f));
+        ball.transform().SetLocalScale(glm::vec3(c.ballScale));
         ball.AddComponent<SphereCollider>().radius = 0.1f;
         local.Step(STEP);
         EXPECT_EQ(!heard.empty(), c.meet) << c.what;
@@ -288,8 +291,8 @@ TEST_F(TriggerContactTest, ABoxTippedOnItsSideKeepsItsTurnAboutTheVerticalAxis) 
     // Its own x axis points up; the turn is read from where its z axis points.
     BoxCollider& zone = Zone();
     zone.size = glm::vec3(4.0f, 1.0f, 0.5f);
-    zone.transform().localRotation =
-        Yaw(90.0f) * glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    zone.transform().SetLocalRotation(
+        Yaw(90.0f) * glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     Make<SphereCollider>("Ball", glm::vec3(0.0f, 0.0f, 1.5f), false).radius = 0.1f;
     EXPECT_THAT(StepAndTake(), ::testing::Contains("Zone.Enter Ball"));
 }

@@ -35,20 +35,20 @@ class JumpArcTest : public TweensTest, public ::testing::WithParamInterface<Jump
 
 TEST_P(JumpArcTest, EndsOnTargetAfterHopsThatPeakAtThePower) {
     const JumpCase& jump = GetParam();
-    bale.transform().localPosition = {1.0f, 0.0f, -1.0f};
+    bale.transform().SetLocalPosition({1.0f, 0.0f, -1.0f});
     tweens.LocalJump(bale.transform(), jump.target, jump.power, jump.jumps, 0.3f);
 
     // Fine frames, so that the sampled peaks lie close to the true ones.
     std::vector<float> heights;
     for (int i = 0; i < 310; ++i) {
         world.Step(0.001f);
-        heights.push_back(bale.transform().localPosition.y);
+        heights.push_back(bale.transform().localPosition().y);
     }
     int peaks = 0;
     for (std::size_t i = 1; i + 1 < heights.size(); ++i)
         if (heights[i] > heights[i - 1] && heights[i] >= heights[i + 1]) ++peaks;
 
-    EXPECT_EQ(bale.transform().localPosition, jump.target);
+    EXPECT_EQ(bale.transform().localPosition(), jump.target);
     EXPECT_EQ(peaks, jump.jumps);
     EXPECT_NEAR(*std::max_element(heights.begin(), heights.end()), jump.power, 1e-3f);
     EXPECT_EQ(tweens.runningCount(), 0);
@@ -63,7 +63,7 @@ TEST_F(TweensTest, AJumpCoversTheWayAlongAStraightLineSeenFromAbove) {
     tweens.LocalJump(bale.transform(), {2.0f, 0.0f, 4.0f}, 1.0f, 1, 0.3f);
     for (int i = 0; i < 15; ++i) {
         world.Step(FRAME);
-        glm::vec3 p = bale.transform().localPosition;
+        glm::vec3 p = bale.transform().localPosition();
         EXPECT_NEAR(p.z, 2.0f * p.x, 1e-5f);
         EXPECT_GE(p.x, 0.0f);
         EXPECT_LE(p.x, 2.0f);
@@ -76,13 +76,13 @@ TEST_F(TweensTest, StartsInTheFrameAfterItWasMadeAndEndsAfterItsGameTime) {
     world.time().timeScale = 0.5f;  // 0.3 s of game time take 30 frames of 0.02 s
 
     world.Step(FRAME);  // the tween was made before this frame: it moves already
-    EXPECT_GT(bale.transform().localScale.x, 1.0f);
+    EXPECT_GT(bale.transform().localScale().x, 1.0f);
     Frames(28);
     EXPECT_EQ(completions, 0);
-    EXPECT_LT(bale.transform().localScale.x, 2.0f);
+    EXPECT_LT(bale.transform().localScale().x, 2.0f);
     world.Step(FRAME);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(bale.transform().localScale, glm::vec3(2.0f));
+    EXPECT_EQ(bale.transform().localScale(), glm::vec3(2.0f));
     Frames(5);
     EXPECT_EQ(completions, 1);
 }
@@ -100,9 +100,9 @@ public:
 TEST_F(TweensTest, ATweenMadeDuringAFrameWaitsForTheNextOne) {
     bale.AddComponent<StartsInUpdate>();
     world.Step(FRAME);  // the component starts and makes its tween in its first Update
-    EXPECT_EQ(bale.transform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(bale.transform().localScale(), glm::vec3(1.0f));
     world.Step(FRAME);
-    EXPECT_NEAR(bale.transform().localScale.x, 1.2f, 1e-5f);
+    EXPECT_NEAR(bale.transform().localScale().x, 1.2f, 1e-5f);
 }
 
 TEST_F(TweensTest, RotationScaleAndSlideFollowTheirEaseToTheirEnds) {
@@ -110,30 +110,30 @@ TEST_F(TweensTest, RotationScaleAndSlideFollowTheirEaseToTheirEnds) {
     Image* panel = nullptr;
     world.Build([&] { panel = &dialog.AddComponent<Image>(); });
     panel->position = {100.0f, 200.0f};
-    bale.transform().localRotation = glm::quat(glm::radians(glm::vec3(0.0f, 30.0f, 0.0f)));
+    bale.transform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(0.0f, 30.0f, 0.0f))));
 
     tweens.LocalRotate(bale.transform(), glm::vec3(0.0f, 90.0f, 0.0f), 1.0f).SetEase(Ease::Linear);
     tweens.Scale(dialog.transform(), glm::vec3(0.0f), 1.0f).SetEase(Ease::Linear);
     tweens.Slide(*panel, {300.0f, 200.0f}, 1.0f);  // the default ease: out-quad
 
     Frames(25);  // half the time
-    EXPECT_NEAR(glm::degrees(glm::eulerAngles(bale.transform().localRotation).y), 60.0f, 1e-3f);
-    EXPECT_NEAR(dialog.transform().localScale.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(bale.transform().localRotation()).y), 60.0f, 1e-3f);
+    EXPECT_NEAR(dialog.transform().localScale().x, 0.5f, 1e-5f);
     EXPECT_NEAR(panel->position.x, 100.0f + 200.0f * 0.75f, 1e-3f);
 
     Frames(25);
-    EXPECT_EQ(bale.transform().localRotation, glm::quat(glm::radians(glm::vec3(0, 90, 0))));
-    EXPECT_EQ(dialog.transform().localScale, glm::vec3(0.0f));
+    EXPECT_EQ(bale.transform().localRotation(), glm::quat(glm::radians(glm::vec3(0, 90, 0))));
+    EXPECT_EQ(dialog.transform().localScale(), glm::vec3(0.0f));
     EXPECT_EQ(panel->position, glm::vec2(300.0f, 200.0f));
 }
 
 TEST_F(TweensTest, ARotationTurnsTheShortWayRound) {
-    bale.transform().localRotation = glm::angleAxis(glm::radians(170.0f), glm::vec3(0, 1, 0));
+    bale.transform().SetLocalRotation(glm::angleAxis(glm::radians(170.0f), glm::vec3(0, 1, 0)));
     glm::quat target = glm::angleAxis(glm::radians(-170.0f), glm::vec3(0, 1, 0));
     tweens.LocalRotate(bale.transform(), target, 1.0f).SetEase(Ease::Linear);
     Frames(25);
     // Through 180 degrees (20 degrees of turn), not back through 0 (340 degrees).
-    glm::vec3 forward = bale.transform().localRotation * glm::vec3(0, 0, 1);
+    glm::vec3 forward = bale.transform().localRotation() * glm::vec3(0, 0, 1);
     EXPECT_NEAR(forward.z, -1.0f, 1e-4f);
 }
 
@@ -158,11 +158,11 @@ TEST_F(TweensTest, AnInactiveTargetMovesOnAndTheTweenMadeLastWritesLast) {
     tweens.Scale(pack.transform(), glm::vec3(2.0f), 0.1f).SetEase(Ease::Linear);
     tweens.Scale(pack.transform(), glm::vec3(3.0f), 0.1f).SetEase(Ease::Linear);
     Frames(2);  // 0.04 s of the way: the earlier would write 1.4, the later 1.8
-    EXPECT_NEAR(pack.transform().localScale.x, 1.8f, 1e-4f);
+    EXPECT_NEAR(pack.transform().localScale().x, 1.8f, 1e-4f);
     Frames(5);
     EXPECT_TRUE(landed);
-    EXPECT_EQ(bale.transform().localPosition, glm::vec3(0, 0, 2));
-    EXPECT_EQ(pack.transform().localScale, glm::vec3(3.0f));
+    EXPECT_EQ(bale.transform().localPosition(), glm::vec3(0, 0, 2));
+    EXPECT_EQ(pack.transform().localScale(), glm::vec3(3.0f));
 }
 
 TEST_F(TweensTest, ACallbackMayDestroyItsTargetAndStartTheNextTween) {
@@ -178,7 +178,7 @@ TEST_F(TweensTest, ACallbackMayDestroyItsTargetAndStartTheNextTween) {
     EXPECT_EQ(tweens.runningCount(), 1);
     Frames(5);
     EXPECT_TRUE(nextDone);
-    EXPECT_EQ(next.transform().localScale, glm::vec3(2.0f));
+    EXPECT_EQ(next.transform().localScale(), glm::vec3(2.0f));
 }
 
 TEST_F(TweensTest, AFailingCallbackIsOneErrorLineAndTheOthersGoOn) {
@@ -204,7 +204,7 @@ TEST_F(TweensTest, FinishedTweensAreReusedWithoutTheirOldCallbacks) {
     tweens.Scale(bale.transform(), glm::vec3(4.0f), 0.02f);
     Frames(2);
     EXPECT_EQ(first, 1);
-    EXPECT_EQ(bale.transform().localScale, glm::vec3(4.0f));
+    EXPECT_EQ(bale.transform().localScale(), glm::vec3(4.0f));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(ButtonTest, AMirroredButtonStillTakesTheTap) {
     for (glm::vec3 scale : {glm::vec3(-1, 1, 1), glm::vec3(1, -1, 1), glm::vec3(-2, -0.5f, 1)}) {
         UiTestScreen screen;
         Button& button = screen.Make<Button>("Flipped", CENTRE, {200.0f, 100.0f});
-        button.transform().localScale = scale;
+        button.transform().SetLocalScale(scale);
         int clicks = 0;
         button.onClick.AddListener([&] { ++clicks; });
         screen.Tap(CENTRE + glm::vec2(20.0f, 10.0f), CENTRE);
@@ -79,7 +79,7 @@ TEST(ButtonTest, InactiveHiddenOrCoveredButtonsTakeNoClick) {
     Button& onTop = screen.Make<Button>("OnTop", CENTRE, {200.0f, 100.0f});
     Button& shrunk = screen.Make<Button>("Shrunk", {100.0f, 100.0f}, {200.0f, 100.0f});
     off.gameObject().SetActive(false);
-    shrunk.transform().localScale = glm::vec3(0.0f);  // a closed dialog
+    shrunk.transform().SetLocalScale(glm::vec3(0.0f));  // a closed dialog
     std::vector<std::string> clicked;
     for (Button* button : {&off, &below, &onTop, &shrunk})
         button->onClick.AddListener(
