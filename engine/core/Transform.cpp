@@ -44,7 +44,6 @@ void Transform::DetachFromParent() {
     parent_->children_[siblingIndex_] = nullptr;
     if (++parent_->holes_ * 2 > parent_->children_.size()) parent_->CloseHoles();
     parent_ = nullptr;
-    Touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -100,6 +100,12 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
              holder.SetLocalPosition(
                  {undo ? 0.0f : -0.5f, holder.localPosition().y, holder.localPosition().z});
          }},
+        {"the ball changes parents and keeps its local place",
+         [](BoxCollider&, SphereCollider& ball, bool undo) {
+             World& world = ball.world();
+             ball.transform().SetParent(&world.Find(undo ? "Holder" : "Nearer")->transform(),
+                                        false);
+         }},
         {"the zone's center moves",
          [](BoxCollider& zone, SphereCollider&, bool undo) {
              zone.center = glm::vec3(undo ? 0.0f : 0.5f, 0.0f, 0.0f);
@@ -120,6 +126,7 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
         zone.isTrigger = true;
         zoneObject.AddComponent<ContactProbe>().record = &heard;
         GameObject& holder = local.CreateObject("Holder");
+        local.CreateObject("Nearer").transform().SetLocalPosition({-0.5f, 0.0f, 0.0f});
         GameObject& ballObject = local.CreateObject("Ball", &holder.transform());
         ballObject.transform().SetLocalPosition(glm::vec3(1.5f, 0.0f, 0.0f));
         auto& ball = ballObject.AddComponent<SphereCollider>();
