@@ -330,12 +330,14 @@ NavMesh::Footprint Navigation::FootprintOf(const Collider& collider) {
 // [Walking]
 
 void Navigation::MoveAgents(float deltaTime) {
+    bool joined = false;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         if (GroundDistance(agent->transform().position(), agent->placed_) > TELEPORTED) {
             // Put somewhere by the game: walk on from there.
             Leave(*agent);
             Join(*agent);
+            joined = true;
             if (agent->crowdIndex_ >= 0 && agent->hasDestination_ && !agent->arrived_) Aim(*agent);
             continue;
         }
@@ -344,9 +346,23 @@ void Navigation::MoveAgents(float deltaTime) {
         if (!SameParams(params, walker.params))
             crowd_->updateAgentParameters(agent->crowdIndex_, &params);
     }
+    // Workers wait at their stations much of the time: with nobody walking, nobody moving
+    // and nobody near another, the crowd would leave everyone where they stand.
+    if (!joined && AllStandApart()) return;
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_)
         if (agent->crowdIndex_ >= 0) Place(*agent, deltaTime);
+}
+
+bool Navigation::AllStandApart() const {
+    for (const NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        const dtCrowdAgent& walker = *crowd_->getAgent(agent->crowdIndex_);
+        if (walker.targetState != DT_CROWDAGENT_TARGET_NONE || walker.nneis > 0 ||
+            dtVlenSqr(walker.vel) > 0.0f)
+            return false;
+    }
+    return true;
 }
 
 void Navigation::Place(NavMeshAgent& agent, float deltaTime) {

@@ -86,6 +86,8 @@ private:
     void Leave(NavMeshAgent& agent);
     void Aim(NavMeshAgent& agent);
     void MoveAgents(float deltaTime);
+    // Nobody has a walk, a velocity or another agent near.
+    bool AllStandApart() const;
     void Place(NavMeshAgent& agent, float deltaTime);
 
     World& world_;

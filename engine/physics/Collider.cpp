@@ -37,14 +37,15 @@ bool Collider::UpdateFootprint() {
     // Most colliders stand still: while the transform's stamp stays, its world placement is
     // the one seen last and need not be worked out through the parents again.
     std::uint64_t stamp = transform().placementStamp();
-    auto [position, rotation, scale] =
-        seen_ && stamp == seenStamp_
-            ? Transform::Placement{seenPosition_, seenRotation_, seenScale_}
-            : transform().placement();
+    bool placed = seen_ && stamp == seenStamp_;
     seenStamp_ = stamp;
+    auto [position, rotation, scale] =
+        placed ? Transform::Placement{seenPosition_, seenRotation_, seenScale_}
+               : transform().placement();
     bool resized = SizeFootprint(glm::abs(scale));
-    if (seen_ && !resized && position == seenPosition_ && rotation == seenRotation_ &&
-        scale == seenScale_ && center == seenCenter_ && isTrigger == seenTrigger_)
+    bool samePlace =
+        placed || (position == seenPosition_ && rotation == seenRotation_ && scale == seenScale_);
+    if (seen_ && !resized && samePlace && center == seenCenter_ && isTrigger == seenTrigger_)
         return false;
     seen_ = true;
     seenPosition_ = position;
