@@ -203,15 +203,15 @@ struct Templates {
 
 BoxCollider& AddTrigger(GameObject& object, glm::vec2 size) {
     BoxCollider& trigger = object.AddComponent<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = {size.x, 2.0f, size.y};
+    trigger.SetTrigger(true);
+    trigger.SetSize({size.x, 2.0f, size.y});
     return trigger;
 }
 
 BoxCollider& AddBlocker(GameObject& object, glm::vec2 size, glm::vec3 center = glm::vec3(0.0f)) {
     BoxCollider& blocker = object.AddComponent<BoxCollider>();
-    blocker.size = {size.x, 2.0f, size.y};
-    blocker.center = center;
+    blocker.SetSize({size.x, 2.0f, size.y});
+    blocker.SetCenter(center);
     return blocker;
 }
 
@@ -371,7 +371,7 @@ void AddFence(World& world, const FarmLayout::Fence& layout, int index, const Sh
     object.transform().SetLocalPosition(layout.position);
     AddBlocker(object, layout.size);
     BoxCollider& trigger = AddTrigger(object, layout.payIn.pad.trigger);
-    trigger.center = layout.payIn.pad.position - layout.position;
+    trigger.SetCenter(layout.payIn.pad.position - layout.position);
     bool alongX = layout.size.x >= layout.size.y;
     float length = alongX ? layout.size.x : layout.size.y;
     glm::vec3 rail = alongX ? glm::vec3{length, 0.12f, 0.12f} : glm::vec3{0.12f, 0.12f, length};
@@ -382,7 +382,7 @@ void AddFence(World& world, const FarmLayout::Fence& layout, int index, const Sh
         Standing(world, object, "Post", Mesh::Box, Palette::WOOD, at, {0.18f, 1.1f, 0.18f});
     }
     GameObject& pad = Pad(world, object, layout.payIn.pad.trigger);
-    pad.transform().SetLocalPosition(trigger.center);
+    pad.transform().SetLocalPosition(trigger.center());
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
     PayInOn<NewAreaOpen>(object, layout.payIn, shared, sign);
 }
@@ -595,8 +595,8 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
     worker.tag = "HelpWorker";
     worker.transform().SetLocalPosition(layout.route.back());
     CapsuleCollider& body = worker.AddComponent<CapsuleCollider>();
-    body.isTrigger = true;
-    body.radius = 0.4f;
+    body.SetTrigger(true);
+    body.SetRadius(0.4f);
     GameObject& stack = Child(world, worker, "Stack");
     GameObject& figure = Figure(world, worker, "Figure", Palette::WORKER_SHIRT);
     WorkerAnimations& animation = figure.AddComponent<WorkerAnimations>();
@@ -668,7 +668,7 @@ GameObject& AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     effect.SetActive(false);
 
     CharacterController& controller = player.AddComponent<CharacterController>();
-    controller.radius = layout.radius;
+    controller.SetRadius(layout.radius);
 
     PlayerCarry& carry = player.AddComponent<PlayerCarry>();
     carry.yPos = layout.yPos;

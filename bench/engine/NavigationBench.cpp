@@ -26,7 +26,7 @@ void BuildFarm(World& world) {
             GameObject& fence = world.CreateObject("Fence");
             fence.transform().SetLocalPosition(
                 {-15.0f + 6.0f * static_cast<float>(i), 0.0f, i % 2 == 0 ? 8.0f : -8.0f});
-            fence.AddComponent<BoxCollider>().size = {0.3f, 1.0f, 14.0f};
+            fence.AddComponent<BoxCollider>().SetSize({0.3f, 1.0f, 14.0f});
         }
         for (int i = 0; i < 16; ++i) {
             GameObject& building = world.CreateObject("Building");
@@ -35,19 +35,19 @@ void BuildFarm(World& world) {
                                                    -17.0f + 11.0f * static_cast<float>(row)});
             building.transform().SetLocalRotation(glm::angleAxis(
                 glm::radians(15.0f * static_cast<float>(i % 3)), glm::vec3(0, 1, 0)));
-            building.AddComponent<BoxCollider>().size = {3.0f, 2.0f, 2.0f};
+            building.AddComponent<BoxCollider>().SetSize({3.0f, 2.0f, 2.0f});
         }
         for (int i = 0; i < 8; ++i) {
             GameObject& post = world.CreateObject("Post");
             post.transform().SetLocalPosition({-14.0f + 4.0f * static_cast<float>(i), 0.0f, 0.5f});
-            post.AddComponent<SphereCollider>().radius = 0.4f;
+            post.AddComponent<SphereCollider>().SetRadius(0.4f);
         }
         for (int i = 0; i < 12; ++i) {
             GameObject& zone = world.CreateObject("Zone");
             zone.transform().SetLocalPosition({-15.0f + 3.0f * static_cast<float>(i), 0.0f, 14.0f});
             auto& box = zone.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {2.0f, 1.0f, 2.0f};
+            box.SetTrigger(true);
+            box.SetSize({2.0f, 1.0f, 2.0f});
         }
     });
 }

@@ -32,22 +32,22 @@ void BuildFarm(World& world, int figures) {
             zone.transform().SetLocalPosition(
                 glm::vec3(static_cast<float>(i % 8) * 7.0f, 0.0f, static_cast<float>(row) * 11.0f));
             auto& box = zone.AddComponent<BoxCollider>();
-            box.size = glm::vec3(3.0f, 1.0f, 3.0f);
-            box.isTrigger = true;
+            box.SetSize(glm::vec3(3.0f, 1.0f, 3.0f));
+            box.SetTrigger(true);
         }
         for (int i = 0; i < 200; ++i) {
             GameObject& fence = world.CreateObject("Fence");
             const int row = i / 20;
             fence.transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f,
                                                          static_cast<float>(row) * 6.0f + 3.0f));
-            fence.AddComponent<BoxCollider>().size = glm::vec3(2.0f, 1.0f, 0.2f);
+            fence.AddComponent<BoxCollider>().SetSize(glm::vec3(2.0f, 1.0f, 0.2f));
         }
         for (int i = 0; i < figures; ++i) {
             GameObject& figure = world.CreateObject("Figure");
             figure.tag = "HelpWorker";
             figure.transform().SetLocalPosition(
                 glm::vec3(static_cast<float>(i) * 5.0f + 1.5f, 0.0f, 1.5f));
-            figure.AddComponent<CharacterController>().radius = 0.4f;
+            figure.AddComponent<CharacterController>().SetRadius(0.4f);
             figure.AddComponent<Walker>().angle = static_cast<float>(i);
         }
     });

@@ -135,7 +135,7 @@ glm::vec3 FarmBot::PlaceOf(const GameObject& object) const {
     // A fence's pad lies beside it: its trigger's centre.
     if (object.GetComponent<NewAreaOpen>())
         for (BoxCollider* box : object.GetComponents<BoxCollider>())
-            if (box->isTrigger) return object.transform().position() + box->center;
+            if (box->isTrigger()) return object.transform().position() + box->center();
     return object.transform().position();
 }
 
@@ -143,10 +143,10 @@ bool FarmBot::Reachable(World& world, glm::vec3 from, glm::vec3 to) const {
     // Nothing behind a closed fence can be reached.
     for (NewAreaOpen* fence : world.FindObjectsOfType<NewAreaOpen>())
         for (BoxCollider* box : fence->gameObject().GetComponents<BoxCollider>()) {
-            if (box->isTrigger) continue;
-            glm::vec3 centre = fence->transform().position() + box->center;
+            if (box->isTrigger()) continue;
+            glm::vec3 centre = fence->transform().position() + box->center();
             if (Crosses({from.x, from.z}, {to.x, to.z}, {centre.x, centre.z},
-                        {box->size.x * 0.5f, box->size.z * 0.5f}))
+                        {box->size().x * 0.5f, box->size().z * 0.5f}))
                 return false;
         }
     return true;

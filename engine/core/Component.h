@@ -72,6 +72,8 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Only for a component that follows its transform (Transform::AddFollower).
+    virtual void OnTransformChanged() {}
     virtual void OnDestroy() {}
 
 protected:

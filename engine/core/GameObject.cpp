@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 
 GameObject::GameObject(World& world, std::string objectName)
-    : name(std::move(objectName)), transform_(*this, world.placementClock_) {
+    : name(std::move(objectName)), transform_(*this) {
     world_ = &world;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
 Transform& Transform::root() {
@@ -33,14 +34,34 @@ void Transform::CloseHoles() const {
     holes_ = 0;
 }
 
-std::uint64_t Transform::placementStamp() const {
-    std::uint64_t newest = stamp_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
-    return newest;
+void Transform::AddFollower(Component& follower) {
+    followers_.push_back(&follower);
+    CountFollowers(1);
+}
+
+void Transform::RemoveFollower(Component& follower) {
+    auto found = std::find(followers_.begin(), followers_.end(), &follower);
+    if (found == followers_.end()) return;
+    followers_.erase(found);
+    CountFollowers(-1);
+}
+
+void Transform::CountFollowers(int count) {
+    for (Transform* t = this; t; t = t->parent_) t->followedBelow_ += count;
+}
+
+void Transform::TellFollowers() {
+    if (followedBelow_ == 0) return;
+    // Indexed: a follower may stop following when told.
+    for (std::size_t i = 0; i < followers_.size(); ++i) followers_[i]->OnTransformChanged();
+    if (followedBelow_ == static_cast<int>(followers_.size())) return;
+    for (Transform* child : children_)
+        if (child) child->TellFollowers();
 }
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (followedBelow_ > 0) parent_->CountFollowers(-followedBelow_);
     parent_->children_[siblingIndex_] = nullptr;
     if (++parent_->holes_ * 2 > parent_->children_.size()) parent_->CloseHoles();
     parent_ = nullptr;
@@ -55,8 +76,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         siblingIndex_ = newParent->children_.size();
         newParent->children_.push_back(this);
+        if (followedBelow_ > 0) newParent->CountFollowers(followedBelow_);
     }
-    Touch();
+    TellFollowers();
     if (worldPositionStays) {
         SetPosition(world.position);
         SetRotation(world.rotation);

@@ -2,11 +2,11 @@
 // scale; world placement is derived through the parents.
 #pragma once
 
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+class Component;
 class GameObject;
 
 class Transform {
@@ -18,8 +18,7 @@ public:
         glm::vec3 scale;
     };
 
-    // `clock` counts the placement changes of every transform of the owner's world.
-    Transform(GameObject& owner, std::uint64_t& clock) : owner_(&owner), clock_(&clock) {}
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -30,10 +29,11 @@ public:
     void SetLocalRotation(glm::quat rotation) { Change(localRotation_, rotation); }
     void SetLocalScale(glm::vec3 scale) { Change(localScale_, scale); }
 
-    // Stays the same exactly while neither this transform nor any of its parents changed its
-    // local placement or parent, so a reader of the world placement (a collider's footprint)
-    // can keep what it worked out until the stamp moves on.
-    std::uint64_t placementStamp() const;
+    // A follower hears OnTransformChanged whenever this object's world placement may have
+    // changed: its own or a parent's local placement or parent was set to something new. The
+    // physics' colliders follow their objects so, instead of looking at every one each step.
+    void AddFollower(Component& follower);
+    void RemoveFollower(Component& follower);
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
@@ -73,17 +73,20 @@ private:
     void Change(T& field, const T& value) {
         if (field == value) return;
         field = value;
-        Touch();
+        TellFollowers();
     }
-    void Touch() { stamp_ = ++*clock_; }
+    // Tells the followers of this object and of its children, down to the last one.
+    void TellFollowers();
+    // Adds `count` followers to this transform's and its parents' counts.
+    void CountFollowers(int count);
     void DetachFromParent();
     void CloseHoles() const;
     glm::vec3 PositionUnderParent() const;
     Placement PlacementUnderParent() const;
 
     GameObject* owner_;
-    std::uint64_t* clock_;
-    std::uint64_t stamp_ = 0;  // the clock's count at this transform's last change
+    std::vector<Component*> followers_;
+    int followedBelow_ = 0;  // followers of this object and its children
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -134,8 +134,6 @@ private:
     std::mt19937 random_;
     ObjectRegistry registry_;
     OrderedList<std::unique_ptr<GameObject>, &GameObject::place_> objects_;  // creation order
-    std::uint64_t placementClock_ =
-        0;  // the transforms' changes so far (Transform::placementStamp)
     // Components that override Update or FixedUpdate, in creation order.
     OrderedList<Component*, &Component::updatePlace_> updateList_;
     OrderedList<Component*, &Component::fixedUpdatePlace_> fixedUpdateList_;

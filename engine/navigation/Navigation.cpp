@@ -285,7 +285,7 @@ bool Navigation::Recut(Blocker& blocker) {
 
 bool Navigation::Carves(const Collider& collider) const {
     // Figures that walk by themselves would cut their own way shut.
-    return !collider.isTrigger && !dynamic_cast<const CharacterController*>(&collider) &&
+    return !collider.isTrigger() && !dynamic_cast<const CharacterController*>(&collider) &&
            !collider.gameObject().GetComponent<NavMeshAgent>();
 }
 

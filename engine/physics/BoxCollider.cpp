@@ -3,7 +3,7 @@
 #include <cmath>
 
 bool BoxCollider::SizeFootprint(glm::vec3 scale) {
-    glm::vec2 halfSize(0.5f * std::abs(size.x) * scale.x, 0.5f * std::abs(size.z) * scale.z);
+    glm::vec2 halfSize(0.5f * std::abs(size_.x) * scale.x, 0.5f * std::abs(size_.z) * scale.z);
     if (halfSize == halfSize_) return false;  // the usual case
     halfSize_ = halfSize;
     shape_.SetAsBox(halfSize.x, halfSize.y);

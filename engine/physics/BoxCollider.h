@@ -9,7 +9,8 @@
 class BoxCollider : public Collider {
 public:
     // Edge lengths in the object's own axes, before its scale.
-    glm::vec3 size{1.0f};
+    const glm::vec3& size() const { return size_; }
+    void SetSize(glm::vec3 edges) { Reshape(size_, edges); }
 
     const b2Shape& footprint() const override { return shape_; }
 
@@ -17,6 +18,7 @@ protected:
     bool SizeFootprint(glm::vec3 scale) override;
 
 private:
+    glm::vec3 size_{1.0f};
     b2PolygonShape shape_;
     glm::vec2 halfSize_{-1.0f};  // what shape_ was made for; none yet
 };

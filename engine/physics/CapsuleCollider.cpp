@@ -4,7 +4,7 @@
 #include <cmath>
 
 bool CapsuleCollider::SizeFootprint(glm::vec3 scale) {
-    float footprintRadius = std::abs(radius) * std::max(scale.x, scale.z);
+    float footprintRadius = std::abs(radius_) * std::max(scale.x, scale.z);
     if (footprintRadius == shape_.m_radius) return false;
     shape_.m_radius = footprintRadius;
     return true;

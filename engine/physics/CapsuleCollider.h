@@ -8,7 +8,8 @@
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float length) { Reshape(radius_, length); }
     // Full height, end cap to end cap; upright, so it does not change the footprint.
     float height = 2.0f;
 
@@ -18,5 +19,6 @@ protected:
     bool SizeFootprint(glm::vec3 scale) override;
 
 private:
+    float radius_ = 0.5f;
     b2CircleShape shape_;
 };

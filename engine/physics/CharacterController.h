@@ -14,7 +14,8 @@ class Physics;
 
 class CharacterController : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float length) { Reshape(radius_, length); }
     // Full height, end cap to end cap; upright, so it does not change the footprint.
     float height = 2.0f;
 
@@ -34,6 +35,7 @@ private:
     // Pushes `spot` out of every blocker it overlaps; false when it overlapped none.
     bool PushOut(b2Vec2& spot, Physics& physics);
 
+    float radius_ = 0.5f;
     b2CircleShape shape_;
     std::vector<Collider*> blockers_;
 };

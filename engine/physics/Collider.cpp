@@ -34,30 +34,26 @@ b2AABB Collider::bounds() const {
 }
 
 bool Collider::UpdateFootprint() {
-    // Most colliders stand still: while the transform's stamp stays, its world placement is
-    // the one seen last and need not be worked out through the parents again.
-    std::uint64_t stamp = transform().placementStamp();
-    bool placed = seen_ && stamp == seenStamp_;
-    seenStamp_ = stamp;
-    auto [position, rotation, scale] =
-        placed ? Transform::Placement{seenPosition_, seenRotation_, seenScale_}
-               : transform().placement();
+    auto [position, rotation, scale] = transform().placement();
     bool resized = SizeFootprint(glm::abs(scale));
-    bool samePlace =
-        placed || (position == seenPosition_ && rotation == seenRotation_ && scale == seenScale_);
-    if (seen_ && !resized && samePlace && center == seenCenter_ && isTrigger == seenTrigger_)
+    if (seen_ && !resized && position == seenPosition_ && rotation == seenRotation_ &&
+        scale == seenScale_ && center_ == seenCenter_ && isTrigger_ == seenTrigger_)
         return false;
     seen_ = true;
     seenPosition_ = position;
     seenRotation_ = rotation;
     seenScale_ = scale;
-    seenCenter_ = center;
-    seenTrigger_ = isTrigger;
-    glm::vec3 middle = position + rotation * (scale * center);
+    seenCenter_ = center_;
+    seenTrigger_ = isTrigger_;
+    glm::vec3 middle = position + rotation * (scale * center_);
     placement_.p.Set(middle.x, middle.z);
     placement_.q = GroundRotation(rotation);
     ++footprintChanges_;
     return true;
+}
+
+void Collider::Reshaped() {
+    if (physics_) physics_->Pend(*this);
 }
 
 void Collider::OnEnable() { Physics::Of(world()).Add(*this); }

@@ -13,12 +13,18 @@
 
 #include "engine/core/Component.h"
 
+class Physics;
+
+// The shape is set through setters, as is the object's placement, so that the physics step
+// hears of every change and looks again only at the colliders that changed.
 class Collider : public Component {
 public:
     // A trigger reports contacts and blocks nothing; any other collider blocks the controller.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) { Reshape(isTrigger_, trigger); }
     // Offset of the shape from the object's origin, in the object's own axes and scale.
-    glm::vec3 center{0.0f};
+    const glm::vec3& center() const { return center_; }
+    void SetCenter(glm::vec3 offset) { Reshape(center_, offset); }
 
     // The footprint on the ground, world x and z as Box2D's x and y, local to placement().
     // Current as of the last physics step or character move.
@@ -36,20 +42,32 @@ public:
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;
+    void OnTransformChanged() final { Reshaped(); }
 
 protected:
     Collider() = default;
+    // Sets a field of the shape; a change makes the next physics step look at the footprint.
+    template <typename T>
+    void Reshape(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Reshaped();
+    }
+    void Reshaped();
     // Sizes the footprint from the object's world scale (each axis as a positive number);
     // true when its size changed.
     virtual bool SizeFootprint(glm::vec3 scale) = 0;
 
 private:
     friend class Physics;
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
-    int proxyId_ = -1;    // in the broad-phase tree while enabled
-    bool moved_ = false;  // since the last search for overlaps: its contacts must be found anew
+    Physics* physics_ = nullptr;  // while enabled
+    int proxyId_ = -1;            // in the broad-phase tree while enabled
+    bool moved_ = false;    // since the last search for overlaps: its contacts must be found anew
+    bool pending_ = false;  // changed since its footprint was last brought up to date
     // What the footprint was last made from.
-    std::uint64_t seenStamp_ = 0;  // of the transform's placement
     glm::vec3 seenPosition_{0.0f};
     glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 seenScale_{0.0f};

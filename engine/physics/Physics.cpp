@@ -16,7 +16,7 @@ public:
     bool QueryCallback(int proxyId) {
         auto& other = *static_cast<Collider*>(tree_.GetUserData(proxyId));
         if (&other.gameObject() == &moved_.gameObject()) return true;
-        if (!moved_.isTrigger && !other.isTrigger) return true;
+        if (!moved_.isTrigger() && !other.isTrigger()) return true;
         // Both moved: the older one finds the pair.
         if (other.moved_ && Age(other) < Age(moved_)) return true;
         if (!b2TestOverlap(&moved_.footprint(), 0, &other.footprint(), 0, moved_.placement(),
@@ -48,12 +48,24 @@ void Physics::Run(World&) {
 }
 
 void Physics::SyncFootprints() {
-    for (Collider* collider : colliders_) Sync(*collider);
+    for (Collider* collider : pending_) {
+        collider->pending_ = false;
+        Sync(*collider);
+    }
+    pending_.clear();
 }
 
 void Physics::SyncBlockers() {
-    for (Collider* collider : colliders_)
-        if (!collider->isTrigger) Sync(*collider);
+    // The triggers stay pending: the step looks at them, and the blockers' second look finds
+    // them as they are.
+    for (Collider* collider : pending_)
+        if (!collider->isTrigger()) Sync(*collider);
+}
+
+void Physics::Pend(Collider& collider) {
+    if (collider.pending_) return;
+    collider.pending_ = true;
+    pending_.push_back(&collider);
 }
 
 void Physics::Sync(Collider& collider) {
@@ -72,7 +84,8 @@ void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
         std::vector<Collider*>& found;
         bool QueryCallback(int proxyId) {
             auto* collider = static_cast<Collider*>(tree.GetUserData(proxyId));
-            if (!collider->isTrigger && &collider->gameObject() != &self) found.push_back(collider);
+            if (!collider->isTrigger() && &collider->gameObject() != &self)
+                found.push_back(collider);
             return true;
         }
     } query{tree_, self, found};
@@ -81,6 +94,8 @@ void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
 }
 
 void Physics::Add(Collider& collider) {
+    collider.physics_ = this;
+    collider.transform().AddFollower(collider);
     collider.UpdateFootprint();
     collider.proxyId_ = tree_.CreateProxy(collider.bounds(), &collider);
     if (!collider.moved_) {
@@ -97,6 +112,10 @@ void Physics::Remove(Collider& collider) {
     if (collider.proxyId_ < 0) return;
     tree_.DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
+    collider.physics_ = nullptr;
+    collider.transform().RemoveFollower(collider);
+    if (collider.pending_) std::erase(pending_, &collider);
+    collider.pending_ = false;
     std::erase(colliders_, &collider);
     if (collider.moved_) std::erase(moved_, &collider);
     collider.moved_ = false;

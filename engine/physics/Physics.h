@@ -2,9 +2,9 @@
 // after each physics step's FixedUpdate it finds the overlaps of trigger zones and tells every
 // component of both objects when a contact begins, lasts and ends; and it answers the character
 // controller's question of what blocks it. Only colliders that moved, turned, changed size or
-// were enabled since the last step are looked up again; a pair of colliders that both stayed
-// as they were keeps its contact, or its lack of one, so that resting colliders cost next to
-// nothing per step.
+// were enabled since the last step are looked up again (they tell the physics when they
+// change); a pair of colliders that both stayed as they were keeps its contact, or its lack of
+// one, so that resting colliders cost nothing per step.
 //
 // Contact rules:
 // - a pair counts when at least one of its colliders is a trigger, both are enabled on active
@@ -43,10 +43,11 @@ public:
     // One physics step: brings the footprints up to date and tells the contacts.
     void Run(World& world) override;
 
-    // Brings every enabled collider's footprint up to date with its object's placement.
+    // Brings the footprint of every enabled collider that changed, or whose object or a parent
+    // moved, up to date.
     void SyncFootprints();
-    // Brings the footprints of the enabled blocking (non-trigger) colliders up to date: what
-    // FindBlockers needs. Trigger zones wait for the next step, which is when their contacts count.
+    // The same for the blocking (non-trigger) colliders alone: what FindBlockers needs. Trigger
+    // zones wait for the next step, which is when their contacts count.
     void SyncBlockers();
     // Brings one collider's footprint up to date.
     void Sync(Collider& collider);
@@ -73,6 +74,8 @@ private:
     class OverlapQuery;
 
     void Add(Collider& collider);
+    // The collider changed or moved: the next sync looks at it.
+    void Pend(Collider& collider);
     void Remove(Collider& collider);
     // The collider is being destroyed: its contacts end now.
     void Forget(Collider& dying);
@@ -88,6 +91,7 @@ private:
     World& world_;
     b2DynamicTree tree_;
     std::vector<Collider*> colliders_;  // enabled, in creation order
+    std::vector<Collider*> pending_;    // enabled ones changed since the last sync
     std::vector<Collider*> moved_;      // enabled ones that moved since the last step
     std::vector<Contact> contacts_;     // as of the last step, sorted by Before
     std::vector<Contact> overlaps_;     // this step's, while they are found

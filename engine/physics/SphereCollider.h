@@ -8,7 +8,8 @@
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float length) { Reshape(radius_, length); }
 
     const b2Shape& footprint() const override { return shape_; }
 
@@ -16,5 +17,6 @@ protected:
     bool SizeFootprint(glm::vec3 scale) override;
 
 private:
+    float radius_ = 0.5f;
     b2CircleShape shape_;
 };

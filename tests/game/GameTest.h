@@ -55,8 +55,8 @@ protected:
 
     static void Trigger(GameObject& object) {
         BoxCollider& box = object.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {3.0f, 2.0f, 3.0f};
+        box.SetTrigger(true);
+        box.SetSize({3.0f, 2.0f, 3.0f});
     }
 
     // A producer at `at` (with a trigger) whose anchors stand at its slots; not yet woken.
@@ -177,7 +177,7 @@ protected:
             object.tag = worker ? "HelpWorker" : "Player";
             object.transform().SetLocalPosition(at);
             world.CreateObject("Body", &object.transform()).transform().SetLocalPosition({0, 1, 0});
-            object.AddComponent<CharacterController>().radius = 0.4f;
+            object.AddComponent<CharacterController>().SetRadius(0.4f);
             carrier = &object.AddComponent<PlayerCarry>();
             carrier->isWorker = worker;
             // Each kind has its own stack, start and item height, so that a mix-up of kinds shows.

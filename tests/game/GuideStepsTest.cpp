@@ -37,7 +37,7 @@ protected:
         }
         visitor = &w.CreateObject("Visitor");
         visitor->transform().SetLocalPosition({0, 0, -30});
-        visitor->AddComponent<BoxCollider>().size = {1, 1, 1};
+        visitor->AddComponent<BoxCollider>().SetSize({1, 1, 1});
     }
 
     void Walk(int step) {

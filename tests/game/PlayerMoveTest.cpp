@@ -16,7 +16,7 @@ protected:
             stick = &world.CreateObject("Joystick").AddComponent<Joystick>();
             stick->radius = 100.0f;
             player = &world.CreateObject("Player");
-            player->AddComponent<CharacterController>().radius = 0.4f;
+            player->AddComponent<CharacterController>().SetRadius(0.4f);
             rotate = &player->AddComponent<PlayerRotate>();
             rotate->joystick = *stick;
             move = &player->AddComponent<PlayerMove>();

@@ -137,7 +137,7 @@ TEST(NavigationRepeatTest, TheSameScenePlaysOutTheSameEveryTime) {
         world.Build([&] {
             world.CreateObject("Ground").AddComponent<NavMeshSurface>().size = {20.0f, 20.0f};
             GameObject& wall = world.CreateObject("Wall");
-            wall.AddComponent<BoxCollider>().size = {1.0f, 2.0f, 6.0f};
+            wall.AddComponent<BoxCollider>().SetSize({1.0f, 2.0f, 6.0f});
             for (int i = 0; i < 3; ++i) {
                 GameObject& figure = world.CreateObject("Walker");
                 figure.transform().SetLocalPosition({-6.0f, 0.0f, static_cast<float>(i - 1)});

@@ -107,7 +107,7 @@ TEST_F(NavMeshFollowTest, OnlyBlockingCollidersOfThingsThatStayPutCarveTheMesh) 
         {"sphere", {-5, 0, 5}, [](GameObject& o) { o.AddComponent<SphereCollider>(); }, true},
         {"trigger",
          {5, 0, -5},
-         [](GameObject& o) { o.AddComponent<BoxCollider>().isTrigger = true; },
+         [](GameObject& o) { o.AddComponent<BoxCollider>().SetTrigger(true); },
          false},
         {"character",
          {5, 0, 5},
@@ -136,7 +136,7 @@ TEST_F(NavMeshFollowTest, ATurnedBlockerIsCutAlongItsOwnAxes) {
     world.Build([&] {
         GameObject& wall = world.CreateObject("Turned");
         wall.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
-        wall.AddComponent<BoxCollider>().size = {0.6f, 2.0f, 2.4f};
+        wall.AddComponent<BoxCollider>().SetSize({0.6f, 2.0f, 2.4f});
     });
     Frames(1);
     glm::vec3 along =

@@ -34,7 +34,7 @@ protected:
             glm::vec2 middle = 0.5f * (low + high);
             wall.transform().SetLocalPosition(glm::vec3(middle.x, 0.0f, middle.y));
             box = &wall.AddComponent<BoxCollider>();
-            box->size = glm::vec3(high.x - low.x, 2.0f, high.y - low.y);
+            box->SetSize(glm::vec3(high.x - low.x, 2.0f, high.y - low.y));
         });
         return *box;
     }

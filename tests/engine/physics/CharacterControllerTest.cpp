@@ -24,7 +24,7 @@ protected:
         GameObject& player = world.CreateObject("Player");
         player.tag = "Player";
         controller = &player.AddComponent<CharacterController>();
-        controller->radius = RADIUS;
+        controller->SetRadius(RADIUS);
     }
     // A wall from `low` to `high` on the ground.
     BoxCollider& Wall(glm::vec2 low, glm::vec2 high, const std::string& name = "Wall") {
@@ -32,7 +32,7 @@ protected:
         glm::vec2 middle = 0.5f * (low + high);
         wall.transform().SetLocalPosition(glm::vec3(middle.x, 0.0f, middle.y));
         auto& box = wall.AddComponent<BoxCollider>();
-        box.size = glm::vec3(high.x - low.x, 3.0f, high.y - low.y);
+        box.SetSize(glm::vec3(high.x - low.x, 3.0f, high.y - low.y));
         return box;
     }
     glm::vec3 Position() const { return controller->transform().position(); }
@@ -77,7 +77,7 @@ TEST_F(CharacterControllerTest, EveryKindOfBlockerStopsItAtItsEdge) {
          [](GameObject& o) {
              o.transform().SetLocalRotation(
                  glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
-             o.AddComponent<BoxCollider>().size = glm::vec3(1.0f, 1.0f, 1.0f);
+             o.AddComponent<BoxCollider>().SetSize(glm::vec3(1.0f, 1.0f, 1.0f));
          }},
         {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>(); }},
         {"capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); }},
@@ -143,9 +143,9 @@ TEST_F(CharacterControllerTest, WhatDoesNotBlockIsWalkedThrough) {
         auto& mover = player.AddComponent<CharacterController>();
         GameObject& holder = c.onThePlayer ? player : local.CreateObject("Wall");
         auto& wall = holder.AddComponent<BoxCollider>();
-        wall.center = c.onThePlayer ? glm::vec3(0.0f) : glm::vec3(2.0f, 0.0f, 0.0f);
-        wall.size = glm::vec3(1.0f, 1.0f, 20.0f);
-        wall.isTrigger = c.trigger;
+        wall.SetCenter(c.onThePlayer ? glm::vec3(0.0f) : glm::vec3(2.0f, 0.0f, 0.0f));
+        wall.SetSize(glm::vec3(1.0f, 1.0f, 20.0f));
+        wall.SetTrigger(c.trigger);
         if (c.disabled) wall.SetEnabled(false);
         if (c.inactive) holder.SetActive(false);
         mover.Move(glm::vec3(4.0f, 0.0f, 0.0f));
@@ -179,7 +179,7 @@ TEST_F(CharacterControllerTest, AGapTooNarrowIsNotSqueezedThrough) {
 
 TEST_F(CharacterControllerTest, TheVerticalPartMovesFreelyAndCenterOffsetsTheFootprint) {
     Wall({1.5f, -10.0f}, {2.5f, 10.0f});
-    controller->center = glm::vec3(0.5f, 1.0f, 0.0f);
+    controller->SetCenter(glm::vec3(0.5f, 1.0f, 0.0f));
     controller->Move(glm::vec3(2.0f, 0.25f, 0.0f));
     EXPECT_NEAR(Position().x, 0.5f, CLOSE);
     EXPECT_FLOAT_EQ(Position().y, 0.25f);
@@ -188,7 +188,7 @@ TEST_F(CharacterControllerTest, TheVerticalPartMovesFreelyAndCenterOffsetsTheFoo
 TEST_F(CharacterControllerTest, AFigureWalkingIntoATriggerZoneIsInContactWithIt) {
     GameObject& zone = world.CreateObject("Zone");
     zone.transform().SetLocalPosition(glm::vec3(3.0f, 0.0f, 0.0f));
-    zone.AddComponent<BoxCollider>().isTrigger = true;
+    zone.AddComponent<BoxCollider>().SetTrigger(true);
     auto& probe = zone.AddComponent<ContactProbe>();
     probe.record = &record;
     world.Step(0.02f);

@@ -34,14 +34,14 @@ protected:
         GameObject& object = world.CreateObject(name);
         object.transform().SetLocalPosition(position);
         T& collider = object.AddComponent<T>();
-        collider.isTrigger = trigger;
+        collider.SetTrigger(trigger);
         object.AddComponent<ContactProbe>().record = &record;
         return collider;
     }
     // A 2 x 2 trigger zone at the origin.
     BoxCollider& Zone() {
         BoxCollider& zone = Make<BoxCollider>("Zone", glm::vec3(0.0f), true);
-        zone.size = glm::vec3(2.0f);
+        zone.SetSize(glm::vec3(2.0f));
         return zone;
     }
     // What the record gained during one frame.
@@ -86,10 +86,10 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
         std::function<void(BoxCollider& zone, SphereCollider& ball, bool undo)> change;
     };
     const Case cases[] = {
-        {"the ball grows",
-         [](BoxCollider&, SphereCollider& ball, bool undo) { ball.radius = undo ? 0.25f : 0.6f; }},
+        {"the ball grows", [](BoxCollider&, SphereCollider& ball,
+                              bool undo) { ball.SetRadius(undo ? 0.25f : 0.6f); }},
         {"the zone grows", [](BoxCollider& zone, SphereCollider&,
-                              bool undo) { zone.size = glm::vec3(undo ? 2.0f : 3.0f); }},
+                              bool undo) { zone.SetSize(glm::vec3(undo ? 2.0f : 3.0f)); }},
         {"the zone's object grows",
          [](BoxCollider& zone, SphereCollider&, bool undo) {
              zone.transform().SetLocalScale(glm::vec3(undo ? 1.0f : 1.5f));
@@ -108,13 +108,13 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
          }},
         {"the zone's center moves",
          [](BoxCollider& zone, SphereCollider&, bool undo) {
-             zone.center = glm::vec3(undo ? 0.0f : 0.5f, 0.0f, 0.0f);
+             zone.SetCenter(glm::vec3(undo ? 0.0f : 0.5f, 0.0f, 0.0f));
          }},
         {"the ball turns trigger",
          [](BoxCollider& zone, SphereCollider& ball, bool undo) {
-             zone.isTrigger = false;
-             ball.isTrigger = !undo;
-             ball.radius = 0.6f;
+             zone.SetTrigger(false);
+             ball.SetTrigger(!undo);
+             ball.SetRadius(0.6f);
          }},
     };
     for (const Case& c : cases) {
@@ -122,15 +122,15 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
         Record heard;
         GameObject& zoneObject = local.CreateObject("Zone");
         auto& zone = zoneObject.AddComponent<BoxCollider>();
-        zone.size = glm::vec3(2.0f);
-        zone.isTrigger = true;
+        zone.SetSize(glm::vec3(2.0f));
+        zone.SetTrigger(true);
         zoneObject.AddComponent<ContactProbe>().record = &heard;
         GameObject& holder = local.CreateObject("Holder");
         local.CreateObject("Nearer").transform().SetLocalPosition({-0.5f, 0.0f, 0.0f});
         GameObject& ballObject = local.CreateObject("Ball", &holder.transform());
         ballObject.transform().SetLocalPosition(glm::vec3(1.5f, 0.0f, 0.0f));
         auto& ball = ballObject.AddComponent<SphereCollider>();
-        ball.radius = 0.25f;
+        ball.SetRadius(0.25f);
         for (int i = 0; i < 3; ++i) local.Step(STEP);
         c.change(zone, ball, false);
         local.Step(STEP);
@@ -141,6 +141,22 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
                                        "Zone.Exit Ball"))
             << c.what;
     }
+}
+
+TEST_F(TriggerContactTest, AColliderPutUnderACarrierGoesWhereTheCarrierGoes) {
+    // A bale picked up by a cart: once it rides there, the cart's moves carry its collider.
+    Zone();
+    SphereCollider& ball = Make<SphereCollider>("Ball", glm::vec3(4.0f, 0.0f, 0.0f), false);
+    ball.SetRadius(0.25f);
+    GameObject& cart = world.CreateObject("Cart");
+    cart.transform().SetLocalPosition(glm::vec3(4.0f, 0.0f, 0.0f));
+    EXPECT_THAT(StepAndTake(), IsEmpty());
+    ball.transform().SetParent(&cart.transform());
+    EXPECT_THAT(StepAndTake(), IsEmpty());
+
+    cart.transform().SetLocalPosition(glm::vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Ball", "Ball.Enter Zone", "Zone.Stay Ball",
+                                           "Ball.Stay Zone"));
 }
 
 TEST_F(TriggerContactTest, EveryComponentOfBothObjectsHearsItDisabledOnesToo) {
@@ -175,10 +191,10 @@ TEST_F(TriggerContactTest, APairMeetsWhenOneSideIsATriggerOnceAndNeverWithItself
         World local;
         Record heard;
         GameObject& first = local.CreateObject("First");
-        first.AddComponent<SphereCollider>().isTrigger = c.firstTrigger;
+        first.AddComponent<SphereCollider>().SetTrigger(c.firstTrigger);
         first.AddComponent<ContactProbe>().record = &heard;
         GameObject& second = c.sameObject ? first : local.CreateObject("Second");
-        second.AddComponent<BoxCollider>().isTrigger = c.secondTrigger;
+        second.AddComponent<BoxCollider>().SetTrigger(c.secondTrigger);
         local.Step(STEP);
         int enters = static_cast<int>(std::count_if(heard.begin(), heard.end(), [](auto& line) {
             return line.rfind("First.Enter", 0) == 0;
@@ -208,7 +224,7 @@ TEST_F(TriggerContactTest, DisablingDeactivatingOrDestroyingASideEndsTheContact)
         ball.AddComponent<ContactProbe>().record = &heard;
         GameObject& zone = local.CreateObject("Zone");
         auto& zoneCollider = zone.AddComponent<BoxCollider>();
-        zoneCollider.isTrigger = true;
+        zoneCollider.SetTrigger(true);
         zone.AddComponent<ContactProbe>().record = &heard;
         local.Step(STEP);
 
@@ -281,14 +297,14 @@ TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
         box.transform().SetLocalRotation(Yaw(c.yaw));
         box.transform().SetLocalScale(c.scale);
         auto& collider = box.AddComponent<BoxCollider>();
-        collider.size = glm::vec3(4.0f, 1.0f, 0.5f);
-        collider.center = c.center;
-        collider.isTrigger = true;
+        collider.SetSize(glm::vec3(4.0f, 1.0f, 0.5f));
+        collider.SetCenter(c.center);
+        collider.SetTrigger(true);
         box.AddComponent<ContactProbe>().record = &heard;
         GameObject& ball = local.CreateObject("Ball");
         ball.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.5f));
         ball.transform().SetLocalScale(glm::vec3(c.ballScale));
-        ball.AddComponent<SphereCollider>().radius = 0.1f;
+        ball.AddComponent<SphereCollider>().SetRadius(0.1f);
         local.Step(STEP);
         EXPECT_EQ(!heard.empty(), c.meet) << c.what;
     }
@@ -297,10 +313,10 @@ TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
 TEST_F(TriggerContactTest, ABoxTippedOnItsSideKeepsItsTurnAboutTheVerticalAxis) {
     // Its own x axis points up; the turn is read from where its z axis points.
     BoxCollider& zone = Zone();
-    zone.size = glm::vec3(4.0f, 1.0f, 0.5f);
+    zone.SetSize(glm::vec3(4.0f, 1.0f, 0.5f));
     zone.transform().SetLocalRotation(
         Yaw(90.0f) * glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-    Make<SphereCollider>("Ball", glm::vec3(0.0f, 0.0f, 1.5f), false).radius = 0.1f;
+    Make<SphereCollider>("Ball", glm::vec3(0.0f, 0.0f, 1.5f), false).SetRadius(0.1f);
     EXPECT_THAT(StepAndTake(), ::testing::Contains("Zone.Enter Ball"));
 }
 
@@ -342,7 +358,7 @@ public:
     void OnTriggerStay(Collider&) override {
         if (GameObject* target = destroy.get()) world().Destroy(*target);
         if (GameObject* target = deactivate.get()) target->SetActive(false);
-        world().CreateObject("Spawn").AddComponent<SphereCollider>().isTrigger = true;
+        world().CreateObject("Spawn").AddComponent<SphereCollider>().SetTrigger(true);
     }
 };
 
