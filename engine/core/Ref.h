@@ -7,8 +7,13 @@
 #include "engine/core/Object.h"
 
 namespace RefLookup {
-// The live object behind the handle in the current world, or null.
-Object* Find(ObjectHandle handle);
+// The objects of this thread's current world (World keeps it), or null without a world.
+extern thread_local constinit const ObjectRegistry* registry;
+// The live object behind the handle in the current world, or null. Inline: references are
+// looked up on every use, many times a frame.
+inline Object* Find(ObjectHandle handle) {
+    return handle.slot == 0 || registry == nullptr ? nullptr : registry->Find(handle);
+}
 }  // namespace RefLookup
 
 template <typename T>

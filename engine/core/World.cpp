@@ -28,15 +28,17 @@ std::string CurrentFailure() {
 }
 }  // namespace
 
-Object* RefLookup::Find(ObjectHandle handle) {
-    if (handle.slot == 0 || current == nullptr) return nullptr;
-    return current->registry().Find(handle);
+thread_local constinit const ObjectRegistry* RefLookup::registry = nullptr;
+
+void World::MakeCurrent(World* world) {
+    current = world;
+    RefLookup::registry = world ? &world->registry_ : nullptr;
 }
 
 World::World(std::unique_ptr<SaveStore> store)
     : store_(store ? std::move(store) : SaveStore::OpenInMemory()) {
     liveWorlds.push_back(this);
-    current = this;
+    MakeCurrent(this);
 }
 
 World::~World() {
@@ -48,7 +50,7 @@ World::~World() {
     DropRoutines();  // those started by OnDisable or OnDestroy just now
     store_.reset();  // waits until every write is durable
     std::erase(liveWorlds, this);
-    current = liveWorlds.empty() ? nullptr : liveWorlds.back();
+    MakeCurrent(liveWorlds.empty() ? nullptr : liveWorlds.back());
 }
 
 World& World::Current() {

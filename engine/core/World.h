@@ -94,6 +94,7 @@ private:
     friend class GameObject;
     friend class Component;
 
+    static void MakeCurrent(World* world);
     void WakeBuilt();
     void LoadPendingScene();
     void StartComponents();

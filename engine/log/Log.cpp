@@ -61,9 +61,9 @@ void Write(Level level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (s.consoleOn && level >= s.consoleLevel) {
         if (!s.console) s.console = MakeConsole();
-        s.console->log(ToSpd(level), "{}", text);
+        s.console->log(ToSpd(level), text);
     }
-    if (s.file) s.file->log(ToSpd(level), "{}", text);
+    if (s.file) s.file->log(ToSpd(level), text);
     for (Capture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
 }
 

@@ -69,8 +69,11 @@ void Physics::Pend(Collider& collider) {
 }
 
 void Physics::Sync(Collider& collider) {
+    b2Vec2 was = collider.placement().p;
     if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
-    tree_.MoveProxy(collider.proxyId_, collider.bounds(), b2Vec2(0.0f, 0.0f));
+    // With the move, the tree widens the bounds it keeps ahead of a walking figure, so that
+    // the figure's next steps still fit them.
+    tree_.MoveProxy(collider.proxyId_, collider.bounds(), collider.placement().p - was);
     if (collider.moved_) return;
     collider.moved_ = true;
     moved_.push_back(&collider);
