@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int MOST_AGENTS = 64;
+// The farm's walkers are its few hired workers; the crowd walks every slot each frame, so it
+// keeps no more than a farm needs.
+constexpr int MOST_AGENTS = 16;
 constexpr float MOST_AGENT_RADIUS = 2.0f;
 constexpr int MOST_PATH_POLYGONS = 256;
 // An agent this close to the end of its walk has arrived and stops.
