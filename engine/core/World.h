@@ -3,13 +3,12 @@
 // on its thread; tests make their own and step it.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -147,7 +146,16 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::unique_ptr<FrameSystem>> systemStore_;
     std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::Count)];
-    std::unordered_map<std::type_index, FrameSystem*> systemsByType_;
+    std::vector<FrameSystem*> systemsById_;  // by SystemId; null where a world has none
+
+    // A small number for each system type, given at its first use: systems are looked up many
+    // times a frame, so the lookup is an index rather than a search by type.
+    template <typename T>
+    static std::size_t SystemId() {
+        static const std::size_t id = nextSystemId_.fetch_add(1);
+        return id;
+    }
+    static inline std::atomic<std::size_t> nextSystemId_{0};
 };
 
 template <typename T>
@@ -172,15 +180,17 @@ T& World::AddSystem(FramePhase phase, Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& result = *system;
     systems_[static_cast<int>(phase)].push_back(system.get());
-    systemsByType_[std::type_index(typeid(T))] = system.get();
+    std::size_t id = SystemId<T>();
+    if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+    systemsById_[id] = system.get();
     systemStore_.push_back(std::move(system));
     return result;
 }
 
 template <typename T>
 T* World::GetSystem() const {
-    auto found = systemsByType_.find(std::type_index(typeid(T)));
-    return found == systemsByType_.end() ? nullptr : static_cast<T*>(found->second);
+    std::size_t id = SystemId<T>();
+    return id < systemsById_.size() ? static_cast<T*>(systemsById_[id]) : nullptr;
 }
 
 template <typename F>
