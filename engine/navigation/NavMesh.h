@@ -34,7 +34,7 @@ public:
     using Obstacle = std::vector<unsigned>;  // the tile-cache obstacles of one footprint
 
     static constexpr float CELL = 0.2f;    // metres per cell
-    static constexpr int TILE_CELLS = 32;  // a tile is 6.4 m square
+    static constexpr int TILE_CELLS = 64;  // a tile is 12.8 m square
 
     NavMesh();
     ~NavMesh();
