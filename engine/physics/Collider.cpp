@@ -52,6 +52,14 @@ bool Collider::UpdateFootprint() {
     return true;
 }
 
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    Reshaped();
+    // It joins or leaves the blockers, as if a blocker were switched on or off.
+    if (physics_) ++physics_->changeCount_;
+}
+
 void Collider::Reshaped() {
     if (physics_) physics_->Pend(*this);
 }

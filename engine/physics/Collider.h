@@ -21,7 +21,7 @@ class Collider : public Component {
 public:
     // A trigger reports contacts and blocks nothing; any other collider blocks the controller.
     bool isTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { Reshape(isTrigger_, trigger); }
+    void SetTrigger(bool trigger);
     // Offset of the shape from the object's origin, in the object's own axes and scale.
     const glm::vec3& center() const { return center_; }
     void SetCenter(glm::vec3 offset) { Reshape(center_, offset); }

@@ -58,8 +58,8 @@ public:
 
     // The enabled colliders on active objects, in creation order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
-    // Grows each time a collider joins or leaves colliders(), so a user of that list (the
-    // navigation mesh) sees a change without walking it every frame.
+    // Grows each time a collider joins or leaves colliders() or turns trigger or blocker, so a
+    // user of that list (the navigation mesh) sees a change without walking it every frame.
     std::uint64_t changeCount() const { return changeCount_; }
 
 private:

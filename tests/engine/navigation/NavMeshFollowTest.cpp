@@ -33,6 +33,7 @@ TEST_F(NavMeshFollowTest, ABlockerTakenAwayOpensTheShortWayAtItsFrame) {
         {"switched off", [](BoxCollider& wall) { wall.SetEnabled(false); }, 0},
         {"object deactivated", [](BoxCollider& wall) { wall.gameObject().SetActive(false); }, 0},
         {"destroyed", [](BoxCollider& wall) { wall.world().Destroy(wall.gameObject()); }, 1},
+        {"turned trigger", [](BoxCollider& wall) { wall.SetTrigger(true); }, 0},
     };
     for (const Case& c : cases) {
         BoxCollider& wall = Wall({-0.5f, -10.0f}, {0.5f, 6.0f}, c.how);
@@ -61,24 +62,41 @@ TEST_F(NavMeshFollowTest, ABlockerTakenAwayOpensTheShortWayAtItsFrame) {
 }
 
 TEST_F(NavMeshFollowTest, ABlockerSwitchedOnClosesTheShortWayAtOnceAndWalkersGoRound) {
-    BoxCollider& wall = Wall({-0.5f, -10.0f}, {0.5f, 6.0f});
-    wall.SetEnabled(false);
-    NavMeshAgent& agent = Agent(WEST);
-    agent.SetDestination(EAST);
-    Frames(5);
-    EXPECT_NEAR(Way(navigation()), SHORT_WAY, 0.1f);
-    ASSERT_LT(At(agent).x, -1.0f) << "still west of the wall";
+    struct Case {
+        const char* how;
+        void (*open)(BoxCollider&);
+        void (*close)(BoxCollider&);
+    };
+    const Case cases[] = {
+        {"switched on", [](BoxCollider& wall) { wall.SetEnabled(false); },
+         [](BoxCollider& wall) { wall.SetEnabled(true); }},
+        {"trigger turned blocker", [](BoxCollider& wall) { wall.SetTrigger(true); },
+         [](BoxCollider& wall) { wall.SetTrigger(false); }},
+    };
+    for (const Case& c : cases) {
+        BoxCollider& wall = Wall({-0.5f, -10.0f}, {0.5f, 6.0f}, c.how);
+        c.open(wall);
+        NavMeshAgent& agent = Agent(WEST, c.how);
+        agent.SetDestination(EAST);
+        Frames(5);
+        EXPECT_NEAR(Way(navigation()), SHORT_WAY, 0.1f) << c.how;
+        ASSERT_LT(At(agent).x, -1.0f) << c.how << ": still west of the wall";
 
-    wall.SetEnabled(true);
-    Frames(1);
-    EXPECT_EQ(navigation().meshChangedFrame(), world.time().frameCount);
-    EXPECT_GT(Way(navigation()), LONG_WAY);
-    for (int frame = 0; frame < 1000 && agent.remainingDistance() > 0.0f; ++frame) {
-        world.Step(FRAME);
-        glm::vec3 at = At(agent);
-        EXPECT_FALSE(at.z < 6.0f && std::abs(at.x) < 0.5f) << "through the wall at " << frame;
+        c.close(wall);
+        Frames(1);
+        EXPECT_EQ(navigation().meshChangedFrame(), world.time().frameCount) << c.how;
+        EXPECT_GT(Way(navigation()), LONG_WAY) << c.how;
+        for (int frame = 0; frame < 1000 && agent.remainingDistance() > 0.0f; ++frame) {
+            world.Step(FRAME);
+            glm::vec3 at = At(agent);
+            EXPECT_FALSE(at.z < 6.0f && std::abs(at.x) < 0.5f)
+                << c.how << ": through the wall at " << frame;
+        }
+        EXPECT_NEAR(glm::length(At(agent) - EAST), 0.0f, 0.06f) << c.how;
+        world.Destroy(agent.gameObject());
+        world.Destroy(wall.gameObject());
+        Frames(1);
     }
-    EXPECT_NEAR(glm::length(At(agent) - EAST), 0.0f, 0.06f);
 }
 
 TEST_F(NavMeshFollowTest, AMovedBlockerIsCutWhereItStandsAfterThePhysicsStep) {
