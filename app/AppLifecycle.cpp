@@ -1,5 +1,7 @@
 #include "app/AppLifecycle.h"
 
+#include <ostream>
+
 #include "engine/core/World.h"
 #include "engine/platform/Assets.h"
 #include "engine/store/SaveStore.h"
@@ -18,6 +20,13 @@ void Shutdown(World& world) {
     world.SetApplicationPaused(true);
     world.store().Flush();
     world.store().WaitDurable();
+}
+
+bool AllSaved(World& world, const std::filesystem::path& dataFolder, std::ostream& err) {
+    if (!world.store().SavesFailing()) return true;
+    err << world.store().UnsavedChanges() << " changes could not be saved to "
+        << (dataFolder / "save.db").string() << " (the log says why)\n";
+    return false;
 }
 
 }  // namespace AppLifecycle

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -19,5 +20,9 @@ std::optional<std::string> ChooseAssets(const std::optional<std::filesystem::pat
 // application pause (true) and saves what it keeps in memory, then the store is flushed and
 // this returns once every write is durable. Call it once, after the last frame.
 void Shutdown(World& world);
+
+// After Shutdown: false, with the count of changes lost and the store's file named on `err`,
+// when saves were still failing at the end.
+bool AllSaved(World& world, const std::filesystem::path& dataFolder, std::ostream& err);
 
 }  // namespace AppLifecycle

@@ -27,12 +27,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     AppLifecycle::Shutdown(world);
     if (options.bot) report.Print(world, out);
     out << "Data folder: " << run.dataFolder.string() << "\n";
-    if (world.store().SavesFailing()) {
-        err << world.store().UnsavedChanges() << " changes could not be saved to "
-            << (run.dataFolder / "save.db").string() << " (the log says why)\n";
-        return UNSAVED_CHANGES;
-    }
-    return OK;
+    return AppLifecycle::AllSaved(world, run.dataFolder, err) ? OK : UNSAVED_CHANGES;
 }
 
 }  // namespace HeadlessRunner

@@ -67,6 +67,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     int code = offscreen ? Screenshot(*window, world, options, out) : Play(*window, world, options);
     window.reset();
     AppLifecycle::Shutdown(world);
+    if (!AppLifecycle::AllSaved(world, run.dataFolder, err) && code == HeadlessRunner::OK)
+        return HeadlessRunner::UNSAVED_CHANGES;
     return code;
 }
 

@@ -116,4 +116,19 @@ TEST(GameWindowBinary, WithoutADisplayTheWindowSaysHowToRunAndEndsWithItsCode) {
     EXPECT_NE(run.output.find("--screenshot"), std::string::npos) << run.output;
 }
 
+TEST(GameWindowBinary, AWindowedRunWhoseChangesCouldNotBeSavedEndsWithItsOwnCode) {
+    TempFolder temp{"farm-window-unsaved"};
+    fs::create_directories(temp / "data" / "save.db" / "in the way");
+    // Without the leak check, as the window tests run: Mesa's driver keeps a little memory
+    // to the process's end.
+    CommandResult run = RunCommand(
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+        Quoted(FARM_GAME_BINARY) + " --screenshot " + Quoted((temp / "shot.png").string()) +
+        " --seconds 0.1 --data-dir " + Quoted((temp / "data").string()));
+    if (run.code == HeadlessRunner::NO_WINDOW) GTEST_SKIP() << "no GL context: " << run.output;
+    EXPECT_EQ(run.code, HeadlessRunner::UNSAVED_CHANGES) << run.output;
+    EXPECT_NE(run.output.find(" changes could not be saved to "), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(temp / "shot.png")) << "the picture is still taken";
+}
+
 }  // namespace
