@@ -49,7 +49,7 @@ void BM_FullFarmFrame(benchmark::State& state) {
 BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMicrosecond);
 
 // The bot's first half hour on a fresh install of the whole farm, as `farm --headless --bot`
-// plays it but without the log file: two workers hired, the first production line busy.
+// plays it but without the log file; by its end two workers are hired and eight levels done.
 void BM_BotGameSecondsPerWallSecond(benchmark::State& state) {
     Log::SetConsole(false);
     constexpr float GAME_SECONDS = 1800.0f;
