@@ -85,6 +85,7 @@ void BM_BotOnTheGrownFarm(benchmark::State& state) {
         world.Step(FRAME);
         OpenEverything(world);
         world.scenes().LoadScene(BuildList::FARM);
+        world.Step(FRAME);  // the grown farm is built and its mesh made before the clock starts
         FarmBot bot;
         auto start = std::chrono::steady_clock::now();
         for (long frame = 0; frame < static_cast<long>(GAME_SECONDS / FRAME); ++frame) {
