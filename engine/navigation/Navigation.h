@@ -8,8 +8,8 @@
 //   phase of a frame changes the mesh in that same phase; one destroyed at the end of a frame
 //   changes it in the next frame's; a blocker that moves is cut again where it stands after
 //   the physics step that moved it;
-// - only the tiles a change touches are rebuilt, at once (tens of microseconds for a fence),
-//   and every agent with a destination plans its walk again on the changed mesh;
+// - only the tiles a change touches are rebuilt, at once (under a fifth of a millisecond for a
+//   fence), and every agent with a destination plans its walk again on the changed mesh;
 // - a figure moved by the game (not by the navigation) walks on from where it was put.
 // Agents walk with Detour's crowd, keeping apart from each other; the navigation writes each
 // enabled agent's object position (on the ground) and facing every frame. The crowd steers 25
