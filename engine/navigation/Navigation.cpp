@@ -29,6 +29,8 @@ constexpr int MOST_PATH_POLYGONS = 256;
 // frame, runs half as often at the headless 50 frames a second.
 constexpr float STEER_EVERY = 0.04f;
 constexpr float STEER_SLACK = 1e-5f;  // frame times are floats: two of 0.02 may fall short of 0.04
+// Every this many steerings, each walker looks for a shortcut past its next corner.
+constexpr unsigned LOOK_AHEAD_EVERY = 4;
 // An agent this close to the end of its walk has arrived and stops.
 constexpr float ARRIVED = 0.05f;
 // An object moved this far from where the navigation put it was moved by someone else.
@@ -42,7 +44,9 @@ constexpr float TURNED = 0.01f;
 // the blockers. So it runs only while another agent is near and the end of the walk is not:
 // that end may lie on an edge (a station's side), where the agent steers straight instead,
 // still kept apart from the others. An agent standing still has no walk to steer.
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool avoid) {
+// A walker looks for a shortcut past the next corner (a ray along the mesh) on some
+// steerings only: it finds one at most a sixth of a second late.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool avoid, bool lookAhead) {
     dtCrowdAgentParams params{};
     params.radius = std::max(agent.radius, 0.0f);
     params.height = 2.0f;
@@ -51,9 +55,9 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool avoid) {
     params.collisionQueryRange = std::max(params.radius * 12.0f, 1.0f);
     params.pathOptimizationRange = std::max(params.radius * 30.0f, 5.0f);
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     if (avoid) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (lookAhead) params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     return params;
 }
 
@@ -168,7 +172,7 @@ float Navigation::RemainingDistance(const NavMeshAgent& agent) const {
 void Navigation::Join(NavMeshAgent& agent) {
     std::optional<NavMesh::Place> place = mesh_->Nearest(agent.transform().position());
     if (!place) return;
-    dtCrowdAgentParams params = ParamsOf(agent, true);
+    dtCrowdAgentParams params = ParamsOf(agent, true, true);
     int index = crowd_->addAgent(&place->point.x, &params);
     if (index < 0) {
         Log::Error("'{}' cannot walk: the navigation takes at most {} agents",
@@ -360,10 +364,12 @@ void Navigation::MoveAgents(float deltaTime) {
     // Workers wait at their stations much of the time: with nobody walking, nobody moving
     // and nobody near another, the crowd would leave everyone where they stand.
     if (!joined && AllStandApart()) return;
+    bool lookAhead = steerings_++ % LOOK_AHEAD_EVERY == 0;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         const dtCrowdAgent& walker = *crowd_->getAgent(agent->crowdIndex_);
-        dtCrowdAgentParams params = ParamsOf(*agent, walker.nneis > 0 && !NearTheEnd(walker));
+        dtCrowdAgentParams params =
+            ParamsOf(*agent, walker.nneis > 0 && !NearTheEnd(walker), lookAhead);
         if (!SameParams(params, walker.params))
             crowd_->updateAgentParameters(agent->crowdIndex_, &params);
     }

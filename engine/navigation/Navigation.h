@@ -111,4 +111,5 @@ private:
     bool blockersUnseen_ = true;
     long meshChangedFrame_ = -1;
     float sinceSteered_ = 0.0f;  // game time since the crowd last steered
+    unsigned steerings_ = 0;
 };

@@ -1,5 +1,6 @@
 // Empties the data folder an endurance run plays on, but only a folder that holds nothing but
-// a data folder's files (the store, the logs, the journals, a run's output): a folder given by
+// a data folder's files (the store, the logs, the journals, a run's output, and the probe that
+// a game killed while it checked the folder was writable leaves behind): a folder given by
 // mistake is refused, not wiped.
 #pragma once
 
@@ -14,7 +15,8 @@ inline bool ResetDataFolder(const std::filesystem::path& folder, std::string& pr
             const std::string name = entry.path().filename().string();
             bool ours = entry.is_regular_file() &&
                         (name.rfind("save.db", 0) == 0 || name.rfind("farm", 0) == 0 ||
-                         name.rfind("journal", 0) == 0 || name == "run-output.txt");
+                         name.rfind("journal", 0) == 0 || name.rfind(".write-probe-", 0) == 0 ||
+                         name == "run-output.txt");
             if (!ours) {
                 problem = folder.string() + " holds " + name + ", so it is not a data folder";
                 return false;
