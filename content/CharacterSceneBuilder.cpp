@@ -1,13 +1,10 @@
 #include "content/CharacterSceneBuilder.h"
 
-#include <array>
-#include <memory>
 #include <string>
 
-#include "engine/animation/Animator.h"
+#include "content/SceneModels.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,20 +13,10 @@
 namespace CharacterSceneBuilder {
 namespace {
 
-// The characters' shirts, as the farm dresses them.
-constexpr std::array<glm::vec4, 4> SHIRTS{
-    glm::vec4{0.95f, 0.35f, 0.30f, 1.0f}, glm::vec4{0.30f, 0.60f, 0.95f, 1.0f},
-    glm::vec4{0.60f, 0.40f, 0.85f, 1.0f}, glm::vec4{0.98f, 0.65f, 0.20f, 1.0f}};
-constexpr glm::vec4 DENIM{0.25f, 0.35f, 0.62f, 1.0f};
-constexpr glm::vec4 SKIN{0.96f, 0.78f, 0.62f, 1.0f};
+namespace Palette = SceneModels::Palette;
+
 constexpr float CAMERA_DISTANCE = 10.0f;
 constexpr float FIELD_OF_VIEW = 40.0f;
-
-std::shared_ptr<Material> Paint(glm::vec4 color) {
-    auto material = std::make_shared<Material>();
-    material->mainColor = color;
-    return material;
-}
 
 // Where a figure stands so that it shows on the card at screen x `screenX` (reference
 // pixels), for a camera `CAMERA_DISTANCE` in front of the row.
@@ -40,11 +27,8 @@ float RowX(float screenX) {
 }
 
 void Stage(World& world) {
-    GameObject& ground = world.CreateObject("Ground");
-    ground.transform().SetLocalPosition({0.0f, -0.1f, 6.0f});
-    ground.transform().SetLocalScale({60.0f, 0.2f, 40.0f});
-    MeshRenderer& grass = ground.AddComponent<MeshRenderer>();
-    grass.sharedMaterials = {Paint({0.46f, 0.76f, 0.34f, 1.0f})};
+    SceneModels::Model(world, "Ground", Mesh::Box, Palette::GRASS, {0.0f, -0.1f, 6.0f},
+                       {60.0f, 0.2f, 40.0f});
 
     GameObject& look = world.CreateObject("CameraTarget");
     look.transform().SetLocalPosition({0.0f, 0.9f, 0.0f});
@@ -56,14 +40,11 @@ void Stage(World& world) {
 }
 
 void Character(World& world, int index, float screenX) {
-    GameObject& figure = world.CreateObject("CharacterModel" + std::to_string(index));
-    figure.transform().SetLocalPosition({RowX(screenX), 0.0f, 0.0f});
+    const glm::vec4 shirt =
+        Palette::SHIRTS[static_cast<std::size_t>(index) % Palette::SHIRTS.size()];
+    GameObject& figure = SceneModels::Figure(world, "CharacterModel" + std::to_string(index), shirt,
+                                             {RowX(screenX), 0.0f, 0.0f});
     figure.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
-    MeshRenderer& renderer = figure.AddComponent<MeshRenderer>();
-    renderer.mesh = Mesh::Figure;
-    renderer.sharedMaterials = {Paint(SHIRTS[static_cast<std::size_t>(index) % SHIRTS.size()]),
-                                Paint(DENIM), Paint(SKIN)};
-    figure.AddComponent<Animator>();
 }
 
 }  // namespace

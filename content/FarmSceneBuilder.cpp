@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "content/SceneModels.h"
 #include "content/TruckDrive.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -57,17 +58,20 @@
 namespace FarmSceneBuilder {
 namespace {
 
-// The farm's colours: bright and friendly, each kind of thing told apart at a glance.
+using SceneModels::Child;
+using SceneModels::Figure;
+using SceneModels::Model;
+using SceneModels::Paint;
+
+// The farm's colours: bright and friendly, each kind of thing told apart at a glance. Besides
+// the ones every scene shares, these are its own.
 namespace Palette {
-constexpr glm::vec4 GRASS{0.46f, 0.76f, 0.34f, 1.0f};
-constexpr glm::vec4 PATH{0.93f, 0.82f, 0.60f, 1.0f};
-constexpr glm::vec4 HAY{0.97f, 0.80f, 0.28f, 1.0f};
+using namespace SceneModels::Palette;
 constexpr glm::vec4 CRATE{0.22f, 0.50f, 0.92f, 1.0f};
 constexpr glm::vec4 PACK{0.95f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 MONEY{0.30f, 0.82f, 0.38f, 1.0f};
 constexpr glm::vec4 WOOD{0.62f, 0.42f, 0.26f, 1.0f};
 constexpr glm::vec4 BARN{0.82f, 0.26f, 0.22f, 1.0f};
-constexpr glm::vec4 ROOF{0.45f, 0.25f, 0.20f, 1.0f};
 constexpr glm::vec4 METAL{0.72f, 0.76f, 0.80f, 1.0f};
 constexpr glm::vec4 DARK{0.20f, 0.22f, 0.26f, 1.0f};
 constexpr glm::vec4 TRUCK{0.90f, 0.18f, 0.18f, 1.0f};
@@ -76,46 +80,17 @@ constexpr glm::vec4 PAD{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr glm::vec4 PAD_EDGE{0.98f, 0.62f, 0.15f, 1.0f};
 constexpr glm::vec4 LEAVES{0.20f, 0.58f, 0.25f, 1.0f};
 constexpr glm::vec4 ROCK{0.60f, 0.60f, 0.62f, 1.0f};
-constexpr glm::vec4 SKIN{0.96f, 0.78f, 0.62f, 1.0f};
-constexpr glm::vec4 DENIM{0.25f, 0.35f, 0.62f, 1.0f};
 constexpr glm::vec4 BADGE{1.0f, 0.84f, 0.10f, 1.0f};
 constexpr glm::vec4 PANEL{1.0f, 0.98f, 0.92f, 0.97f};
 constexpr glm::vec4 GREEN_BUTTON{0.30f, 0.75f, 0.30f, 1.0f};
 constexpr glm::vec4 GREY_BUTTON{0.62f, 0.62f, 0.64f, 1.0f};
 constexpr glm::vec4 INK{0.18f, 0.16f, 0.14f, 1.0f};
 constexpr glm::vec4 WHITE{1.0f};
-// One shirt colour per character and one per worker.
-constexpr std::array<glm::vec4, 4> SHIRTS{
-    glm::vec4{0.95f, 0.35f, 0.30f, 1.0f}, glm::vec4{0.30f, 0.60f, 0.95f, 1.0f},
-    glm::vec4{0.60f, 0.40f, 0.85f, 1.0f}, glm::vec4{0.98f, 0.65f, 0.20f, 1.0f}};
+// Each worker wears the same shirt, unlike any character's.
 constexpr glm::vec4 WORKER_SHIRT{1.0f, 0.78f, 0.15f, 1.0f};
 }  // namespace Palette
 
-std::shared_ptr<Material> Paint(glm::vec4 color) {
-    auto material = std::make_shared<Material>();
-    material->mainColor = color;
-    return material;
-}
-
 // [SECTION] Models
-
-GameObject& Child(World& world, GameObject& parent, const std::string& name,
-                  glm::vec3 localPosition = glm::vec3(0.0f)) {
-    GameObject& child = world.CreateObject(name, &parent.transform());
-    child.transform().SetLocalPosition(localPosition);
-    return child;
-}
-
-// A solid under `parent`: centred at `localPosition`, `size` metres along each axis.
-GameObject& Model(World& world, GameObject& parent, const std::string& name, Mesh mesh,
-                  glm::vec4 color, glm::vec3 localPosition, glm::vec3 size) {
-    GameObject& model = Child(world, parent, name, localPosition);
-    model.transform().SetLocalScale(size);
-    MeshRenderer& renderer = model.AddComponent<MeshRenderer>();
-    renderer.mesh = mesh;
-    renderer.sharedMaterials = {Paint(color)};
-    return model;
-}
 
 // A solid standing on the ground under `parent` (its base at the parent's height).
 GameObject& Standing(World& world, GameObject& parent, const std::string& name, Mesh mesh,
@@ -132,17 +107,6 @@ Text& WorldText(World& world, GameObject& parent, const std::string& name, glm::
     label.size = {height * 4.0f, height};
     label.color = color;
     return label;
-}
-
-// A person: the figure is posed by the window from the animator on the same object.
-GameObject& Figure(World& world, GameObject& parent, const std::string& name, glm::vec4 shirt,
-                   glm::vec3 localPosition = glm::vec3(0.0f)) {
-    GameObject& figure = Child(world, parent, name, localPosition);
-    MeshRenderer& renderer = figure.AddComponent<MeshRenderer>();
-    renderer.mesh = Mesh::Figure;
-    renderer.sharedMaterials = {Paint(shirt), Paint(Palette::DENIM), Paint(Palette::SKIN)};
-    figure.AddComponent<Animator>();
-    return figure;
 }
 
 // A barn-like machine behind a station's grid, with a roof and a coloured sign of its product.

@@ -1,13 +1,11 @@
 #include "content/LoadingSceneBuilder.h"
 
-#include <memory>
 #include <string>
 
+#include "content/SceneModels.h"
 #include "content/StartEvent.h"
-#include "engine/animation/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LoadingScene.h"
@@ -15,61 +13,39 @@
 namespace LoadingSceneBuilder {
 namespace {
 
-// A solid of the little farm behind the loading bar: centred at `at`, `size` metres.
-GameObject& Solid(World& world, const std::string& name, Mesh mesh, glm::vec4 color, glm::vec3 at,
-                  glm::vec3 size) {
-    GameObject& object = world.CreateObject(name);
-    object.transform().SetLocalPosition(at);
-    object.transform().SetLocalScale(size);
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.mesh = mesh;
-    auto material = std::make_shared<Material>();
-    material->mainColor = color;
-    renderer.sharedMaterials = {material};
-    return object;
-}
+namespace Palette = SceneModels::Palette;
+using SceneModels::Figure;
+using SceneModels::Model;
 
 void Tree(World& world, glm::vec3 at, float height) {
-    Solid(world, "Trunk", Mesh::Cylinder, {0.55f, 0.37f, 0.22f, 1.0f}, at + glm::vec3(0, 0.5f, 0),
+    Model(world, "Trunk", Mesh::Cylinder, {0.55f, 0.37f, 0.22f, 1.0f}, at + glm::vec3(0, 0.5f, 0),
           {0.35f, 1.0f, 0.35f});
-    Solid(world, "Leaves", Mesh::Cone, {0.22f, 0.62f, 0.28f, 1.0f},
+    Model(world, "Leaves", Mesh::Cone, {0.22f, 0.62f, 0.28f, 1.0f},
           at + glm::vec3(0, 1.0f + height * 0.5f, 0), {1.8f, height, 1.8f});
 }
 
 // The farm the game opens on: a barn with its silo, trees, hay and the farmer waiting.
 void Scenery(World& world) {
-    Solid(world, "Ground", Mesh::Box, {0.46f, 0.76f, 0.34f, 1.0f}, {0, -0.1f, 0}, {80, 0.2f, 80});
-    Solid(world, "Path", Mesh::Box, {0.93f, 0.82f, 0.60f, 1.0f}, {0, 0.01f, 0}, {2.2f, 0.02f, 12});
-    Solid(world, "Barn", Mesh::Box, {0.85f, 0.26f, 0.22f, 1.0f}, {0, 1.5f, 5.5f}, {5, 3, 3.5f});
-    Solid(world, "Roof", Mesh::Box, {0.45f, 0.25f, 0.20f, 1.0f}, {0, 3.2f, 5.5f}, {5.6f, 0.4f, 4});
-    Solid(world, "BarnDoor", Mesh::Box, {1.0f, 0.96f, 0.88f, 1.0f}, {0, 1.0f, 3.72f},
+    Model(world, "Ground", Mesh::Box, Palette::GRASS, {0, -0.1f, 0}, {80, 0.2f, 80});
+    Model(world, "Path", Mesh::Box, Palette::PATH, {0, 0.01f, 0}, {2.2f, 0.02f, 12});
+    Model(world, "Barn", Mesh::Box, {0.85f, 0.26f, 0.22f, 1.0f}, {0, 1.5f, 5.5f}, {5, 3, 3.5f});
+    Model(world, "Roof", Mesh::Box, Palette::ROOF, {0, 3.2f, 5.5f}, {5.6f, 0.4f, 4});
+    Model(world, "BarnDoor", Mesh::Box, {1.0f, 0.96f, 0.88f, 1.0f}, {0, 1.0f, 3.72f},
           {1.6f, 2, 0.08f});
-    Solid(world, "Silo", Mesh::Cylinder, {0.78f, 0.80f, 0.84f, 1.0f}, {4, 2.2f, 6}, {2, 4.4f, 2});
-    Solid(world, "SiloTop", Mesh::Cone, {0.40f, 0.55f, 0.85f, 1.0f}, {4, 5.0f, 6},
+    Model(world, "Silo", Mesh::Cylinder, {0.78f, 0.80f, 0.84f, 1.0f}, {4, 2.2f, 6}, {2, 4.4f, 2});
+    Model(world, "SiloTop", Mesh::Cone, {0.40f, 0.55f, 0.85f, 1.0f}, {4, 5.0f, 6},
           {2.3f, 1.2f, 2.3f});
     for (float x : {-3.2f, -2.2f})
-        Solid(world, "Hay", Mesh::Box, {0.97f, 0.80f, 0.28f, 1.0f}, {x, 0.3f, 1.8f},
-              {0.8f, 0.6f, 0.6f});
-    Solid(world, "Hay", Mesh::Box, {0.97f, 0.80f, 0.28f, 1.0f}, {-2.7f, 0.9f, 1.8f},
-          {0.8f, 0.6f, 0.6f});
+        Model(world, "Hay", Mesh::Box, Palette::HAY, {x, 0.3f, 1.8f}, {0.8f, 0.6f, 0.6f});
+    Model(world, "Hay", Mesh::Box, Palette::HAY, {-2.7f, 0.9f, 1.8f}, {0.8f, 0.6f, 0.6f});
     Tree(world, {-5.0f, 0, 3.0f}, 2.4f);
     Tree(world, {-4.0f, 0, 8.0f}, 3.0f);
     Tree(world, {6.5f, 0, 2.0f}, 2.2f);
     Tree(world, {-6.5f, 0, -3.0f}, 2.6f);
     Tree(world, {5.5f, 0, -4.0f}, 2.0f);
 
-    GameObject& farmer = world.CreateObject("Farmer");
-    farmer.transform().SetLocalPosition({1.6f, 0, 1.5f});
+    GameObject& farmer = Figure(world, "Farmer", Palette::SHIRTS[0], {1.6f, 0, 1.5f});
     farmer.transform().SetLocalRotation(glm::angleAxis(glm::radians(200.0f), glm::vec3(0, 1, 0)));
-    MeshRenderer& figure = farmer.AddComponent<MeshRenderer>();
-    figure.mesh = Mesh::Figure;
-    for (glm::vec4 color : {glm::vec4{0.95f, 0.35f, 0.30f, 1}, glm::vec4{0.25f, 0.35f, 0.62f, 1},
-                            glm::vec4{0.96f, 0.78f, 0.62f, 1}}) {
-        auto material = std::make_shared<Material>();
-        material->mainColor = color;
-        figure.sharedMaterials.push_back(material);
-    }
-    farmer.AddComponent<Animator>();
 
     // Seen from low down the lane, with the sky above the barn for the title.
     GameObject& look = world.CreateObject("CameraTarget");
