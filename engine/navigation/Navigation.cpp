@@ -90,6 +90,7 @@ void Navigation::Run(World&) {
     changed = FollowBlockers() || changed;
     if (changed) {
         meshChangedFrame_ = world_.time().frameCount;
+        stirred_ = true;
         // A new mesh, or new walls: everyone stands on it and plans the walk again.
         for (NavMeshAgent* agent : agents_) {
             if (agent->crowdIndex_ < 0) Join(*agent);
@@ -171,6 +172,7 @@ void Navigation::Join(NavMeshAgent& agent) {
     }
     agent.crowdIndex_ = index;
     agent.placed_ = place->point;
+    stirred_ = true;
     agent.transform().SetPosition(place->point);
 }
 
@@ -332,14 +334,12 @@ NavMesh::Footprint Navigation::FootprintOf(const Collider& collider) {
 // [Walking]
 
 void Navigation::MoveAgents(float deltaTime) {
-    bool joined = false;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         if (GroundDistance(agent->transform().position(), agent->placed_) > TELEPORTED) {
             // Put somewhere by the game: walk on from there.
             Leave(*agent);
             Join(*agent);
-            joined = true;
             if (agent->crowdIndex_ >= 0 && agent->hasDestination_ && !agent->arrived_) Aim(*agent);
             continue;
         }
@@ -350,7 +350,8 @@ void Navigation::MoveAgents(float deltaTime) {
     }
     // Workers wait at their stations much of the time: with nobody walking, nobody moving
     // and nobody near another, the crowd would leave everyone where they stand.
-    if (!joined && AllStandApart()) return;
+    if (!stirred_ && AllStandApart()) return;
+    stirred_ = false;
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_)
         if (agent->crowdIndex_ >= 0) Place(*agent, deltaTime);
