@@ -42,6 +42,9 @@ World::World(std::unique_ptr<SaveStore> store)
 }
 
 World::~World() {
+    // Its objects' last callbacks reach their own world and its objects, also when a newer
+    // world is current (a restart that makes the new world before dropping this one).
+    MakeCurrent(this);
     DropRoutines();
     std::vector<GameObject*> all;
     for (auto& object : objects_.entries())
