@@ -71,4 +71,32 @@ void BM_BotGameSecondsPerWallSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_BotGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The bot's quarter hour on a farm grown to its end: every area open, the three workers
+// hired, the piles full. The late game's cost, which the first half hour does not show.
+void BM_BotOnTheGrownFarm(benchmark::State& state) {
+    Log::SetConsole(false);
+    constexpr float GAME_SECONDS = 900.0f;
+    double wall = 0.0;
+    for (auto _ : state) {
+        World world;
+        world.store().SetInt(SaveKeys::CHARACTER, 0);
+        BuildList::Register(world.scenes());
+        world.scenes().LoadScene(BuildList::FARM);
+        world.Step(FRAME);
+        OpenEverything(world);
+        world.scenes().LoadScene(BuildList::FARM);
+        world.Step(FRAME);  // the grown farm is built and its mesh made before the clock starts
+        FarmBot bot;
+        auto start = std::chrono::steady_clock::now();
+        for (long frame = 0; frame < static_cast<long>(GAME_SECONDS / FRAME); ++frame) {
+            bot.Act(world);
+            world.Step(FRAME);
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["game_s_per_wall_s"] =
+        GAME_SECONDS * static_cast<double>(state.iterations()) / wall;
+}
+BENCHMARK(BM_BotOnTheGrownFarm)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace

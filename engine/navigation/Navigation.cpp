@@ -23,6 +23,12 @@ namespace {
 constexpr int MOST_AGENTS = 16;
 constexpr float MOST_AGENT_RADIUS = 2.0f;
 constexpr int MOST_PATH_POLYGONS = 256;
+// The crowd steers 25 times a second, and at once for a walker put somewhere or sent
+// somewhere; in the frames between, each walker goes on along the velocity the crowd gave it.
+// Walkers move every frame at any frame rate, and the crowd, which costs most of a walker's
+// frame, runs half as often at the headless 50 frames a second.
+constexpr float STEER_EVERY = 0.04f;
+constexpr float STEER_SLACK = 1e-5f;  // frame times are floats: two of 0.02 may fall short of 0.04
 // An agent this close to the end of its walk has arrived and stops.
 constexpr float ARRIVED = 0.05f;
 // An object moved this far from where the navigation put it was moved by someone else.
@@ -341,20 +347,57 @@ void Navigation::MoveAgents(float deltaTime) {
             Leave(*agent);
             Join(*agent);
             if (agent->crowdIndex_ >= 0 && agent->hasDestination_ && !agent->arrived_) Aim(*agent);
-            continue;
         }
+    }
+    sinceSteered_ += deltaTime;
+    if (!stirred_ && !AnyWalkAsked() && sinceSteered_ + STEER_SLACK < STEER_EVERY) {
+        for (NavMeshAgent* agent : agents_)
+            if (agent->crowdIndex_ >= 0) Coast(*agent, deltaTime);
+        return;
+    }
+    float steered = sinceSteered_;
+    sinceSteered_ = 0.0f;
+    // Workers wait at their stations much of the time: with nobody walking, nobody moving
+    // and nobody near another, the crowd would leave everyone where they stand.
+    if (!stirred_ && AllStandApart()) return;
+    stirred_ = false;
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
         const dtCrowdAgent& walker = *crowd_->getAgent(agent->crowdIndex_);
         dtCrowdAgentParams params = ParamsOf(*agent, walker.nneis > 0 && !NearTheEnd(walker));
         if (!SameParams(params, walker.params))
             crowd_->updateAgentParameters(agent->crowdIndex_, &params);
     }
-    // Workers wait at their stations much of the time: with nobody walking, nobody moving
-    // and nobody near another, the crowd would leave everyone where they stand.
-    if (!stirred_ && AllStandApart()) return;
-    stirred_ = false;
-    crowd_->update(deltaTime, nullptr);
+    crowd_->update(steered, nullptr);
     for (NavMeshAgent* agent : agents_)
         if (agent->crowdIndex_ >= 0) Place(*agent, deltaTime);
+}
+
+bool Navigation::AnyWalkAsked() const {
+    for (const NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) continue;
+        unsigned char state = crowd_->getAgent(agent->crowdIndex_)->targetState;
+        if (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_VALID) return true;
+    }
+    return false;
+}
+
+void Navigation::Coast(NavMeshAgent& agent, float deltaTime) {
+    if (agent.velocity_ == glm::vec3(0.0f)) return;
+    agent.placed_ += agent.velocity_ * deltaTime;
+    agent.transform().SetPosition(agent.placed_);
+    Turn(agent, deltaTime);
+}
+
+void Navigation::Turn(NavMeshAgent& agent, float deltaTime) {
+    if (glm::length(agent.velocity_) <= 1e-2f) return;
+    Transform& transform = agent.transform();
+    float heading = Heading(transform.forward());
+    float turn = Heading(agent.velocity_) - heading;
+    turn = std::remainder(turn, 2.0f * glm::pi<float>());
+    float most = glm::radians(std::max(agent.angularSpeed, 0.0f)) * deltaTime;
+    heading += std::clamp(turn, -most, most);
+    transform.SetRotation(glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 bool Navigation::AllStandApart() const {
@@ -375,15 +418,7 @@ void Navigation::Place(NavMeshAgent& agent, float deltaTime) {
     transform.SetPosition(at);
     agent.placed_ = at;
     agent.velocity_ = glm::vec3(walker->vel[0], 0.0f, walker->vel[2]);
-
-    if (glm::length(agent.velocity_) > 1e-2f) {
-        float heading = Heading(transform.forward());
-        float turn = Heading(agent.velocity_) - heading;
-        turn = std::remainder(turn, 2.0f * glm::pi<float>());
-        float most = glm::radians(std::max(agent.angularSpeed, 0.0f)) * deltaTime;
-        heading += std::clamp(turn, -most, most);
-        transform.SetRotation(glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
-    }
+    Turn(agent, deltaTime);
 
     if (agent.hasDestination_ && !agent.arrived_ &&
         walker->targetState == DT_CROWDAGENT_TARGET_VALID &&

@@ -12,7 +12,9 @@
 //   and every agent with a destination plans its walk again on the changed mesh;
 // - a figure moved by the game (not by the navigation) walks on from where it was put.
 // Agents walk with Detour's crowd, keeping apart from each other; the navigation writes each
-// enabled agent's object position (on the ground) and facing. Only frames on which blockers
+// enabled agent's object position (on the ground) and facing every frame. The crowd steers 25
+// times a second (and at once for an agent put somewhere or sent somewhere); in the frames
+// between, each agent goes on along the velocity it was given. Only frames on which blockers
 // or surfaces change allocate.
 #pragma once
 
@@ -88,6 +90,12 @@ private:
     void MoveAgents(float deltaTime);
     // Nobody has a walk, a velocity or another agent near.
     bool AllStandApart() const;
+    // Some walker was sent somewhere and its walk is not planned yet.
+    bool AnyWalkAsked() const;
+    // Between two steerings: on along the velocity the crowd gave it.
+    void Coast(NavMeshAgent& agent, float deltaTime);
+    // Faces the agent towards where it goes, as fast as it may turn.
+    void Turn(NavMeshAgent& agent, float deltaTime);
     void Place(NavMeshAgent& agent, float deltaTime);
 
     World& world_;
@@ -106,4 +114,5 @@ private:
     // with everyone standing, to push apart figures put on top of each other (their
     // neighbours are found only by a step) and to move them off walls that came up under them.
     bool stirred_ = false;
+    float sinceSteered_ = 0.0f;  // game time since the crowd last steered
 };

@@ -27,12 +27,15 @@ TEST_F(NavMeshAgentTest, AnAgentWalksRoundABoxToItsDestinationAtItsSpeedFacingIt
 
     glm::vec3 before = At(agent);
     float walked = 0.0f;
-    for (int frame = 0; frame < 600 && agent.remainingDistance() > 0.0f; ++frame) {
+    int frame = 0;
+    for (; frame < 600 && agent.remainingDistance() > 0.0f; ++frame) {
         world.Step(FRAME);
         glm::vec3 now = At(agent);
         float step = glm::length(now - before);
         walked += step;
-        EXPECT_LE(step, agent.speed * FRAME * 1.01f) << "frame " << frame;
+        // The crowd steers every other frame and the walker goes on along its velocity in
+        // between: a frame that catches up on a turn or a speed-up may go a little farther.
+        EXPECT_LE(step, agent.speed * FRAME * 1.1f) << "frame " << frame;
         EXPECT_FALSE(Inside(now, {-1.0f, -4.0f}, {1.0f, 4.0f})) << "frame " << frame;
         EXPECT_EQ(now.y, 0.0f) << "on the ground";
         if (step > 0.5f * agent.speed * FRAME) {
@@ -43,6 +46,8 @@ TEST_F(NavMeshAgentTest, AnAgentWalksRoundABoxToItsDestinationAtItsSpeedFacingIt
     }
     EXPECT_NEAR(glm::length(At(agent) - glm::vec3(5.0f, 0.0f, 0.0f)), 0.0f, 0.06f);
     EXPECT_GT(walked, 10.5f);
+    EXPECT_LE(walked, agent.speed * FRAME * static_cast<float>(frame))
+        << "never faster than its speed";
     EXPECT_EQ(agent.remainingDistance(), 0.0f);
     EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));
     EXPECT_TRUE(agent.hasDestination());
