@@ -42,6 +42,9 @@ World::World(std::unique_ptr<SaveStore> store)
 }
 
 World::~World() {
+    // Its objects' last callbacks reach their own world and its objects, also when a newer
+    // world is current (a restart that makes the new world before dropping this one).
+    MakeCurrent(this);
     DropRoutines();
     std::vector<GameObject*> all;
     for (auto& object : objects_.entries())
@@ -393,24 +396,30 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         for (Transform* child : object.transform().children()) collect(child->gameObject());
     };
     for (GameObject* root : roots) collect(*root);
-    // Indexed loops: a callback may add components to a dying object, or put new children
-    // under one; those go with it, so that nothing is left pointing at a freed parent.
-    for (std::size_t i = 0; i < dying.size(); ++i) {
-        GameObject& object = *dying[i];
-        for (std::size_t k = 0; k < object.components_.size(); ++k) {
-            Component& c = *object.components_[k];
-            if (c.enableNotified_) {
-                c.enableNotified_ = false;
-                Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+    // Indexed loops, taken again until a pass ends nothing new: a callback may add components
+    // to a dying object (also to one whose own turn is over), or put new children under one;
+    // those go with it, so that nothing is left pointing at a freed object or parent.
+    for (bool ended = true; ended;) {
+        ended = false;
+        for (std::size_t i = 0; i < dying.size(); ++i) {
+            GameObject& object = *dying[i];
+            for (std::size_t k = 0; k < object.components_.size(); ++k) {
+                Component& c = *object.components_[k];
+                if (c.destroyed_) continue;
+                ended = true;
+                if (c.enableNotified_) {
+                    c.enableNotified_ = false;
+                    Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+                }
+                c.destroyed_ = true;
+                c.runnable_ = false;
+                if (c.awoken_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
             }
-            c.destroyed_ = true;
-            c.runnable_ = false;
-            if (c.awoken_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+            if (i + 1 == dying.size())
+                for (std::size_t d = 0; d < dying.size(); ++d)
+                    for (Transform* child : dying[d]->transform().children())
+                        collect(child->gameObject());
         }
-        if (i + 1 == dying.size())
-            for (std::size_t d = 0; d < dying.size(); ++d)
-                for (Transform* child : dying[d]->transform().children())
-                    collect(child->gameObject());
     }
     for (GameObject* object : dying) {
         Transform* parent = object->transform().parent();

@@ -100,6 +100,7 @@ void Navigation::Run(World&) {
     changed = FollowBlockers() || changed;
     if (changed) {
         meshChangedFrame_ = world_.time().frameCount;
+        stirred_ = true;
         // A new mesh, or new walls: everyone stands on it and plans the walk again.
         for (NavMeshAgent* agent : agents_) {
             if (agent->crowdIndex_ < 0) Join(*agent);
@@ -181,6 +182,7 @@ void Navigation::Join(NavMeshAgent& agent) {
     }
     agent.crowdIndex_ = index;
     agent.placed_ = place->point;
+    stirred_ = true;
     agent.transform().SetPosition(place->point);
 }
 
@@ -342,19 +344,17 @@ NavMesh::Footprint Navigation::FootprintOf(const Collider& collider) {
 // [Walking]
 
 void Navigation::MoveAgents(float deltaTime) {
-    bool joined = false;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         if (GroundDistance(agent->transform().position(), agent->placed_) > TELEPORTED) {
             // Put somewhere by the game: walk on from there.
             Leave(*agent);
             Join(*agent);
-            joined = true;
             if (agent->crowdIndex_ >= 0 && agent->hasDestination_ && !agent->arrived_) Aim(*agent);
         }
     }
     sinceSteered_ += deltaTime;
-    if (!joined && !AnyWalkAsked() && sinceSteered_ + STEER_SLACK < STEER_EVERY) {
+    if (!stirred_ && !AnyWalkAsked() && sinceSteered_ + STEER_SLACK < STEER_EVERY) {
         for (NavMeshAgent* agent : agents_)
             if (agent->crowdIndex_ >= 0) Coast(*agent, deltaTime);
         return;
@@ -363,7 +363,8 @@ void Navigation::MoveAgents(float deltaTime) {
     sinceSteered_ = 0.0f;
     // Workers wait at their stations much of the time: with nobody walking, nobody moving
     // and nobody near another, the crowd would leave everyone where they stand.
-    if (!joined && AllStandApart()) return;
+    if (!stirred_ && AllStandApart()) return;
+    stirred_ = false;
     bool lookAhead = steerings_++ % LOOK_AHEAD_EVERY == 0;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;

@@ -110,6 +110,10 @@ private:
     bool surfacesChanged_ = false;
     bool blockersUnseen_ = true;
     long meshChangedFrame_ = -1;
+    // An agent joined or the mesh changed since the crowd last stepped: the crowd steps even
+    // with everyone standing, to push apart figures put on top of each other (their
+    // neighbours are found only by a step) and to move them off walls that came up under them.
+    bool stirred_ = false;
     float sinceSteered_ = 0.0f;  // game time since the crowd last steered
     unsigned steerings_ = 0;
 };

@@ -477,4 +477,27 @@ TEST(WorldsTest, TheNewestLiveWorldStaysCurrentWhenAnOlderOneEndsFirst) {
     EXPECT_EQ(World::CurrentOrNull(), nullptr);
 }
 
+// Notes, as it goes, whether it still reaches its partner and which world it is in.
+class Partner : public Component {
+public:
+    Ref<GameObject> partner;
+    std::vector<std::string>* seen = nullptr;
+    void OnDestroy() override {
+        seen->push_back(partner ? "partner" : "no partner");
+        seen->push_back(&World::Current() == &world() ? "own world" : "other world");
+    }
+};
+
+TEST(WorldsTest, AnOlderWorldEndingAfterANewerOneStartedStillSeesItsOwnObjects) {
+    std::vector<std::string> seen;
+    auto older = std::make_unique<World>();
+    Partner& barn = older->CreateObject("Barn").AddComponent<Partner>();
+    barn.partner = Ref<GameObject>(older->CreateObject("Silo"));
+    barn.seen = &seen;
+    auto newer = std::make_unique<World>();  // a restart makes the new world first
+    older.reset();
+    EXPECT_THAT(seen, ElementsAre("partner", "own world"));
+    EXPECT_EQ(World::CurrentOrNull(), newer.get());
+}
+
 }  // namespace

@@ -133,6 +133,30 @@ TEST_F(NavMeshAgentTest, AnAgentPutElsewhereByTheGameWalksOnFromThere) {
     EXPECT_NEAR(glm::length(At(agent) - glm::vec3(5.0f, 0.0f, 0.0f)), 0.0f, 0.06f);
 }
 
+TEST_F(NavMeshAgentTest, IdleAgentsPutOnTopOfEachOtherStepApart) {
+    // Before the mesh is built (they join with it) and after (they join as they are enabled).
+    for (bool meshFirst : {false, true}) {
+        SCOPED_TRACE(meshFirst ? "mesh first" : "agents first");
+        if (meshFirst) Frames(1);
+        NavMeshAgent& one = Agent({0.0f, 0.0f, 0.0f}, "One");
+        NavMeshAgent& other = Agent({0.3f, 0.0f, 0.0f}, "Other");
+        Frames(100);
+        EXPECT_GT(glm::length(At(one) - At(other)), 0.7f) << "two radii of 0.4 apart";
+        world.Destroy(one.gameObject());
+        world.Destroy(other.gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(NavMeshAgentTest, AnIdleAgentIsPushedOutOfAWallPutWhereItStands) {
+    NavMeshAgent& agent = Agent({0.0f, 0.0f, 0.2f});
+    Frames(5);
+    Wall({-1.0f, -1.0f}, {1.0f, 1.0f});
+    Frames(5);
+    EXPECT_FALSE(Inside(At(agent), {-1.0f, -1.0f}, {1.0f, 1.0f}))
+        << At(agent).x << ", " << At(agent).z;
+}
+
 // The same scene stepped twice from the start ends in exactly the same places.
 TEST(NavigationRepeatTest, TheSameScenePlaysOutTheSameEveryTime) {
     auto play = [] {

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/ContactProbe.h"
 
@@ -379,6 +380,26 @@ TEST_F(TriggerContactTest, ObjectsDestroyedOrDeactivatedDuringContactsEndTheirCo
     EXPECT_THAT(record, ::testing::Not(::testing::Contains("Zone.Stay Doomed")));
     EXPECT_THAT(record, ::testing::Not(::testing::Contains("Zone.Exit Doomed")))
         << "told at its destruction, in the frame before";
+}
+
+// Leaves a trigger zone on its parent as it goes, as a crop might mark the spot on its field.
+class MarksItsParent : public Component {
+public:
+    void OnDestroy() override {
+        if (Transform* parent = transform().parent())
+            parent->gameObject().AddComponent<BoxCollider>().SetTrigger(true);
+    }
+};
+
+TEST_F(TriggerContactTest, AColliderGivenToADyingParentGoesWithIt) {
+    GameObject& farm = world.CreateObject("Farm");
+    GameObject& field = world.CreateObject("Field", &farm.transform());
+    world.CreateObject("Crop", &field.transform()).AddComponent<MarksItsParent>();
+    Make<SphereCollider>("Ball", glm::vec3(0.0f), false);
+    world.Destroy(field);
+    world.Step(STEP);
+    EXPECT_EQ(Physics::Of(world).colliders().size(), 1u) << "only the ball's is left";
+    EXPECT_THAT(StepAndTake(), IsEmpty());
 }
 
 }  // namespace
