@@ -7,6 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
+namespace {
+// Farther than a figure walks in a physics step: a move this long was a jump.
+constexpr float MOST_STEP = 0.5f;
+}  // namespace
+
 // Collects the overlaps of a collider that moved with the colliders the tree offers.
 class Physics::OverlapQuery {
 public:
@@ -71,9 +76,12 @@ void Physics::Pend(Collider& collider) {
 void Physics::Sync(Collider& collider) {
     b2Vec2 was = collider.placement().p;
     if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
-    // With the move, the tree widens the bounds it keeps ahead of a walking figure, so that
-    // the figure's next steps still fit them.
-    tree_.MoveProxy(collider.proxyId_, collider.bounds(), collider.placement().p - was);
+    // With a step, the tree widens the bounds it keeps ahead of a walking figure, so that the
+    // figure's next steps still fit them. A jump (the game putting it elsewhere) widens
+    // nothing: such bounds would stand in every query until the collider moved again.
+    b2Vec2 step = collider.placement().p - was;
+    if (step.LengthSquared() > MOST_STEP * MOST_STEP) step.SetZero();
+    tree_.MoveProxy(collider.proxyId_, collider.bounds(), step);
     if (collider.moved_) return;
     collider.moved_ = true;
     moved_.push_back(&collider);
