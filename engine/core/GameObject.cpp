@@ -41,6 +41,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
     added.overridesFixedUpdate_ = type.overridesFixedUpdate;
     added.overridesTriggerStay_ = type.overridesTriggerStay;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     world_->Register(added);
     world_->SyncComponent(added);
 }

@@ -32,7 +32,8 @@ public:
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args);
 
-    // The first component of type T (or derived from it), or null.
+    // The first component of type T (or derived from it), or null. The answer is kept until the
+    // object's components change: zones ask each visitor for its carrier on every step.
     template <typename T>
     T* GetComponent() const;
     template <typename T>
@@ -50,8 +51,18 @@ private:
     void OnParentChanged();
     void RefreshActiveInHierarchy();
 
+    // GetComponent's answers since the components last changed, by a key for each type.
+    struct Found {
+        const void* type;
+        void* component;  // the T* found, or null
+    };
+    template <typename T>
+    static constexpr char TYPE_KEY = 0;
+    void ComponentsChanged() { found_.clear(); }
+
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Found> found_;
     std::size_t place_ = 0;  // in the world's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -73,9 +84,14 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <typename T>
 T* GameObject::GetComponent() const {
+    const void* type = &TYPE_KEY<T>;
+    for (const Found& found : found_)
+        if (found.type == type) return static_cast<T*>(found.component);
+    T* result = nullptr;
     for (const auto& component : components_)
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
-    return nullptr;
+        if ((result = dynamic_cast<T*>(component.get()))) break;
+    found_.push_back({type, result});
+    return result;
 }
 
 template <typename T>

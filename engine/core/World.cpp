@@ -384,6 +384,7 @@ void World::DestroyComponentsNow() {
         ForgetComponent(*c);
         std::erase_if(c->gameObject().components_,
                       [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
+        c->gameObject().ComponentsChanged();
     }
 }
 

@@ -23,6 +23,7 @@ TEST(ComponentDestroyTest, OnlyThatComponentGoesAtTheEndOfTheFrameWithItsLastCal
     Ref<Probe> keptRef(kept);
     world.Step(FRAME);
     record.clear();
+    EXPECT_EQ(object->GetComponent<Probe>(), &gone) << "the first one, while it lives";
 
     world.Destroy(gone);
     world.Destroy(gone);  // twice is once
@@ -37,6 +38,15 @@ TEST(ComponentDestroyTest, OnlyThatComponentGoesAtTheEndOfTheFrameWithItsLastCal
     world.Step(FRAME);
     EXPECT_THAT(record, ElementsAre("Area.FixedUpdate", "Area.Update"))
         << "the other component goes on";
+}
+
+TEST(ComponentDestroyTest, AComponentAddedLaterIsFoundOnceItIsThere) {
+    Log::SetConsole(false);
+    World world;
+    GameObject& object = world.CreateObject("Area");
+    EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
+    Probe& added = object.AddComponent<Probe>();
+    EXPECT_EQ(object.GetComponent<Probe>(), &added);
 }
 
 }  // namespace
