@@ -63,8 +63,9 @@ private:
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
-    Physics* physics_ = nullptr;  // while enabled
-    int proxyId_ = -1;            // in the broad-phase tree while enabled
+    Physics* physics_ = nullptr;    // while enabled
+    int proxyId_ = -1;              // in the broad-phase tree while enabled
+    bool proxyInTriggers_ = false;  // which of the two trees holds it
     bool moved_ = false;    // since the last search for overlaps: its contacts must be found anew
     bool pending_ = false;  // changed since its footprint was last brought up to date
     // What the footprint was last made from.

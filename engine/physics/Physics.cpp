@@ -81,7 +81,12 @@ void Physics::Sync(Collider& collider) {
     // nothing: such bounds would stand in every query until the collider moved again.
     b2Vec2 step = collider.placement().p - was;
     if (step.LengthSquared() > MOST_STEP * MOST_STEP) step.SetZero();
-    tree_.MoveProxy(collider.proxyId_, collider.bounds(), step);
+    if (collider.proxyInTriggers_ == collider.isTrigger()) {
+        TreeFor(collider.isTrigger()).MoveProxy(collider.proxyId_, collider.bounds(), step);
+    } else {  // it turned trigger or blocker: it moves to the other tree
+        TreeFor(collider.proxyInTriggers_).DestroyProxy(collider.proxyId_);
+        Insert(collider);
+    }
     if (collider.moved_) return;
     collider.moved_ = true;
     moved_.push_back(&collider);
@@ -99,16 +104,21 @@ void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
                 found.push_back(collider);
             return true;
         }
-    } query{tree_, self, found};
+    } query{blockers_, self, found};
     found.clear();
-    tree_.Query(&query, area);
+    blockers_.Query(&query, area);
+}
+
+void Physics::Insert(Collider& collider) {
+    collider.proxyInTriggers_ = collider.isTrigger();
+    collider.proxyId_ = TreeFor(collider.isTrigger()).CreateProxy(collider.bounds(), &collider);
 }
 
 void Physics::Add(Collider& collider) {
     collider.physics_ = this;
     collider.transform().AddFollower(collider);
     collider.UpdateFootprint();
-    collider.proxyId_ = tree_.CreateProxy(collider.bounds(), &collider);
+    Insert(collider);
     if (!collider.moved_) {
         collider.moved_ = true;
         moved_.push_back(&collider);
@@ -121,7 +131,7 @@ void Physics::Add(Collider& collider) {
 
 void Physics::Remove(Collider& collider) {
     if (collider.proxyId_ < 0) return;
-    tree_.DestroyProxy(collider.proxyId_);
+    TreeFor(collider.proxyInTriggers_).DestroyProxy(collider.proxyId_);
     collider.proxyId_ = -1;
     collider.physics_ = nullptr;
     collider.transform().RemoveFollower(collider);
@@ -167,8 +177,12 @@ void Physics::FindOverlaps() {
 }
 
 void Physics::FindOverlapsOf(Collider& moved) {
-    OverlapQuery query(tree_, moved, overlaps_);
-    tree_.Query(&query, moved.bounds());
+    // A pair needs a trigger: a blocker looks among the triggers alone.
+    OverlapQuery amongTriggers(triggers_, moved, overlaps_);
+    triggers_.Query(&amongTriggers, moved.bounds());
+    if (!moved.isTrigger()) return;
+    OverlapQuery amongBlockers(blockers_, moved, overlaps_);
+    blockers_.Query(&amongBlockers, moved.bounds());
 }
 
 void Physics::TellContacts() {

@@ -1,10 +1,10 @@
-// The farm's collision on the ground plane. Keeps every enabled collider in a broad-phase tree;
-// after each physics step's FixedUpdate it finds the overlaps of trigger zones and tells every
-// component of both objects when a contact begins, lasts and ends; and it answers the character
-// controller's question of what blocks it. Only colliders that moved, turned, changed size or
-// were enabled since the last step are looked up again (they tell the physics when they
-// change); a pair of colliders that both stayed as they were keeps its contact, or its lack of
-// one, so that resting colliders cost nothing per step.
+// The farm's collision on the ground plane. Keeps every enabled collider in a broad-phase tree
+// (triggers and blockers in trees of their own); after each physics step's FixedUpdate it finds the
+// overlaps of trigger zones and tells every component of both objects when a contact begins, lasts
+// and ends; and it answers the character controller's question of what blocks it. Only colliders
+// that moved, turned, changed size or were enabled since the last step are looked up again (they
+// tell the physics when they change); a pair of colliders that both stayed as they were keeps its
+// contact, or its lack of one, so that resting colliders cost nothing per step.
 //
 // Contact rules:
 // - a pair counts when at least one of its colliders is a trigger, both are enabled on active
@@ -89,7 +89,14 @@ private:
     static std::uint32_t Age(const Collider& collider);
 
     World& world_;
-    b2DynamicTree tree_;
+    b2DynamicTree& TreeFor(bool trigger) { return trigger ? triggers_ : blockers_; }
+    // Puts the collider's bounds in the tree for what it is now.
+    void Insert(Collider& collider);
+
+    // Triggers and blockers apart: the character controller asks only for blockers, and the
+    // farm's long edge walls would otherwise stand in every search among the stations' zones.
+    b2DynamicTree triggers_;
+    b2DynamicTree blockers_;
     std::vector<Collider*> colliders_;  // enabled, in creation order
     std::vector<Collider*> pending_;    // enabled ones changed since the last sync
     std::vector<Collider*> moved_;      // enabled ones that moved since the last step

@@ -160,6 +160,22 @@ TEST_F(TriggerContactTest, AColliderPutUnderACarrierGoesWhereTheCarrierGoes) {
                                            "Ball.Stay Zone"));
 }
 
+TEST_F(TriggerContactTest, AWallThatTurnsTriggerLeavesEveryZoneWhereItIs) {
+    // The wall's outline moves among the zones' when it turns trigger; the zones stay put.
+    Zone();
+    Make<BoxCollider>("Far zone", glm::vec3(10.0f, 0.0f, 0.0f), true);
+    BoxCollider& wall = Make<BoxCollider>("Wall", glm::vec3(30.0f, 0.0f, 0.0f), false);
+    SphereCollider& ball = Make<SphereCollider>("Ball", glm::vec3(20.0f, 0.0f, 0.0f), false);
+    ball.SetRadius(0.25f);
+    StepAndTake();
+    wall.SetTrigger(true);
+    EXPECT_THAT(StepAndTake(), IsEmpty());
+
+    ball.transform().SetLocalPosition(glm::vec3(0.0f));
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Enter Ball", "Ball.Enter Zone", "Zone.Stay Ball",
+                                           "Ball.Stay Zone"));
+}
+
 TEST_F(TriggerContactTest, EveryComponentOfBothObjectsHearsItDisabledOnesToo) {
     BoxCollider& zone = Zone();
     auto& quiet = zone.gameObject().AddComponent<ContactProbe>();
