@@ -382,9 +382,10 @@ void World::DestroyComponentsNow() {
         c->runnable_ = false;
         if (c->awoken_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
         ForgetComponent(*c);
-        std::erase_if(c->gameObject().components_,
+        GameObject& object = c->gameObject();
+        std::erase_if(object.components_,
                       [c](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
-        c->gameObject().ComponentsChanged();
+        object.ComponentsChanged();
     }
 }
 
