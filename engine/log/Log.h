@@ -5,6 +5,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,17 +22,26 @@ struct Line {
 
 void Write(Level level, std::string_view text);
 
+// Formats the line on the stack (a line is short), so that a line written every frame costs
+// no allocation.
+template <typename... Args>
+void Format(Level level, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+    Write(level, std::string_view(line.data(), line.size()));
+}
+
 template <typename... Args>
 void Info(fmt::format_string<Args...> format, Args&&... args) {
-    Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+    Format(Level::Info, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void Warning(fmt::format_string<Args...> format, Args&&... args) {
-    Write(Level::Warning, fmt::format(format, std::forward<Args>(args)...));
+    Format(Level::Warning, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void Error(fmt::format_string<Args...> format, Args&&... args) {
-    Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+    Format(Level::Error, format, std::forward<Args>(args)...);
 }
 
 // Adds the rotating log file "farm.log" in the data folder (5 files of 2 MB at most). Lines
