@@ -23,12 +23,16 @@ struct Line {
 void Write(Level level, std::string_view text);
 
 // Formats the line on the stack (a line is short), so that a line written every frame costs
-// no allocation.
+// no allocation. Logging never stops the game: a line that cannot be put together (no memory
+// left for a very long one) is left out.
 template <typename... Args>
-void Format(Level level, fmt::format_string<Args...> format, Args&&... args) {
-    fmt::memory_buffer line;
-    fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
-    Write(level, std::string_view(line.data(), line.size()));
+void Format(Level level, fmt::format_string<Args...> format, Args&&... args) noexcept {
+    try {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+        Write(level, std::string_view(line.data(), line.size()));
+    } catch (...) {
+    }
 }
 
 template <typename... Args>
