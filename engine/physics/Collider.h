@@ -33,7 +33,7 @@ public:
     b2AABB bounds() const;
     // Recomputes the footprint and its placement from the object's world position, turn about
     // the vertical axis and scale; false when none of them (nor the size, the center or the
-    // trigger flag) changed since the last time, which is the usual case for a fence.
+    // trigger flag) changed since the last time (a parent set back where it was, say).
     bool UpdateFootprint();
     // Grows each time UpdateFootprint finds a change, so a user of the footprint (the
     // navigation mesh) can tell it is as it was without comparing it.
