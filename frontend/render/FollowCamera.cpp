@@ -24,7 +24,7 @@ SceneCamera FollowCamera::Seeing(const CameraView& view, float aspect) {
     camera.position = view.position;
     // The focus of the sun's shadows: where the view meets the ground, or a point ahead.
     float along = forward.y < -0.05f ? -view.position.y / forward.y : DISTANCE;
-    camera.focus = view.position + forward * std::min(along, 60.0f);
+    camera.focus = view.position + forward * std::min(along, 25.0f);
     camera.view = glm::lookAtLH(view.position, view.position + forward, up);
     camera.projection = glm::perspectiveLH_NO(glm::radians(view.fieldOfView), aspect, 0.3f, 250.0f);
     return camera;

@@ -16,7 +16,7 @@ namespace {
 using SolidMeshes::Solid;
 
 constexpr int SHADOW_SIZE = 512;
-constexpr float SHADOW_REACH = 24.0f;  // metres around the camera's focus that get shadows
+constexpr float SHADOW_REACH = 16.0f;  // metres around the camera's focus that get shadows
 constexpr float SHADOW_ROOF = 5.0f;    // the tallest models' height: their tops get shadows too
 const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
 constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
