@@ -5,14 +5,11 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include <chrono>
-
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/render/DrawList.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiPointerRouter.h"
 #include "frontend/FontFile.h"
