@@ -800,6 +800,22 @@ Ref<SoundControl> AddSoundPlayer(World& world) {
     return sound;
 }
 
+// A switch in the top row: its icon, the switch component, and a button that flips it.
+template <typename Toggle>
+Toggle& AddToggle(World& world, const char* name, float x, const char* sprite,
+                  void (Toggle::*flip)()) {
+    constexpr glm::vec2 SIZE{120.0f, 120.0f};
+    const glm::vec2 at{x, 100.0f};
+    GameObject& object = world.CreateObject(name);
+    UiElementOn<Image>(object, at, SIZE).sprite = sprite;
+    Toggle& toggle = object.AddComponent<Toggle>();
+    Ref<Toggle> pressed(toggle);
+    UiElementOn<Button>(object, at, SIZE).onClick.AddListener([pressed, flip] {
+        if (Toggle* target = pressed.get()) (target->*flip)();
+    });
+    return toggle;
+}
+
 struct Ui {
     Ref<Joystick> joystick;
     Ref<Text> walletText, timerText;
@@ -821,22 +837,10 @@ Ui AddUi(World& world) {
     UiElementOn<Image>(world.CreateObject("HayIcon"), {70.0f, 100.0f}, {96.0f, 96.0f}).sprite =
         "hay";
 
-    GameObject& toggle = world.CreateObject("VibrationToggle");
-    UiElementOn<Image>(toggle, {990.0f, 100.0f}, {120.0f, 120.0f}).sprite = "vibration";
-    Ref<VibrationOnOff> vibration(toggle.AddComponent<VibrationOnOff>());
-    UiElementOn<Button>(toggle, {990.0f, 100.0f}, {120.0f, 120.0f})
-        .onClick.AddListener([vibration] {
-            if (VibrationOnOff* target = vibration.get()) target->VibrationStatusChange();
-        });
-
-    GameObject& soundToggle = world.CreateObject("SoundToggle");
-    UiElementOn<Image>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f}).sprite = "sound";
-    Ref<SoundOnOff> soundSwitch(soundToggle.AddComponent<SoundOnOff>());
-    UiElementOn<Button>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f})
-        .onClick.AddListener([soundSwitch] {
-            if (SoundOnOff* target = soundSwitch.get()) target->SoundStatusChange();
-        });
-    ui.soundSwitch = soundSwitch;
+    AddToggle(world, "VibrationToggle", 990.0f, "vibration",
+              &VibrationOnOff::VibrationStatusChange);
+    ui.soundSwitch =
+        AddToggle(world, "SoundToggle", 850.0f, "sound", &SoundOnOff::SoundStatusChange);
     return ui;
 }
 
