@@ -585,7 +585,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
 
 WorkersManager& AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObject> player,
                               const std::vector<Ref<ContactedToOpen>>& areas,
-                              const std::vector<std::string>& areaIds, const Shared& shared) {
+                              const Shared& shared) {
     const FarmLayout::HiringPost& layout = farm.hiringPost;
     GameObject& object = StationPad(world, "HiringPost", layout.area, Palette::SHIRTS[1]);
     WorkersManager& post = object.AddComponent<WorkersManager>();
@@ -609,8 +609,8 @@ WorkersManager& AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObje
         post.workers.push_back(AddWorker(world, layout.workers[i], static_cast<int>(i)));
         Setups condition;
         for (const std::string& id : layout.workers[i].hireAfter)
-            for (std::size_t a = 0; a < areaIds.size(); ++a)
-                if (areaIds[a] == id) condition.contactedScripts.push_back(areas[a]);
+            for (const Ref<ContactedToOpen>& area : areas)
+                if (area->id == id) condition.contactedScripts.push_back(area);
         post._setups.push_back(std::move(condition));
     }
     return post;
@@ -888,12 +888,9 @@ void Build(World& world, const FarmLayout& layout) {
     for (const FarmLayout::UpgradeStation& station : layout.upgrades)
         AddUpgrade(world, station, player, shared);
     std::vector<Ref<ContactedToOpen>> areas;
-    std::vector<std::string> ids;
-    for (ContactedToOpen* area : world.FindObjectsOfType<ContactedToOpen>()) {
+    for (ContactedToOpen* area : world.FindObjectsOfType<ContactedToOpen>())
         areas.emplace_back(area);
-        ids.push_back(area->id);
-    }
-    AddHiringPost(world, layout, player, areas, ids, shared);
+    AddHiringPost(world, layout, player, areas, shared);
     AddTour(world, player, first, truck, pile);
     for (const FarmLayout::Prop& prop : layout.props) AddProp(world, prop);
 }
