@@ -24,6 +24,11 @@ public:
     }
     // Entries in order, holes included: index them, and skip the null ones.
     const std::vector<Pointer>& entries() const { return entries_; }
+    // Entries in order without holes: the holes are closed first.
+    const std::vector<Pointer>& closed() {
+        if (holes_ > 0) CloseHoles();
+        return entries_;
+    }
     std::size_t count() const { return entries_.size() - holes_; }
 
 private:

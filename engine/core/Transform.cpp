@@ -18,21 +18,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-const std::vector<Transform*>& Transform::children() const {
-    if (holes_ > 0) CloseHoles();
-    return children_;
-}
-
-void Transform::CloseHoles() const {
-    std::size_t kept = 0;
-    for (Transform* child : children_) {
-        if (!child) continue;
-        child->siblingIndex_ = kept;
-        children_[kept++] = child;
-    }
-    children_.resize(kept);
-    holes_ = 0;
-}
+const std::vector<Transform*>& Transform::children() const { return children_.closed(); }
 
 void Transform::AddFollower(Component& follower) {
     followers_.push_back(&follower);
@@ -55,15 +41,14 @@ void Transform::TellFollowers() {
     // Indexed: a follower may stop following when told.
     for (std::size_t i = 0; i < followers_.size(); ++i) followers_[i]->OnTransformChanged();
     if (followedBelow_ == static_cast<int>(followers_.size())) return;
-    for (Transform* child : children_)
+    for (Transform* child : children_.entries())
         if (child) child->TellFollowers();
 }
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
     if (followedBelow_ > 0) parent_->CountFollowers(-followedBelow_);
-    parent_->children_[siblingIndex_] = nullptr;
-    if (++parent_->holes_ * 2 > parent_->children_.size()) parent_->CloseHoles();
+    parent_->children_.Remove(*this);
     parent_ = nullptr;
 }
 
@@ -74,8 +59,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) {
-        siblingIndex_ = newParent->children_.size();
-        newParent->children_.push_back(this);
+        newParent->children_.Add(this);
         if (followedBelow_ > 0) newParent->CountFollowers(followedBelow_);
     }
     TellFollowers();

@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/core/OrderedList.h"
+
 class Component;
 class GameObject;
 
@@ -80,7 +82,6 @@ private:
     // Adds `count` followers to this transform's and its parents' counts.
     void CountFollowers(int count);
     void DetachFromParent();
-    void CloseHoles() const;
     glm::vec3 PositionUnderParent() const;
     Placement PlacementUnderParent() const;
 
@@ -91,9 +92,8 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
+    std::size_t siblingIndex_ = 0;  // this transform's place in its parent's list
     // In order. A child that leaves leaves a hole, closed at the next look at the list or once
     // holes are half of it, so that children leaving one by one cost a step each, not a walk.
-    mutable std::vector<Transform*> children_;
-    mutable std::size_t holes_ = 0;
-    std::size_t siblingIndex_ = 0;  // this transform's place in its parent's list
+    mutable OrderedList<Transform*, &Transform::siblingIndex_> children_;
 };

@@ -374,13 +374,7 @@ void World::DestroyComponentsNow() {
     for (Ref<Component>& marked : queue) {
         Component* c = marked.get();
         if (!c || c->destroyed_ || c->gameObject().dying_) continue;
-        if (c->enableNotified_) {
-            c->enableNotified_ = false;
-            Invoke(*c, "OnDisable", [c] { c->OnDisable(); });
-        }
-        c->destroyed_ = true;
-        c->runnable_ = false;
-        if (c->awoken_) Invoke(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        EndComponent(*c);
         ForgetComponent(*c);
         GameObject& object = c->gameObject();
         std::erase_if(object.components_,
@@ -409,13 +403,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
                 Component& c = *object.components_[k];
                 if (c.destroyed_) continue;
                 ended = true;
-                if (c.enableNotified_) {
-                    c.enableNotified_ = false;
-                    Invoke(c, "OnDisable", [&] { c.OnDisable(); });
-                }
-                c.destroyed_ = true;
-                c.runnable_ = false;
-                if (c.awoken_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+                EndComponent(c);
             }
             if (i + 1 == dying.size())
                 for (std::size_t d = 0; d < dying.size(); ++d)
@@ -430,6 +418,16 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
         registry_.Remove(object->handle());
     }
     FreeDying(dying);
+}
+
+void World::EndComponent(Component& c) {
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    c.destroyed_ = true;
+    c.runnable_ = false;
+    if (c.awoken_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
 }
 
 void World::ForgetComponent(Component& c) {

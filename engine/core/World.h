@@ -107,6 +107,8 @@ private:
     void DestroyNow(const std::vector<GameObject*>& objects);
     void DestroyComponentsNow();
     void FreeDying(const std::vector<GameObject*>& dying);
+    // OnDisable (if it had OnEnable) and OnDestroy (if it woke); it runs nothing more.
+    void EndComponent(Component& component);
     void ForgetComponent(Component& component);
 
     void Register(GameObject& object);

@@ -45,10 +45,7 @@ std::optional<Penetration> Overlap(const Collider& blocker, const b2CircleShape&
 }  // namespace
 
 bool CharacterController::SizeFootprint(glm::vec3 scale) {
-    float footprintRadius = std::abs(radius_) * std::max(scale.x, scale.z);
-    if (footprintRadius == shape_.m_radius) return false;
-    shape_.m_radius = footprintRadius;
-    return true;
+    return SizeCircle(shape_, std::abs(radius_) * std::max(scale.x, scale.z));
 }
 
 void CharacterController::Move(glm::vec3 motion) {

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <box2d/b2_circle_shape.h>
+
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -49,6 +51,12 @@ bool Collider::UpdateFootprint() {
     placement_.p.Set(middle.x, middle.z);
     placement_.q = GroundRotation(rotation);
     ++footprintChanges_;
+    return true;
+}
+
+bool Collider::SizeCircle(b2CircleShape& shape, float radius) {
+    if (radius == shape.m_radius) return false;
+    shape.m_radius = radius;
     return true;
 }
 

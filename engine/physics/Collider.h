@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 
 class Physics;
+class b2CircleShape;
 
 // The shape is set through setters, as is the object's placement, so that the physics step
 // hears of every change and looks again only at the colliders that changed.
@@ -57,6 +58,8 @@ protected:
     // Sizes the footprint from the object's world scale (each axis as a positive number);
     // true when its size changed.
     virtual bool SizeFootprint(glm::vec3 scale) = 0;
+    // Gives a round footprint its radius; true when that changed it.
+    static bool SizeCircle(b2CircleShape& shape, float radius);
 
 private:
     friend class Physics;

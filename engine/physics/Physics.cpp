@@ -87,6 +87,10 @@ void Physics::Sync(Collider& collider) {
         TreeFor(collider.proxyInTriggers_).DestroyProxy(collider.proxyId_);
         Insert(collider);
     }
+    MarkMoved(collider);
+}
+
+void Physics::MarkMoved(Collider& collider) {
     if (collider.moved_) return;
     collider.moved_ = true;
     moved_.push_back(&collider);
@@ -119,10 +123,7 @@ void Physics::Add(Collider& collider) {
     collider.transform().AddFollower(collider);
     collider.UpdateFootprint();
     Insert(collider);
-    if (!collider.moved_) {
-        collider.moved_ = true;
-        moved_.push_back(&collider);
-    }
+    MarkMoved(collider);
     auto place = std::lower_bound(colliders_.begin(), colliders_.end(), &collider,
                                   [](Collider* a, Collider* b) { return Age(*a) < Age(*b); });
     colliders_.insert(place, &collider);

@@ -76,6 +76,8 @@ private:
     void Add(Collider& collider);
     // The collider changed or moved: the next sync looks at it.
     void Pend(Collider& collider);
+    // The collider's contacts are to be found anew at the next step.
+    void MarkMoved(Collider& collider);
     void Remove(Collider& collider);
     // The collider is being destroyed: its contacts end now.
     void Forget(Collider& dying);

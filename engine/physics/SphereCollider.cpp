@@ -4,8 +4,5 @@
 #include <cmath>
 
 bool SphereCollider::SizeFootprint(glm::vec3 scale) {
-    float footprintRadius = std::abs(radius_) * std::max({scale.x, scale.y, scale.z});
-    if (footprintRadius == shape_.m_radius) return false;
-    shape_.m_radius = footprintRadius;
-    return true;
+    return SizeCircle(shape_, std::abs(radius_) * std::max({scale.x, scale.y, scale.z}));
 }

@@ -356,10 +356,7 @@ TEST(SaveStoreOpen, KeyOfAnUnknownKindIsSkippedWithAWarning) {
     TempFolder folder;
     const fs::path file = folder / "save.db";
     SaveStore::OpenFile(file)->SetInt("Money", 5);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    Exec(db, "INSERT INTO saved_state VALUES (CAST('Odd' AS BLOB), 9, 1)");
-    sqlite3_close(db);
+    EditFile(file, {"INSERT INTO saved_state VALUES (CAST('Odd' AS BLOB), 9, 1)"});
 
     Log::Capture capture;
     auto store = SaveStore::OpenFile(file);
@@ -374,12 +371,9 @@ TEST(SaveStoreOpen, IntegerBeyondThe32BitRangeIsClampedWithOneWarning) {
     TempFolder folder;
     const fs::path file = folder / "save.db";
     SaveStore::OpenFile(file)->SetInt("Money", 5);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    Exec(db, "UPDATE saved_state SET value = 2147483648 WHERE key = CAST('Money' AS BLOB)");
-    Exec(db, "INSERT INTO saved_state VALUES (CAST('Worker' AS BLOB), 0, 9999999999999)");
-    Exec(db, "INSERT INTO saved_state VALUES (CAST('Debt' AS BLOB), 0, -2147483649)");
-    sqlite3_close(db);
+    EditFile(file, {"UPDATE saved_state SET value = 2147483648 WHERE key = CAST('Money' AS BLOB)",
+                    "INSERT INTO saved_state VALUES (CAST('Worker' AS BLOB), 0, 9999999999999)",
+                    "INSERT INTO saved_state VALUES (CAST('Debt' AS BLOB), 0, -2147483649)"});
 
     Log::Capture capture;
     auto store = SaveStore::OpenFile(file);

@@ -1,5 +1,5 @@
 // Test helpers for store files: a farm's worth of saved keys written and checked, a key read
-// straight from the file, and a check run as a player without root's rights.
+// straight from the file or changed in it, and a check run as a player without root's rights.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,15 @@ inline std::optional<int> IntInFile(const std::filesystem::path& file, const std
 inline void Exec(sqlite3* db, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
         << sql << ": " << sqlite3_errmsg(db);
+}
+
+// Runs the statements on the file through a connection of its own, as another program would.
+inline void EditFile(const std::filesystem::path& file,
+                     std::initializer_list<const char*> statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    for (const char* sql : statements) Exec(db, sql);
+    sqlite3_close(db);
 }
 
 // Root reads and writes any file whatever its mode, so as root the checks run in a child that
