@@ -585,7 +585,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
 
 WorkersManager& AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObject> player,
                               const std::vector<Ref<ContactedToOpen>>& areas,
-                              const std::vector<std::string>& areaIds, const Shared& shared) {
+                              const Shared& shared) {
     const FarmLayout::HiringPost& layout = farm.hiringPost;
     GameObject& object = StationPad(world, "HiringPost", layout.area, Palette::SHIRTS[1]);
     WorkersManager& post = object.AddComponent<WorkersManager>();
@@ -609,8 +609,8 @@ WorkersManager& AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObje
         post.workers.push_back(AddWorker(world, layout.workers[i], static_cast<int>(i)));
         Setups condition;
         for (const std::string& id : layout.workers[i].hireAfter)
-            for (std::size_t a = 0; a < areaIds.size(); ++a)
-                if (areaIds[a] == id) condition.contactedScripts.push_back(areas[a]);
+            for (const Ref<ContactedToOpen>& area : areas)
+                if (area->id == id) condition.contactedScripts.push_back(area);
         post._setups.push_back(std::move(condition));
     }
     return post;
@@ -800,6 +800,22 @@ Ref<SoundControl> AddSoundPlayer(World& world) {
     return sound;
 }
 
+// A switch in the top row: its icon, the switch component, and a button that flips it.
+template <typename Toggle>
+Toggle& AddToggle(World& world, const char* name, float x, const char* sprite,
+                  void (Toggle::*flip)()) {
+    constexpr glm::vec2 SIZE{120.0f, 120.0f};
+    const glm::vec2 at{x, 100.0f};
+    GameObject& object = world.CreateObject(name);
+    UiElementOn<Image>(object, at, SIZE).sprite = sprite;
+    Toggle& toggle = object.AddComponent<Toggle>();
+    Ref<Toggle> pressed(toggle);
+    UiElementOn<Button>(object, at, SIZE).onClick.AddListener([pressed, flip] {
+        if (Toggle* target = pressed.get()) (target->*flip)();
+    });
+    return toggle;
+}
+
 struct Ui {
     Ref<Joystick> joystick;
     Ref<Text> walletText, timerText;
@@ -821,22 +837,10 @@ Ui AddUi(World& world) {
     UiElementOn<Image>(world.CreateObject("HayIcon"), {70.0f, 100.0f}, {96.0f, 96.0f}).sprite =
         "hay";
 
-    GameObject& toggle = world.CreateObject("VibrationToggle");
-    UiElementOn<Image>(toggle, {990.0f, 100.0f}, {120.0f, 120.0f}).sprite = "vibration";
-    Ref<VibrationOnOff> vibration(toggle.AddComponent<VibrationOnOff>());
-    UiElementOn<Button>(toggle, {990.0f, 100.0f}, {120.0f, 120.0f})
-        .onClick.AddListener([vibration] {
-            if (VibrationOnOff* target = vibration.get()) target->VibrationStatusChange();
-        });
-
-    GameObject& soundToggle = world.CreateObject("SoundToggle");
-    UiElementOn<Image>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f}).sprite = "sound";
-    Ref<SoundOnOff> soundSwitch(soundToggle.AddComponent<SoundOnOff>());
-    UiElementOn<Button>(soundToggle, {850.0f, 100.0f}, {120.0f, 120.0f})
-        .onClick.AddListener([soundSwitch] {
-            if (SoundOnOff* target = soundSwitch.get()) target->SoundStatusChange();
-        });
-    ui.soundSwitch = soundSwitch;
+    AddToggle(world, "VibrationToggle", 990.0f, "vibration",
+              &VibrationOnOff::VibrationStatusChange);
+    ui.soundSwitch =
+        AddToggle(world, "SoundToggle", 850.0f, "sound", &SoundOnOff::SoundStatusChange);
     return ui;
 }
 
@@ -884,12 +888,9 @@ void Build(World& world, const FarmLayout& layout) {
     for (const FarmLayout::UpgradeStation& station : layout.upgrades)
         AddUpgrade(world, station, player, shared);
     std::vector<Ref<ContactedToOpen>> areas;
-    std::vector<std::string> ids;
-    for (ContactedToOpen* area : world.FindObjectsOfType<ContactedToOpen>()) {
+    for (ContactedToOpen* area : world.FindObjectsOfType<ContactedToOpen>())
         areas.emplace_back(area);
-        ids.push_back(area->id);
-    }
-    AddHiringPost(world, layout, player, areas, ids, shared);
+    AddHiringPost(world, layout, player, areas, shared);
     AddTour(world, player, first, truck, pile);
     for (const FarmLayout::Prop& prop : layout.props) AddProp(world, prop);
 }

@@ -41,6 +41,10 @@ const nlohmann::json& LayoutReader::At(std::string_view field) const {
     return *found;
 }
 
+std::string LayoutReader::ItemPathOf(std::string_view field, std::size_t index) const {
+    return PathOf(field) + "[" + std::to_string(index) + "]";
+}
+
 LayoutReader LayoutReader::Object(std::string_view field) const {
     const nlohmann::json& value = At(field);
     if (!value.is_object()) Fail(field, "must be an object");
@@ -53,7 +57,7 @@ std::vector<LayoutReader> LayoutReader::Objects(std::string_view field, std::siz
         Fail(field, "must be a list of at most " + std::to_string(most) + " objects");
     std::vector<LayoutReader> readers;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        std::string path = PathOf(field) + "[" + std::to_string(i) + "]";
+        std::string path = ItemPathOf(field, i);
         if (!value[i].is_object()) Throw(path, "must be an object");
         readers.emplace_back(value[i], path);
     }
@@ -67,8 +71,7 @@ std::vector<std::string> LayoutReader::Texts(std::string_view field, std::size_t
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < count; ++i) {
         if (!value[i].is_string() || value[i].get<std::string>().empty())
-            Throw(PathOf(field) + "[" + std::to_string(i) + "]",
-                  "must be a text that is not empty");
+            Throw(ItemPathOf(field, i), "must be a text that is not empty");
         texts.push_back(value[i].get<std::string>());
     }
     return texts;
@@ -149,7 +152,7 @@ std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t 
         Fail(field, "must be a list of at most " + std::to_string(most) + " points");
     std::vector<glm::vec3> points;
     for (std::size_t i = 0; i < value.size(); ++i)
-        points.push_back(ReadVec3(value[i], PathOf(field) + "[" + std::to_string(i) + "]"));
+        points.push_back(ReadVec3(value[i], ItemPathOf(field, i)));
     return points;
 }
 
@@ -160,7 +163,7 @@ std::vector<float> LayoutReader::Numbers(std::string_view field, std::size_t cou
         Fail(field, "must be a list of " + std::to_string(count) + " numbers");
     std::vector<float> numbers;
     for (std::size_t i = 0; i < count; ++i) {
-        std::string path = PathOf(field) + "[" + std::to_string(i) + "]";
+        std::string path = ItemPathOf(field, i);
         float number = ReadNumber(value[i], path);
         if (number < minimum) Throw(path, fmt::format("must be at least {}", minimum));
         numbers.push_back(number);
@@ -174,7 +177,7 @@ std::vector<int> LayoutReader::Ints(std::string_view field, std::size_t count, i
         Fail(field, "must be a list of " + std::to_string(count) + " whole numbers");
     std::vector<int> numbers;
     for (std::size_t i = 0; i < count; ++i) {
-        std::string path = PathOf(field) + "[" + std::to_string(i) + "]";
+        std::string path = ItemPathOf(field, i);
         if (!value[i].is_number_integer()) Throw(path, "must be a whole number");
         auto number = value[i].get<long long>();
         if (number < minimum || number > std::numeric_limits<int>::max())

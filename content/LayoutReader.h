@@ -59,6 +59,8 @@ public:
 private:
     const nlohmann::json& At(std::string_view field) const;
     std::string PathOf(std::string_view field) const;
+    // The path of item `index` of the list `field`, as "field[index]".
+    std::string ItemPathOf(std::string_view field, std::size_t index) const;
     glm::vec3 ReadVec3(const nlohmann::json& value, const std::string& path) const;
     float ReadNumber(const nlohmann::json& value, const std::string& path) const;
 

@@ -5,14 +5,11 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
-#include <chrono>
-
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/render/DrawList.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiPointerRouter.h"
 #include "frontend/FontFile.h"
@@ -278,8 +275,7 @@ void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
     if (float pulse = haptics_->EdgePulse(); pulse > 0.0f) {
         // No motor to buzz: the screen's edge glows for a moment instead.
         float width = 18.0f * screen.scale * pulse + 2.0f;
-        list.AddRect(ImVec2(0, 0),
-                     screen.size.x > 0 ? ImVec2(screen.size.x, screen.size.y) : ImVec2(0, 0),
+        list.AddRect(ImVec2(0, 0), ImVec2(screen.size.x, screen.size.y),
                      IM_COL32(255, 236, 150, static_cast<int>(200 * pulse)), 0.0f, 0, width);
     }
     if (paused_) {

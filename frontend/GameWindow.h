@@ -21,8 +21,6 @@
 #include "frontend/ui/SandboxScreens.h"
 #include "frontend/ui/UiPainter.h"
 
-class Joystick;
-class MixerAudioOutput;
 class WindowHaptics;
 class World;
 struct ImFont;
@@ -72,7 +70,6 @@ public:
     SandboxScreens& screens() { return *screens_; }
     glm::ivec2 pixelSize() const { return pixels_; }
     const SceneRenderer& renderer() const { return *renderer_; }
-    // How long the last Draw took on this thread, in milliseconds (GL work included).
 
 private:
     GameWindow(World& world) : world_(world) {}

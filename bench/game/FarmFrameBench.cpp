@@ -33,15 +33,41 @@ void OpenEverything(World& world) {
     store.SetString(SaveKeys::TUTORIAL, "Tutorial");
 }
 
-void BM_FullFarmFrame(benchmark::State& state) {
-    Log::SetConsole(false);
-    World world;
+// The whole farm loaded again from a save in which everything is open.
+void LoadGrownFarm(World& world) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
     BuildList::Register(world.scenes());
     world.scenes().LoadScene(BuildList::FARM);
     world.Step(FRAME);
     OpenEverything(world);
-    world.scenes().LoadScene(BuildList::FARM);        // again, from the saved state
+    world.scenes().LoadScene(BuildList::FARM);  // again, from the saved state
+}
+
+// Times the bot playing `gameSeconds` on a world that `prepare` sets up before the clock starts,
+// and reports the game seconds per wall second.
+template <typename Prepare>
+void BotGameSecondsPerWallSecond(benchmark::State& state, float gameSeconds, Prepare prepare) {
+    Log::SetConsole(false);
+    double wall = 0.0;
+    for (auto _ : state) {
+        World world;
+        prepare(world);
+        FarmBot bot;
+        auto start = std::chrono::steady_clock::now();
+        for (long frame = 0; frame < static_cast<long>(gameSeconds / FRAME); ++frame) {
+            bot.Act(world);
+            world.Step(FRAME);
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["game_s_per_wall_s"] =
+        gameSeconds * static_cast<double>(state.iterations()) / wall;
+}
+
+void BM_FullFarmFrame(benchmark::State& state) {
+    Log::SetConsole(false);
+    World world;
+    LoadGrownFarm(world);
     for (int i = 0; i < 500; ++i) world.Step(FRAME);  // the workers are under way
     for (auto _ : state) world.Step(FRAME);
     state.counters["objects"] = world.objectCount();
@@ -51,51 +77,20 @@ BENCHMARK(BM_FullFarmFrame)->Unit(benchmark::kMicrosecond);
 // The bot's first half hour on a fresh install of the whole farm, as `farm --headless --bot`
 // plays it but without the log file; by its end two workers are hired and eight levels done.
 void BM_BotGameSecondsPerWallSecond(benchmark::State& state) {
-    Log::SetConsole(false);
-    constexpr float GAME_SECONDS = 1800.0f;
-    double wall = 0.0;
-    for (auto _ : state) {
-        World world;
+    BotGameSecondsPerWallSecond(state, 1800.0f, [](World& world) {
         BuildList::Register(world.scenes());
         world.scenes().LoadScene(BuildList::LOADING);
-        FarmBot bot;
-        auto start = std::chrono::steady_clock::now();
-        for (long frame = 0; frame < static_cast<long>(GAME_SECONDS / FRAME); ++frame) {
-            bot.Act(world);
-            world.Step(FRAME);
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["game_s_per_wall_s"] =
-        GAME_SECONDS * static_cast<double>(state.iterations()) / wall;
+    });
 }
 BENCHMARK(BM_BotGameSecondsPerWallSecond)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The bot's quarter hour on a farm grown to its end: every area open, the three workers
 // hired, the piles full. The late game's cost, which the first half hour does not show.
 void BM_BotOnTheGrownFarm(benchmark::State& state) {
-    Log::SetConsole(false);
-    constexpr float GAME_SECONDS = 900.0f;
-    double wall = 0.0;
-    for (auto _ : state) {
-        World world;
-        world.store().SetInt(SaveKeys::CHARACTER, 0);
-        BuildList::Register(world.scenes());
-        world.scenes().LoadScene(BuildList::FARM);
-        world.Step(FRAME);
-        OpenEverything(world);
-        world.scenes().LoadScene(BuildList::FARM);
+    BotGameSecondsPerWallSecond(state, 900.0f, [](World& world) {
+        LoadGrownFarm(world);
         world.Step(FRAME);  // the grown farm is built and its mesh made before the clock starts
-        FarmBot bot;
-        auto start = std::chrono::steady_clock::now();
-        for (long frame = 0; frame < static_cast<long>(GAME_SECONDS / FRAME); ++frame) {
-            bot.Act(world);
-            world.Step(FRAME);
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["game_s_per_wall_s"] =
-        GAME_SECONDS * static_cast<double>(state.iterations()) / wall;
+    });
 }
 BENCHMARK(BM_BotOnTheGrownFarm)->Unit(benchmark::kMillisecond)->Iterations(2);
 

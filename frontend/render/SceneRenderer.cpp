@@ -207,6 +207,16 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string& error) {
     if (!lit_.Build(LIT_VERTEX, LIT_FRAGMENT, error)) return false;
     if (!depth_.Build(DEPTH_VERTEX, DEPTH_FRAGMENT, error)) return false;
+    // The sun, the sky and the shadow map's unit never change: set once, found once.
+    glUseProgram(lit_.id());
+    glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(SUN_DIRECTION));
+    glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(SKY_COLOR));
+    glUniform1i(lit_.Uniform("uShadow"), 0);
+    glUseProgram(0);
+    litViewProjectionAt_ = lit_.Uniform("uViewProjection");
+    litLightAt_ = lit_.Uniform("uLightViewProjection");
+    litCameraAt_ = lit_.Uniform("uCamera");
+    depthLightAt_ = depth_.Uniform("uLightViewProjection");
 
     glGenVertexArrays(SOLIDS, vertexArrays_.data());
     glGenBuffers(SOLIDS, vertexBuffers_.data());
@@ -410,8 +420,7 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glUseProgram(depth_.id());
-    glUniformMatrix4fv(depth_.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
+    glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
         const auto count = static_cast<GLsizei>(batch.shadowOnly.size() + batch.casting.size());
@@ -431,14 +440,9 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(lit_.id());
     const glm::mat4 viewProjection = camera.projection * camera.view;
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(lit_.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
-    glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(SUN_DIRECTION));
-    glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(SKY_COLOR));
-    glUniform3fv(lit_.Uniform("uCamera"), 1, glm::value_ptr(camera.position));
-    glUniform1i(lit_.Uniform("uShadow"), 0);
+    glUniformMatrix4fv(litViewProjectionAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(litLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(litCameraAt_, 1, glm::value_ptr(camera.position));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 

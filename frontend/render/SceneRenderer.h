@@ -83,6 +83,8 @@ private:
 
     ShaderProgram lit_;
     ShaderProgram depth_;
+    // Where the uniforms that change every frame are, found once the programs are linked.
+    GLint litViewProjectionAt_ = -1, litLightAt_ = -1, litCameraAt_ = -1, depthLightAt_ = -1;
     std::array<GLuint, SOLIDS> vertexArrays_{};
     std::array<GLuint, SOLIDS> vertexBuffers_{};
     std::array<GLsizei, SOLIDS> vertexCounts_{};

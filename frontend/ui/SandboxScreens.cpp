@@ -1,7 +1,7 @@
 #include "frontend/ui/SandboxScreens.h"
 
 #include <cmath>
-#include <string>
+#include <cstdio>
 
 #include "frontend/ui/Paint.h"
 #include "sdk/sandbox/SandboxSocialSdk.h"
@@ -40,6 +40,7 @@ void SandboxScreens::ShowConsentForm(std::function<void(bool)> answer) {
 void SandboxScreens::ShowFullscreenAd(const Sdk::FullscreenAdScreen& ad,
                                       std::function<void()> close) {
     ad_ = ad;
+    adBy_ = "by " + ad.adNetwork;
     closeAd_ = std::move(close);
 }
 
@@ -127,16 +128,19 @@ void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& scr
     const bool interstitial = !ad_.rewards;
     Paint::Text(list, font, interstitial ? "Sandbox ad" : "Sandbox rewarded video",
                 screen.ToPixels({540.0f, 360.0f}), 84.0f * s, WHITE, 960.0f * s);
-    Paint::Text(list, font, "by " + ad_.adNetwork, screen.ToPixels({540.0f, 450.0f}), 44.0f * s,
+    Paint::Text(list, font, adBy_, screen.ToPixels({540.0f, 450.0f}), 44.0f * s,
                 IM_COL32(255, 255, 255, 200), 960.0f * s, false);
 
     const double left = SecondsLeft();
     const int seconds = static_cast<int>(std::ceil(std::max(left, 0.0)));
+    // The countdown's words are put together on the stack: they change while the ad shows.
+    char line[32];
     glm::vec2 close = screen.ToPixels(CLOSE_AD.centre);
     float radius = CLOSE_AD.size.x * 0.5f * s;
     list.AddCircleFilled(ImVec2(close.x, close.y), radius, IM_COL32(0, 0, 0, 140), 32);
     if (interstitial && left > 0.0) {
-        Paint::Text(list, font, std::to_string(seconds), close, radius, WHITE, 0.0f, false);
+        std::snprintf(line, sizeof line, "%d", seconds);
+        Paint::Text(list, font, line, close, radius, WHITE, 0.0f, false);
     } else {
         float arm = radius * 0.42f;
         list.AddLine(ImVec2(close.x - arm, close.y - arm), ImVec2(close.x + arm, close.y + arm),
@@ -145,12 +149,12 @@ void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& scr
                      WHITE, radius * 0.16f);
     }
     if (!interstitial) {
-        std::string line =
-            left > 0.0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
+        std::snprintf(line, sizeof line, "Reward in %d s", seconds);
+        const char* reward = left > 0.0 ? line : "Reward earned!";
         glm::vec2 pill = screen.ToPixels({540.0f, 1560.0f});
         Paint::Panel(list, pill, glm::vec2(620.0f, 120.0f) * s, IM_COL32(0, 0, 0, 120), 60.0f * s,
                      false);
-        Paint::Text(list, font, line, pill, 56.0f * s, WHITE, 580.0f * s, false);
+        Paint::Text(list, font, reward, pill, 56.0f * s, WHITE, 580.0f * s, false);
         if (left > 0.0)
             Paint::Text(list, font, "Closing now gives up the reward",
                         screen.ToPixels({540.0f, 1680.0f}), 38.0f * s, IM_COL32(255, 255, 255, 210),

@@ -10,6 +10,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <optional>
+#include <string>
 
 #include "frontend/ui/ScreenMap.h"
 #include "sdk/sandbox/SandboxPerson.h"
@@ -67,6 +68,7 @@ private:
     Sdk::SandboxSocialSdk* social_;
     std::function<void(bool)> answer_;
     Sdk::FullscreenAdScreen ad_;
+    std::string adBy_;  // "by" and the ad's network, made when the ad opens
     std::function<void()> closeAd_;
     std::optional<Sdk::BannerSize> banner_;
     bool covered_ = false;

@@ -1,7 +1,6 @@
 #include "frontend/ui/UiPainter.h"
 
 #include <cmath>
-#include <numbers>
 #include <string_view>
 
 #include "engine/core/World.h"

@@ -20,7 +20,7 @@ void TutorialCams::Awake() {
         RemoveTour();
         return;
     }
-    StartRoutine(StartCamTutorial());
+    StartRoutine(StepTimer(OPENING_CAM, OPENING_DELAY));
 }
 
 void TutorialCams::GetHay() { Report(true, GET_HAY_CAM); }
@@ -53,18 +53,9 @@ void TutorialCams::RemoveTour() {
     world().Destroy(gameObject());
 }
 
-Routine TutorialCams::StartCamTutorial() {
+Routine TutorialCams::StepTimer(int cam, float delay) {
     HoldPlayer(true);
-    co_await Wait{OPENING_DELAY};
-    ChangeCam(OPENING_CAM);
-    co_await Wait{VIEW_SECONDS};
-    ChangeCam(PLAYER_CAM);
-    co_await Wait{RETURN_SECONDS};
-    HoldPlayer(false);
-}
-
-Routine TutorialCams::StepTimer(int cam) {
-    HoldPlayer(true);
+    if (delay > 0.0f) co_await Wait{delay};
     ChangeCam(cam);
     co_await Wait{VIEW_SECONDS};
     ChangeCam(PLAYER_CAM);

@@ -47,8 +47,8 @@ private:
     // Removes the guide arrow and the tour itself.
     void RemoveTour();
 
-    Routine StartCamTutorial();
-    // One step view: shows `cam` for 2.5 s, then the player's camera, and frees the player
-    // 2.1 s later; the last one (the pack delivery) then ends the tour.
-    Routine StepTimer(int cam);
+    // One view, the opening one included: holds the player, after `delay` shows `cam` for
+    // 2.5 s, then the player's camera, and frees the player 2.1 s later; the last one (the
+    // pack delivery) then ends the tour.
+    Routine StepTimer(int cam, float delay = 0.0f);
 };

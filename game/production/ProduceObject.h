@@ -49,10 +49,6 @@ public:
     // Saved counts beyond this are taken for a damaged save.
     static constexpr int MOST_SAVED_PRODUCTS = 100000;
 
-    // The producer named by producerName; valid once the object woke with a sound wiring.
-    // Woke with every reference and name it needs; an unsound producer does nothing.
-    bool wired() const { return wired_; }
-
     // Resolves producerName and checks the wiring, once.
     void Awake() override;
     void Start() override;
@@ -60,6 +56,7 @@ public:
 
 private:
     ProducerKind kind_ = ProducerKind::Hay;
+    // Woke with every reference and name it needs; an unsound producer does nothing.
     bool wired_ = false;
 
     // Steps 1 to 3 of a new product and the list and cursor updates, without saving.

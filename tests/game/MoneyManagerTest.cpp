@@ -8,6 +8,23 @@ namespace {
 
 using MoneyManagerTest = GameTest;
 
+// A wallet in `world` that shows its balance on a text of its own; not yet woken.
+struct ShownWallet {
+    MoneyManager* wallet = nullptr;
+    Text* text = nullptr;
+};
+
+ShownWallet MakeShownWallet(World& world, int startMoney = 0) {
+    ShownWallet made;
+    world.Build([&] {
+        made.text = &world.CreateObject("MoneyText").AddComponent<Text>();
+        made.wallet = &world.CreateObject("Wallet").AddComponent<MoneyManager>();
+        made.wallet->startMoney = startMoney;
+        made.wallet->moneyText = *made.text;
+    });
+    return made;
+}
+
 TEST(MoneyDisplay, CutsFourToSixDigitsToThousandsAndShowsTheRestInFull) {
     const struct {
         int balance;
@@ -30,14 +47,7 @@ TEST(MoneyDisplay, CutsFourToSixDigitsToThousandsAndShowsTheRestInFull) {
 }
 
 TEST_F(MoneyManagerTest, AFreshInstallShowsAndSavesTheStartMoney) {
-    Text* text = nullptr;
-    MoneyManager* wallet = nullptr;
-    world.Build([&] {
-        text = &world.CreateObject("MoneyText").AddComponent<Text>();
-        wallet = &world.CreateObject("Wallet").AddComponent<MoneyManager>();
-        wallet->startMoney = 1500;
-        wallet->moneyText = *text;
-    });
+    auto [wallet, text] = MakeShownWallet(world, 1500);
     Frames(1);
     EXPECT_EQ(wallet->money, 1500);
     EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY, -1), 1500);
@@ -93,13 +103,7 @@ TEST_F(MoneyManagerTest, AnEditedSaveAtTheTopOfTheRangeStaysThereInsteadOfTurnin
         World run;
         run.store().SetInt(SaveKeys::MONEY, c.money);
         run.store().SetInt(SaveKeys::PACK_PRICE, c.packPrice);
-        Text* text = nullptr;
-        MoneyManager* wallet = nullptr;
-        run.Build([&] {
-            text = &run.CreateObject("MoneyText").AddComponent<Text>();
-            wallet = &run.CreateObject("Wallet").AddComponent<MoneyManager>();
-            wallet->moneyText = *text;
-        });
+        auto [wallet, text] = MakeShownWallet(run);
         run.Step(FRAME);
         Log::Capture capture;
         wallet->AddMoney();
@@ -140,13 +144,7 @@ TEST_F(MoneyManagerTest, APaymentShowsTheNewBalanceAtOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         world.store().SetInt(SaveKeys::MONEY, c.start);
-        Text* text = nullptr;
-        MoneyManager* wallet = nullptr;
-        world.Build([&] {
-            text = &world.CreateObject("MoneyText").AddComponent<Text>();
-            wallet = &world.CreateObject("Wallet").AddComponent<MoneyManager>();
-            wallet->moneyText = *text;
-        });
+        auto [wallet, text] = MakeShownWallet(world);
         Frames(1);
         wallet->Pay(c.price);
         EXPECT_EQ(text->text, c.shown);
