@@ -83,18 +83,20 @@ void FullscreenAdCycle::Open(const std::string& placement) {
         return;
     }
     if (clicked) service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
-    if (rewards && config_.rewardBeforeClose) PostReward(config_.openDuration);
-    service_.After(config_.openDuration, [this] { Close(); });
-    if (rewards && !config_.rewardBeforeClose) PostReward(config_.openDuration);
+    PostClose(config_.openDuration, rewards);
 }
 
 // A rewarded ad closed before its end grants nothing, as real rewarded ads do.
 void FullscreenAdCycle::CloseByPerson() {
     const bool watched = service_.Now() - openedAt_ >= config_.openDuration - WATCH_SLACK;
-    const bool rewards = rewarded_ && config_.grantsReward && watched;
-    if (rewards && config_.rewardBeforeClose) PostReward(0);
-    service_.After(0, [this] { Close(); });
-    if (rewards && !config_.rewardBeforeClose) PostReward(0);
+    PostClose(0, rewarded_ && config_.grantsReward && watched);
+}
+
+// The reward comes before or after the close, as configured.
+void FullscreenAdCycle::PostClose(double delay, bool rewards) {
+    if (rewards && config_.rewardBeforeClose) PostReward(delay);
+    service_.After(delay, [this] { Close(); });
+    if (rewards && !config_.rewardBeforeClose) PostReward(delay);
 }
 
 void FullscreenAdCycle::Close() {

@@ -34,6 +34,7 @@ private:
     void FinishLoad();
     void Open(const std::string& placement);
     void CloseByPerson();
+    void PostClose(double delay, bool rewards);
     void Close();
     void PostReward(double delay);
 

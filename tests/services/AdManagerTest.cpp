@@ -5,7 +5,6 @@
 #include <regex>
 #include <stdexcept>
 
-#include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -18,19 +17,7 @@ class AdManagerTest : public ServicesFixture {
 protected:
     // The ad manager (and, unless told not to, the lifetime-value collector) on their own.
     OrvaneSDKIronSourceManager& MakeAds(bool withCollector = true) {
-        OrvaneSDKIronSourceManager* made = nullptr;
-        Build([&] {
-            made = &world()
-                        .CreateObject("IronSourceManager")
-                        .AddComponent<OrvaneSDKIronSourceManager>();
-            made->androidAppKey = "app-key-android";
-            made->bannerAdUnitIdAndroid = "banner-unit";
-            made->interstitialAdUnitIdAndroid = "inter-unit";
-            made->rewardedAdUnitIdAndroid = "reward-unit";
-            if (configure) configure(*made);
-            if (withCollector) world().CreateObject("Collector").AddComponent<AdjustLtvCollector>();
-        });
-        return *made;
+        return BuildAdManager(configure, withCollector);
     }
     // In the farm, started, with the rewarded ad loaded.
     OrvaneSDKIronSourceManager& StartedInFarm(bool withCollector = true) {

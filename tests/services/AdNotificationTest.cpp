@@ -4,7 +4,6 @@
 // show's callback and the log lines that come out.
 #include <gmock/gmock.h>
 
-#include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -50,18 +49,7 @@ protected:
         c.ad(format == Format::Interstitial ? ads.interstitial
              : format == Format::Rewarded   ? ads.rewarded
                                             : ads.banner);
-        OrvaneSDKIronSourceManager* manager = nullptr;
-        Build([&] {
-            manager = &world()
-                           .CreateObject("IronSourceManager")
-                           .AddComponent<OrvaneSDKIronSourceManager>();
-            manager->androidAppKey = "app-key-android";
-            manager->bannerAdUnitIdAndroid = "banner-unit";
-            manager->interstitialAdUnitIdAndroid = "inter-unit";
-            manager->rewardedAdUnitIdAndroid = "reward-unit";
-            c.switches(*manager);
-            world().CreateObject("Collector").AddComponent<AdjustLtvCollector>();
-        });
+        OrvaneSDKIronSourceManager* manager = &BuildAdManager(c.switches);
         manager->OnRewardedAdAvailable.AddListener([this] { ++available; });
         manager->OnRewardedAdUnavailable.AddListener([this] { ++unavailable; });
         manager->Initialize(true);

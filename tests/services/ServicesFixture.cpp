@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/store/SaveStore.h"
+#include "services/AdjustLtvCollector.h"
+#include "services/OrvaneSDKIronSourceManager.h"
 
 namespace Orvane::SDK {
 
@@ -65,6 +67,22 @@ ServicesSandbox& ServicesFixture::sandbox() {
 void ServicesFixture::Build(const std::function<void()>& builder) {
     sandbox();
     world_->Build(builder);
+}
+
+OrvaneSDKIronSourceManager& ServicesFixture::BuildAdManager(
+    const std::function<void(OrvaneSDKIronSourceManager&)>& configure, bool withCollector) {
+    OrvaneSDKIronSourceManager* made = nullptr;
+    Build([&] {
+        made =
+            &world().CreateObject("IronSourceManager").AddComponent<OrvaneSDKIronSourceManager>();
+        made->androidAppKey = "app-key-android";
+        made->bannerAdUnitIdAndroid = "banner-unit";
+        made->interstitialAdUnitIdAndroid = "inter-unit";
+        made->rewardedAdUnitIdAndroid = "reward-unit";
+        if (configure) configure(*made);
+        if (withCollector) world().CreateObject("Collector").AddComponent<AdjustLtvCollector>();
+    });
+    return *made;
 }
 
 void ServicesFixture::Step(int frames) {

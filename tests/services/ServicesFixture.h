@@ -22,6 +22,8 @@
 
 namespace Orvane::SDK {
 
+class OrvaneSDKIronSourceManager;
+
 class ServicesFixture : public ::testing::Test {
 public:
     // Exactly representable, so that summed frame times are exact.
@@ -45,6 +47,11 @@ protected:
 
     // Builds objects outside a scene load (they wake at once); the sandbox is put in place first.
     void Build(const std::function<void()>& builder);
+    // The ad manager built on its own with the Android identifiers of TestSettings, set up by
+    // `configure` (when given) and, unless told not to, with the lifetime-value collector.
+    OrvaneSDKIronSourceManager& BuildAdManager(
+        const std::function<void(OrvaneSDKIronSourceManager&)>& configure = {},
+        bool withCollector = true);
     void Step(int frames = 1);
     void RunFor(double seconds);
     // Runs frames until `done` holds, at most `seconds`; false if it never did.

@@ -2,7 +2,6 @@
 // child processes of the game's own program and leaves the same report for the same seed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/Command.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -25,9 +25,7 @@ std::string Read(const fs::path& file) {
 
 // Runs the game's program with the arguments; returns its exit code.
 int Farm(const std::string& arguments) {
-    std::string command = std::string(FARM_EXECUTABLE) + " " + arguments + " >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(Quoted(FARM_EXECUTABLE) + " " + arguments).code;
 }
 
 nlohmann::json Report(const fs::path& folder) {
