@@ -83,7 +83,7 @@ void FarmReport::Print(World& world, std::ostream& out) const {
             out << name << ": " << object->GetComponent<ProducePermit>()->productList.size()
                 << "\n";
     if (auto* pile = Seen<MoneyModelManager>(world, FarmSceneBuilder::MONEY_PILE))
-        out << FarmSceneBuilder::MONEY_PILE << ": " << pile->moneyList.size() << "\n";
+        out << FarmSceneBuilder::MONEY_PILE << ": " << pile->MoneyCount() << "\n";
     if (auto* truck = Seen<TransportationManager>(world, FarmSceneBuilder::TRUCK))
         out << FarmSceneBuilder::TRUCK << ": " << truck->productList.size() << " packs, "
             << truckTrips_ << " trips\n";

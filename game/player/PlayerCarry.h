@@ -48,7 +48,7 @@ public:
     void SendHay(ProducePermit& permit);
     void SendCrate(ProducePermit& permit);
     void SendPack(TransportationManager& transportation);
-    // Takes every money object of the pile into the wallet (the player only; no cooldown).
+    // Takes every money object the pile shows into the wallet (the player only; no cooldown).
     void GetMoney(MoneyModelManager& moneyManager);
 
     // The carried items of a kind.

@@ -121,8 +121,8 @@ public:
         for (MoneyModelManager* pile : world_.FindObjectsOfType<MoneyModelManager>()) {
             Live(pile->moneyList, pile->gameObject().name);
             if (!pile->moneyID.empty() && store.HasKey(pile->moneyID) &&
-                store.GetInt(pile->moneyID) != static_cast<int>(pile->moneyList.size()))
-                Fault(pile->gameObject().name + " holds " + std::to_string(pile->moneyList.size()) +
+                store.GetInt(pile->moneyID) != pile->MoneyCount())
+                Fault(pile->gameObject().name + " holds " + std::to_string(pile->MoneyCount()) +
                       " money, the store says " + std::to_string(store.GetInt(pile->moneyID)));
         }
         for (PlayerCarry* carrier : world_.FindObjectsOfType<PlayerCarry>()) {

@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Text.h"
 #include "game/feedback/SoundControl.h"
 #include "game/feedback/Vibration.h"
 #include "game/player/FarmerAnimation.h"
@@ -117,11 +118,13 @@ protected:
         return *station;
     }
 
+    // A wallet that shows its balance on a text of its own.
     MoneyManager& MakeWallet(int startMoney = 0) {
         MoneyManager* wallet = nullptr;
         world.Build([&] {
             wallet = &world.CreateObject("Wallet").AddComponent<MoneyManager>();
             wallet->startMoney = startMoney;
+            wallet->moneyText = world.CreateObject("MoneyText").AddComponent<Text>();
         });
         return *wallet;
     }

@@ -1,6 +1,7 @@
 // Producers: the grid's layers both ways, a restart into the same slots, the hay cycle, the
 // hay upgrade's single-precision steps and the interval label.
 #include <cmath>
+#include <limits>
 
 #include "engine/text/Culture.h"
 #include "engine/ui/Text.h"
@@ -65,7 +66,14 @@ TEST_F(ProduceObjectTest, ASavedCountAboveCapacityIsShownInFullAndNothingMoreIsM
 }
 
 TEST_F(ProduceObjectTest, ADamagedSavedCountStartsTheStationEmptyWithAWarning) {
-    for (int saved : {-3, ProduceObject::MOST_SAVED_PRODUCTS + 1}) {
+    // A money pile counts what it does not show, so there only a count below zero is damage.
+    const struct {
+        int saved;
+        bool pileDamaged;
+    } cases[] = {{-3, true},
+                 {std::numeric_limits<int>::min(), true},
+                 {ProduceObject::MOST_SAVED_PRODUCTS + 1, false}};
+    for (const auto& [saved, pileDamaged] : cases) {
         Log::Capture capture;
         world.store().SetInt("Count", saved);
         world.store().SetInt("PileCount", saved);
@@ -73,8 +81,10 @@ TEST_F(ProduceObjectTest, ADamagedSavedCountStartsTheStationEmptyWithAWarning) {
         TransportationManager& truck = MakeTruck({9, 0, 0}, 4);
         Frames(1);
         EXPECT_TRUE(producer.productList.empty()) << saved;
-        EXPECT_TRUE(truck.money->moneyList.empty()) << saved;
-        EXPECT_EQ(capture.Matching("is out of range; it starts empty").size(), 2u) << saved;
+        EXPECT_EQ(truck.money->moneyList.empty(), pileDamaged) << saved;
+        EXPECT_EQ(capture.Matching("is out of range; it starts empty").size(),
+                  pileDamaged ? 2u : 1u)
+            << saved;
     }
 }
 

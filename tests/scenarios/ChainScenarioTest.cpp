@@ -119,7 +119,7 @@ TEST(ChainScenario, BalesBecomeCratesCratesPacksAndEachPackFiveMoneyAtThePackPri
     EXPECT_GT(mostPacks, 0);
     ASSERT_GT(packsLoaded, 10);
     MoneyManager& wallet = run.On<MoneyManager>(Farm::WALLET);
-    int onPile = static_cast<int>(run.On<MoneyModelManager>(Farm::MONEY_PILE).moneyList.size());
+    int onPile = run.On<MoneyModelManager>(Farm::MONEY_PILE).MoneyCount();
     int collected = 5 * packsLoaded - onPile;
     EXPECT_GT(collected, 0);
     EXPECT_EQ(wallet.money, START_MONEY + 2 * collected - PaidIn(run));
