@@ -1,7 +1,8 @@
 // Pay-in areas, the hiring post and the upgrade stations in small fixtures: the rules that are
-// easy to get wrong (strictly more money than the price, a player who steps off in the payment
-// step, the sign's cut thousands, exactly three opened areas per hire, saved counts beyond the
-// workers) and what each shows and saves.
+// easy to get wrong (strictly more money than the price, a payment saved in one commit with
+// its paid mark, a player who steps off in the payment step, the sign's cut thousands, exactly
+// three opened areas per hire, saved counts beyond the workers or below none, a No that plays
+// no ad) and what each shows and saves.
 #include <gmock/gmock.h>
 
 #include "engine/ui/Text.h"
