@@ -7,7 +7,6 @@
 
 #include "app/AppLifecycle.h"
 #include "app/sim/BalanceReport.h"
-#include "app/sim/SimPool.h"
 
 namespace SimCommand {
 
@@ -34,7 +33,11 @@ int Run(const SimOptions& options, int install, std::ostream& out, std::ostream&
         err << "Cannot find this program's own file: " << failure.message() << "\n";
         return FAILED;
     }
-    SimPool::Outcome outcome = SimPool::Run(self, options, err);
+    return Report(options, SimPool::Run(self, options, err), out, err);
+}
+
+int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostream& out,
+           std::ostream& err) {
     int failed = 0;
     std::vector<BalanceReport::Json> results = BalanceReport::ReadResults(options, failed);
     for (int index : outcome.failed) err << "Install " << index << " did not finish\n";

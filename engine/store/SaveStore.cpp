@@ -76,8 +76,10 @@ std::unique_ptr<SaveStore> SaveStore::OpenFile(const fs::path& file, Settings se
     return store;
 }
 
-std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
-    std::unique_ptr<SaveStore> store(new SaveStore({}, "in memory", Settings{}));
+std::unique_ptr<SaveStore> SaveStore::OpenInMemory() { return OpenInMemory(Settings{}); }
+
+std::unique_ptr<SaveStore> SaveStore::OpenInMemory(Settings settings) {
+    std::unique_ptr<SaveStore> store(new SaveStore({}, "in memory", std::move(settings)));
     store->Start(StoreDatabase::OpenInMemory());
     return store;
 }
@@ -293,6 +295,7 @@ void SaveStore::Queue(Values::value_type& keyed) {
     }
     // Only the first change of a batch wakes the writer; the rest ride along.
     if (startsBatch) wake_.notify_one();
+    if (settings_.commitEachWrite && together_ == 0) WaitDurable();
 }
 
 void SaveStore::Flush() {
@@ -314,6 +317,7 @@ SaveStore::Together::~Together() {
         --store_.together_;
     }
     store_.wake_.notify_one();
+    if (store_.settings_.commitEachWrite && store_.together_ == 0) store_.WaitDurable();
 }
 
 void SaveStore::WaitDurable() {

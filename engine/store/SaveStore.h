@@ -40,6 +40,9 @@ public:
         std::string vfs;
         // The time in the name of a damaged file moved aside.
         std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+        // For tests: each write made outside a Together is committed on its own before the
+        // set returns, so that a test sees which writes could reach the file apart.
+        bool commitEachWrite = false;
     };
 
     // Opens the store file, or makes it, and checks it. Never fails:
@@ -56,6 +59,7 @@ public:
                                                Settings settings);
     static std::unique_ptr<SaveStore> OpenFile(const std::filesystem::path& file);
     // The same store on a database that lives in memory only, for tests.
+    static std::unique_ptr<SaveStore> OpenInMemory(Settings settings);
     static std::unique_ptr<SaveStore> OpenInMemory();
     // Waits until everything written is durable (or its last try failed), then stops the
     // writer.

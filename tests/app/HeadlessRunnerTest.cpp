@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"
 #include "engine/store/SaveStore.h"
@@ -109,6 +112,31 @@ TEST_F(HeadlessRunnerTest, TheEndOfARunPausesTheAppSoThePlayTimeIsSaved) {
     const float played = store->GetFloat(ServiceKeys::TIME_FINISHED_LEVEL, -1.0f);
     EXPECT_GT(played, 20.0f);
     EXPECT_LE(played, 30.0f);
+}
+
+TEST_F(HeadlessRunnerTest, NoSecondsAndExactlyTheMostFramesAreAccepted) {
+    Options none;
+    none.headless = true;
+    none.seconds = 0.0f;
+    none.dataDir = folder;
+    EXPECT_EQ(Run(none), HeadlessRunner::OK) << err.str();
+    EXPECT_EQ(none.Frames(), 0);
+    Options most;
+    most.frameTime = 1.0f;
+    most.seconds = static_cast<float>(Options::MAX_FRAMES);
+    EXPECT_EQ(most.Check(), "");
+    EXPECT_EQ(most.Frames(), Options::MAX_FRAMES);
+}
+
+TEST_F(HeadlessRunnerTest, TheSeedOfTheCommandLineSeedsTheGamesRandomSource) {
+    Options options;
+    options.headless = true;
+    options.dataDir = folder;
+    options.seed = 7;
+    GameSetup::Prepared run = GameSetup::Prepare(options, err);
+    ASSERT_TRUE(run.world) << err.str();
+    std::mt19937 seeded(options.seed);
+    EXPECT_EQ(run.world->random()(), seeded());
 }
 
 TEST_F(HeadlessRunnerTest, BadOptionsAreNamed) {

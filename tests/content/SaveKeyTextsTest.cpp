@@ -4,8 +4,11 @@
 // a fixed text would overwrite it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 #include "content/FarmLayout.h"
 #include "game/flow/SaveKeys.h"
@@ -13,32 +16,42 @@
 
 namespace {
 
-const struct {
-    std::string_view key;
-    const char* text;
-} FIXED[] = {
-    {SaveKeys::MONEY, "Money"},
-    {SaveKeys::PACK_PRICE, "PackPrice"},
-    {SaveKeys::HAY_SPEED, "HaySpeed"},
-    {SaveKeys::HAY_LEVEL, "HayLevel"},
-    {SaveKeys::INCREASE_LEVEL, "IncreaseLevel"},
-    {SaveKeys::WORKER, "Worker"},
-    {SaveKeys::FAKE_LEVEL, "FakeLevel"},
-    {SaveKeys::START, "Start"},
-    {SaveKeys::CHARACTER, "Character"},
-    {SaveKeys::SOUND_STATUS, "SoundStatus"},
-    {SaveKeys::VIBRATION_STATUS, "VibrationStatus"},
-    {SaveKeys::TUTORIAL, "Tutorial"},
-    {ServiceKeys::TIME_FINISHED_LEVEL, "TimeFinishedLevel"},
-    {ServiceKeys::TOTAL_VIEWED_INTERSTITIAL_ADS, "TotalViewedInterstitialAds"},
-    {ServiceKeys::TOTAL_VIEWED_REWARDED_ADS, "TotalViewedRewardedAds"},
-    {ServiceKeys::TOTAL_REVENUE, "TotalRevenue"},
-    {ServiceKeys::PRE_INT_TIMER, "pre_int_timer"},
-    {ServiceKeys::USER_ID, "UserID"},
+// The texts the saved states of earlier versions hold their fixed keys under: they are read
+// back at every update, so they never change.
+const std::vector<std::string_view> SAVED_TEXTS = {
+    "Money",
+    "PackPrice",
+    "HaySpeed",
+    "HayLevel",
+    "IncreaseLevel",
+    "Worker",
+    "FakeLevel",
+    "Start",
+    "Character",
+    "SoundStatus",
+    "VibrationStatus",
+    "Tutorial",
+    "TimeFinishedLevel",
+    "TotalViewedInterstitialAds",
+    "TotalViewedRewardedAds",
+    "TotalRevenue",
+    "pre_int_timer",
+    "UserID",
 };
 
-TEST(SaveKeyTexts, EachFixedKeyKeepsItsText) {
-    for (const auto& fixed : FIXED) EXPECT_EQ(fixed.key, fixed.text);
+// Every fixed key, as the game's and the services' own lists name them.
+std::vector<std::string_view> FixedKeys() {
+    std::vector<std::string_view> keys(SaveKeys::ALL.begin(), SaveKeys::ALL.end());
+    keys.insert(keys.end(), ServiceKeys::ALL.begin(), ServiceKeys::ALL.end());
+    return keys;
+}
+
+TEST(SaveKeyTexts, TheFixedKeysAreEachASavedTextOnceAndMissNone) {
+    std::vector<std::string_view> keys = FixedKeys(), saved = SAVED_TEXTS;
+    std::sort(keys.begin(), keys.end());
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "a key named twice";
+    EXPECT_EQ(keys, saved);
 }
 
 TEST(SaveKeyTexts, EveryFixedTextIsRefusedAsAStationsKey) {
@@ -46,13 +59,13 @@ TEST(SaveKeyTexts, EveryFixedTextIsRefusedAsAStationsKey) {
     const nlohmann::json shipped = nlohmann::json::parse(in);
     for (const char* field : {"/hayProducer/idForSave", "/milkCrateStation/producer/idForSave",
                               "/milkPackStation/producer/idForSave", "/truck/moneyPile/moneyID"}) {
-        for (const auto& fixed : FIXED) {
-            SCOPED_TRACE(::testing::Message() << field << " = " << fixed.text);
+        for (const std::string_view fixed : FixedKeys()) {
+            SCOPED_TRACE(::testing::Message() << field << " = " << fixed);
             nlohmann::json document = shipped;
-            document[nlohmann::json::json_pointer(field)] = fixed.text;
+            document[nlohmann::json::json_pointer(field)] = fixed;
             LoadedFarmLayout loaded = FarmLayout::Parse(document.dump(), "farm.json");
             EXPECT_FALSE(loaded.layout);
-            EXPECT_NE(loaded.error.find("\"" + std::string(fixed.text) +
+            EXPECT_NE(loaded.error.find("\"" + std::string(fixed) +
                                         "\" is a key the game keeps for itself"),
                       std::string::npos)
                 << loaded.error;

@@ -1,7 +1,8 @@
 // Pay-in areas, the hiring post and the upgrade stations in small fixtures: the rules that are
-// easy to get wrong (strictly more money than the price, a player who steps off in the payment
-// step, the sign's cut thousands, exactly three opened areas per hire, saved counts beyond the
-// workers) and what each shows and saves.
+// easy to get wrong (strictly more money than the price, a payment saved in one commit with
+// its paid mark, a player who steps off in the payment step, the sign's cut thousands, exactly
+// three opened areas per hire, saved counts beyond the workers or below none, a No that plays
+// no ad) and what each shows and saves.
 #include <gmock/gmock.h>
 
 #include "engine/ui/Text.h"
@@ -13,6 +14,9 @@
 #include "game/flow/SaveKeys.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerRotate.h"
+#include "sdk/sandbox/SandboxConfig.h"
+#include "services/OrvaneSDKIronSourceManager.h"
+#include "services/OutsideServicesSystem.h"
 #include "tests/game/GameTest.h"
 
 namespace {
@@ -22,6 +26,9 @@ constexpr glm::vec3 AWAY{40, 0, 40};
 
 class ExpansionTest : public GameTest {
 protected:
+    ExpansionTest() = default;
+    explicit ExpansionTest(std::unique_ptr<SaveStore> store) : GameTest(std::move(store)) {}
+
     // A pay-in area of type T at AREA_AT with its sign, effect, sound and level counter.
     template <typename T>
     T& MakeArea(int price, const std::string& id) {
@@ -125,6 +132,31 @@ TEST_P(PaymentTest, NeedsStrictlyMoreThanThePriceAndOpensOnTheNextStep) {
 INSTANTIATE_TEST_SUITE_P(Cases, PaymentTest,
                          ::testing::Values(Payment{2500, 2501, true}, Payment{2500, 2500, false},
                                            Payment{2500, 1000, false}, Payment{0, 0, true}));
+
+// A store that commits every write on its own unless the writes are made together: a kill
+// after any commit finds the file as that commit left it.
+class PaymentCommitTest : public ExpansionTest {
+protected:
+    static SaveStore::Settings EachWriteCommits() {
+        SaveStore::Settings settings;
+        settings.commitEachWrite = true;
+        return settings;
+    }
+    PaymentCommitTest() : ExpansionTest(SaveStore::OpenInMemory(EachWriteCommits())) {}
+};
+
+TEST_F(PaymentCommitTest, ThePaymentAndThePaidMarkReachTheFileInOneCommit) {
+    PlayerCarry& player = MakeCarrier(AWAY);
+    ContactedToOpen& area = MakeArea<ContactedToOpen>(100, "Barn");
+    Frames(1);
+    Pay(150);
+    const std::uint64_t before = world.store().CommitsTried();
+    area.OnTriggerStay(*player.GetComponent<CharacterController>());
+    EXPECT_EQ(world.store().CommitsTried() - before, 1u)
+        << "a kill between two commits would lose the money or the area";
+    EXPECT_EQ(world.store().GetInt(SaveKeys::MONEY), 50);
+    EXPECT_EQ(world.store().GetString("Barn"), PayInArea::PaidValue("Barn"));
+}
 
 TEST_F(ExpansionTest, APlayerWhoStepsOffInThePaymentStepFindsTheAreaPaidLater) {
     PlayerCarry& player = MakeCarrier(AWAY);
@@ -316,24 +348,72 @@ TEST_F(HiringTest, FourOpenedAreasNeverMakeTheCountOfThree) {
     EXPECT_FLOAT_EQ(DialogScale(post), 0.0f);
 }
 
-class SavedHiresTest : public HiringTest, public ::testing::WithParamInterface<int> {};
+struct SavedHires {
+    int saved;
+    int shown;  // workers switched on
+    const char* info;
+};
 
-TEST_P(SavedHiresTest, AtOrBeyondTheWorkersSwitchAllOnAndFillThePost) {
-    world.store().SetInt(SaveKeys::WORKER, GetParam());
+void PrintTo(const SavedHires& c, std::ostream* out) { *out << "saved " << c.saved; }
+
+class SavedHiresTest : public HiringTest, public ::testing::WithParamInterface<SavedHires> {};
+
+TEST_P(SavedHiresTest, TheSavedCountSwitchesOnThatManyWorkersAndAtOrBeyondThemFillsThePost) {
+    const SavedHires& c = GetParam();
+    world.store().SetInt(SaveKeys::WORKER, c.saved);
     WorkersManager& post = MakePost(2, 3);
     Seconds(0.6f);
-    EXPECT_TRUE(post.workers[0].worker->activeSelf());
-    EXPECT_TRUE(post.workers[1].worker->activeSelf());
-    EXPECT_EQ(post.infoText->text, "All positions\nare filled");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(post.workers[static_cast<std::size_t>(i)].worker->activeSelf(), i < c.shown)
+            << "worker " << i;
+    EXPECT_EQ(post.infoText->text, c.info);
     StepTo(*player, {10, 0, 0});
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(DialogScale(post), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, SavedHiresTest, ::testing::Values(2, 7));
+// A negative count, as a damaged save may hold, hires nobody.
+INSTANTIATE_TEST_SUITE_P(Counts, SavedHiresTest,
+                         ::testing::Values(SavedHires{2, 2, WorkersManager::ALL_HIRED},
+                                           SavedHires{7, 2, WorkersManager::ALL_HIRED},
+                                           SavedHires{-3, 0, WorkersManager::NOT_NEEDED}));
 
+// The stations in the farm scene with the ad manager started and its rewarded ad loaded.
 class UpgradeTest : public HiringTest {
 protected:
+    static constexpr int FARM_SCENE = 2;
+
+    void SetUp() override {
+        for (const char* scene : {"Loading", "Choice", "Farm"})
+            world.scenes().AddScene(scene, [](World&) {});
+        world.scenes().LoadScene(FARM_SCENE);
+        Frames(1);
+        HiringTest::SetUp();
+        world.Build([&] {
+            ads =
+                &world.CreateObject("Ads").AddComponent<Orvane::SDK::OrvaneSDKIronSourceManager>();
+            ads->androidAppKey = "app-key-android";
+            ads->bannerAdUnitIdAndroid = "banner-unit";
+            ads->interstitialAdUnitIdAndroid = "inter-unit";
+            ads->rewardedAdUnitIdAndroid = "reward-unit";
+        });
+        ads->Initialize(true);
+        Seconds(2.0f);
+        ASSERT_TRUE(ads->IsRewardedAvailable());
+    }
+    // The rewarded ads shown so far, as the ad-mediation service saw them.
+    std::size_t RewardedShows() {
+        return Orvane::SDK::OutsideServicesSystem::Of(world)
+            .sandbox()
+            .journal()
+            .Find("rewarded", "ShowAd")
+            .size();
+    }
+    // A shown rewarded ad stays open this long, then rewards.
+    static float AdSeconds() {
+        return static_cast<float>(Sdk::SandboxConfig{}.adMediation.rewarded.openDuration) + 1.0f;
+    }
+
     Upgrade& MakeUpgrade(const std::string& kind) {
         Upgrade* made = nullptr;
         world.Build([&] {
@@ -351,6 +431,8 @@ protected:
         });
         return *made;
     }
+
+    Orvane::SDK::OrvaneSDKIronSourceManager* ads = nullptr;
 };
 
 TEST_F(UpgradeTest, AWatchedAdRaisesTheLevelAndAppliesItsUpgrade) {
@@ -384,7 +466,7 @@ TEST_F(UpgradeTest, AWatchedAdRaisesTheLevelAndAppliesItsUpgrade) {
     EXPECT_EQ(world.store().GetInt(SaveKeys::HAY_LEVEL), 2);
 }
 
-TEST_F(UpgradeTest, TheDialogOpensOncePerStayAndClosingChangesNothing) {
+TEST_F(UpgradeTest, TheDialogOpensOncePerStayANoChangesNothingAndAWatchedAdUpgradesAndClosesIt) {
     Upgrade& station = MakeUpgrade("Money");
     Frames(1);
     StepTo(*player, {-10, 0, 0});
@@ -393,7 +475,8 @@ TEST_F(UpgradeTest, TheDialogOpensOncePerStayAndClosingChangesNothing) {
     EXPECT_FALSE(player->GetComponent<PlayerMove>()->isEnable);
     EXPECT_FALSE(player->GetComponent<PlayerRotate>()->isEnable);
     station.PlayerAction(false);
-    Seconds(1.0f);
+    Seconds(AdSeconds());
+    EXPECT_EQ(RewardedShows(), 0u) << "a No plays no ad";
     EXPECT_FLOAT_EQ(station.window->transform().localScale().x, 0.0f);
     EXPECT_TRUE(player->GetComponent<PlayerMove>()->isEnable);
     EXPECT_EQ(station.levelText->text, "Level 1");
@@ -401,6 +484,14 @@ TEST_F(UpgradeTest, TheDialogOpensOncePerStayAndClosingChangesNothing) {
     StepTo(*player, {-10, 0, 0});
     Seconds(0.4f);
     EXPECT_FLOAT_EQ(station.window->transform().localScale().x, 1.0f);
+
+    station.PlayerAction(true);
+    Seconds(AdSeconds());
+    EXPECT_EQ(RewardedShows(), 1u);
+    EXPECT_EQ(station.levelText->text, "Level 2");
+    EXPECT_FLOAT_EQ(station.window->transform().localScale().x, 0.0f) << "closed after the ad";
+    EXPECT_TRUE(player->GetComponent<PlayerMove>()->isEnable);
+    EXPECT_TRUE(player->GetComponent<PlayerRotate>()->isEnable);
 }
 
 }  // namespace

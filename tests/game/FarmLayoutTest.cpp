@@ -21,15 +21,18 @@ nlohmann::json Shipped() {
     return nlohmann::json::parse(in);
 }
 
-TEST(FarmLayout, TheShippedFarmLoads) {
+// The loaded layout holds what the file says, whatever the farm's balance is at the time.
+TEST(FarmLayout, TheShippedFarmLoadsWithTheFilesValues) {
     LoadedFarmLayout loaded = FarmLayout::Load(FarmLayout::DefaultFile());
     ASSERT_TRUE(loaded.layout) << loaded.error;
     const FarmLayout& farm = *loaded.layout;
-    EXPECT_EQ(farm.startMoney, 20);
-    EXPECT_EQ(farm.hayProducer.producer.idForSave, "HayProducerCount");
-    EXPECT_EQ(farm.truck.moneyPile.grid.pos.size(), 6u);
-    EXPECT_EQ(farm.player.maximumProducts[2], 8);
-    EXPECT_FLOAT_EQ(farm.milkPackStation.producer.grid.yPos, 0.6f);
+    const nlohmann::json file = Shipped();
+    EXPECT_EQ(farm.startMoney, file["startMoney"].get<int>());
+    EXPECT_EQ(farm.hayProducer.producer.idForSave, file["hayProducer"]["idForSave"]);
+    EXPECT_EQ(farm.truck.moneyPile.grid.pos.size(), file["truck"]["moneyPile"]["pos"].size());
+    EXPECT_EQ(farm.player.maximumProducts[2], file["player"]["maximumProducts"][2].get<int>());
+    EXPECT_FLOAT_EQ(farm.milkPackStation.producer.grid.yPos,
+                    file["milkPackStation"]["producer"]["yPos"].get<float>());
 }
 
 TEST(FarmLayout, EachWrongValueIsNamedByItsField) {

@@ -183,17 +183,18 @@ TEST_F(SoundControlTest, AOneShotNeedsMoreThanItsGapAndItsTapMoreThanATapsGap) {
 
 namespace {
 
-TEST_F(GameTest, TheSoundTogglePressFlipsTheSavedSwitchAndTheSoundPlayerHearsItAtOnce) {
+TEST_F(GameTest, TheSoundToggleShowsTheSavedSwitchAndAPressFlipsItForTheSoundPlayerAtOnce) {
     const glm::vec4 white(1.0f), black(0, 0, 0, 1);
     const struct {
         const char* saved;  // null: absent
+        glm::vec4 shown;    // at start
         const char* stored;
-        glm::vec4 tint;
+        glm::vec4 tint;  // after the press
     } cases[] = {
-        {nullptr, "Off", black},  // first: the store is fresh
-        {"On", "Off", black},
-        {"Off", "On", white},
-        {"maybe", "On", white},
+        {nullptr, white, "Off", black},  // first: the store is fresh
+        {"On", white, "Off", black},
+        {"Off", black, "On", white},
+        {"maybe", black, "On", white},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved ? c.saved : "absent");
@@ -207,6 +208,7 @@ TEST_F(GameTest, TheSoundTogglePressFlipsTheSavedSwitchAndTheSoundPlayerHearsItA
             toggle = &object.AddComponent<SoundOnOff>();
             toggle->sound = sound;
         });
+        EXPECT_EQ(image->color, c.shown);
         toggle->SoundStatusChange();
         EXPECT_EQ(world.store().GetString(SaveKeys::SOUND_STATUS), c.stored);
         EXPECT_EQ(image->color, c.tint);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -15,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/SoundControl.h"
 #include "game/feedback/Vibration.h"
@@ -31,7 +33,8 @@ class GameTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = 0.02f;
 
-    GameTest() {
+    // Without a store the world keeps an in-memory one.
+    explicit GameTest(std::unique_ptr<SaveStore> store = nullptr) : world(std::move(store)) {
         Log::SetConsole(false);
         Vibration::ChangeStatus(true);  // the switch outlives worlds, as it outlives scenes
     }

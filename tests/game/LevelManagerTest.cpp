@@ -51,7 +51,10 @@ TEST_F(LevelManagerTest, TheTenthLevelHasItsValueReportAndTheEleventhThePlainEve
     levels.CompletedLevel();
     std::vector<std::string> events = Progression();
     ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(events[1].rfind("Complete Level_10 ", 0), 0u) << "the value report: " << events[1];
+    // Reported once: every completion event between the starts is a field of the value report.
+    for (std::size_t i = 1; i + 1 < events.size(); ++i)
+        EXPECT_EQ(events[i].rfind("Complete Level_10 ", 0), 0u)
+            << "the value report: " << events[i];
     EXPECT_EQ(events.back(), "Start Level_11");
     EXPECT_EQ(world.store().GetInt(SaveKeys::FAKE_LEVEL), 11);
 

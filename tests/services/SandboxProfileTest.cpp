@@ -39,15 +39,19 @@ protected:
     TempFolder data{"farm-profile"};
 };
 
-TEST_F(SandboxProfileTest, EveryProfileInTheAssetsLoads) {
+TEST_F(SandboxProfileTest, EveryProfileInTheAssetsLoadsAndIsFoundAndOfferedByItsName) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Assets::File("sandbox"))) {
-        names.push_back(entry.path().stem().string());
+        const std::string name = entry.path().stem().string();
+        names.push_back(name);
         EXPECT_NO_THROW(Sdk::SandboxConfig::Load(entry.path())) << entry.path();
+        EXPECT_EQ(ServicesSandbox::FindProfile(name).file, entry.path()) << name;
     }
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre(
-                           "consent-required", "consent-refused", "no-fill", "slow-fill", "offline",
-                           "mediation-start-failing", "display-failing", "clicks", "flaky"));
+    EXPECT_FALSE(names.empty());
+    const std::optional<std::string> unknown =
+        OutsideServicesSystem::InstallSandboxProfile(world(), data.path(), "nope");
+    ASSERT_TRUE(unknown);
+    for (const std::string& name : names) EXPECT_THAT(*unknown, ::testing::HasSubstr(name));
 }
 
 TEST_F(SandboxProfileTest, ANameAFileAndTheShippedOneAreFound) {

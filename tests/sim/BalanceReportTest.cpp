@@ -3,15 +3,23 @@
 // service received them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/sim/BalanceReport.h"
 #include "app/sim/FarmCounts.h"
+#include "app/sim/SimCommand.h"
 #include "sdk/journal/Journal.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-// One install's result with a flat wallet of `money` and level 2 reached at `levelSecond`.
+// One install's result with a flat wallet of `money` and level 2 reached at `levelSecond`,
+// over two sessions: 2 interstitials in the first, a tenth of the money in the second.
 Json Result(int money, int levelSecond) {
     Json timeline = Json::object();
     timeline["minute"] = {0, 1};
@@ -30,7 +38,9 @@ Json Result(int money, int levelSecond) {
     return Json{{"temper", {{"stick", 1.0}, {"watchChance", 1.0}, {"closesDialogs", true}}},
                 {"timeline", timeline},
                 {"levelReached", reached},
-                {"sessions", {{{"seconds", 60}, {"interstitials", 2}, {"rewarded", 1}}}},
+                {"sessions",
+                 {{{"seconds", 60}, {"interstitials", 2}, {"rewarded", 1}},
+                  {{"seconds", 60}, {"interstitials", money / 10}, {"rewarded", 0}}}},
                 {"valueReports", levelSecond >= 0 ? Json{report} : Json::array()},
                 {"warnings", 0},
                 {"errors", 0},
@@ -52,7 +62,16 @@ TEST(BalanceReportTest, FiguresAreTakenOverTheInstalls) {
     EXPECT_EQ(f["levels"][0]["reached"], 4);
     EXPECT_DOUBLE_EQ(f["levels"][0]["minutes"]["p50"].get<double>(), 2.5);
     EXPECT_DOUBLE_EQ(f["levels"][0]["minutes"]["max"].get<double>(), 4.0);
-    EXPECT_DOUBLE_EQ(f["ads"]["interstitialsPerHour"]["mean"].get<double>(), 4.0);
+    // 3 to 7 interstitials in half an hour.
+    EXPECT_DOUBLE_EQ(f["ads"]["interstitialsPerHour"]["mean"].get<double>(), 10.0);
+    EXPECT_DOUBLE_EQ(f["ads"]["interstitialsPerHour"]["p10"].get<double>(), 6.8);
+    EXPECT_DOUBLE_EQ(f["ads"]["interstitialsPerHour"]["p90"].get<double>(), 13.2);
+    const Json& bySession = f["ads"]["bySession"];
+    ASSERT_EQ(bySession.size(), 2u);
+    EXPECT_EQ(bySession[0]["session"], 1) << "sessions count from 1";
+    EXPECT_DOUBLE_EQ(bySession[0]["interstitials"].get<double>(), 2.0);
+    EXPECT_EQ(bySession[1]["session"], 2);
+    EXPECT_DOUBLE_EQ(bySession[1]["interstitials"].get<double>(), 3.0);
     const Json& level1 = f["valueReports"][0];
     EXPECT_EQ(level1["reports"], 4);
     EXPECT_DOUBLE_EQ(level1["completion_time"]["p50"].get<double>(), 125.5);
@@ -61,6 +80,29 @@ TEST(BalanceReportTest, FiguresAreTakenOverTheInstalls) {
     std::string csv = BalanceReport::Csv(f);
     EXPECT_NE(csv.find("timeline.money.p50[1],30.0\n"), std::string::npos);
     EXPECT_NE(csv.find("levels[0].minutes.p50,2.5\n"), std::string::npos);
+}
+
+// The installs that left a result are reported; one that did not fails the run.
+TEST(BalanceReportTest, AnInstallThatDidNotFinishFailsTheRunAfterTheOthersAreReported) {
+    TempFolder temp("farm-report");
+    SimOptions options;
+    options.players = 2;
+    options.hours = 0.5;
+    options.out = temp.path();
+    fs::create_directories(options.InstallFolder(0));
+    std::ofstream(options.InstallFolder(0) / "result.json") << Result(10, 60).dump();
+    SimPool::Outcome outcome;
+    outcome.failed = {1};
+    std::ostringstream out, err;
+    EXPECT_EQ(SimCommand::Report(options, outcome, out, err), SimCommand::FAILED);
+    EXPECT_NE(err.str().find("Install 1 did not finish"), std::string::npos) << err.str();
+    std::ifstream report(temp / "report.json");
+    EXPECT_EQ(Json::parse(report, nullptr, false)["run"]["failed"], 1);
+
+    fs::create_directories(options.InstallFolder(1));
+    std::ofstream(options.InstallFolder(1) / "result.json") << Result(20, 60).dump();
+    err.str("");
+    EXPECT_EQ(SimCommand::Report(options, {}, out, err), SimCommand::OK) << err.str();
 }
 
 TEST(BalanceReportTest, ValueReportsAreTheAttributionEventsThatCarryTheTotals) {

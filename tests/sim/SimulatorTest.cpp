@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/sim/SimOptions.h"
 #include "tests/support/Command.h"
 #include "tests/support/TempFolder.h"
 
@@ -71,7 +72,10 @@ TEST_F(SimulatorTest, EachInstallPlaysItsOwnTemperOnItsOwnDataFolderAcrossItsSes
             sessionAds += session["interstitials"].get<int>();
         EXPECT_EQ(sessionAds, result["timeline"]["interstitials"].back().get<int>());
         EXPECT_GT(sessionAds, 0);
+        EXPECT_EQ(result["timeline"]["level"].front().get<int>(), 1) << "a fresh install";
         EXPECT_GT(result["timeline"]["level"].back().get<int>(), 1);
+        EXPECT_FALSE(result["levelReached"].contains("1")) << "level 1 is where play starts";
+        EXPECT_TRUE(result["levelReached"].contains("2"));
         EXPECT_EQ(result["errors"].get<int>(), 0) << result["errorLines"].dump();
     }
     EXPECT_EQ(sticks.size(), 4u);
@@ -98,6 +102,16 @@ TEST_F(SimulatorTest, CompareShowsTwoRunsSideBySide) {
     EXPECT_NE(page.find("seed 2"), std::string::npos);
     EXPECT_NE(page.find("Wallet over play time"), std::string::npos);
     EXPECT_EQ(Farm("sim compare " + a.string() + " " + (temp / "none").string()), 2);
+}
+
+TEST(SimOptionsTest, TheStatedUpperBoundsAreAccepted) {
+    SimOptions most;
+    most.hours = 10000.0;
+    most.sessions = 1000;
+    most.frameTime = 0.1f;
+    EXPECT_EQ(most.Check(), "");
+    most.hours = 10000.5;
+    EXPECT_NE(most.Check(), "");
 }
 
 TEST_F(SimulatorTest, BadOptionsAreRefusedBeforeAnyPlay) {
