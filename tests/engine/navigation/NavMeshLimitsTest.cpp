@@ -15,9 +15,8 @@ TEST(NavMeshLimits, AGroundTooLargeForTheMeshIsOneErrorAndNoMesh) {
         Log::Capture capture;
         {
             World world;
-            world.Build([&] {
-                world.CreateObject("Ground").AddComponent<NavMeshSurface>().size = size;
-            });
+            world.Build(
+                [&] { world.CreateObject("Ground").AddComponent<NavMeshSurface>().size = size; });
             for (int i = 0; i < 3; ++i) world.Step(0.02f);
             EXPECT_FALSE(Navigation::Of(world).hasMesh()) << size.x;
         }
