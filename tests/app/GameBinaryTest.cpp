@@ -115,28 +115,48 @@ TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
     }
 }
 
-TEST_F(GameBinaryTest, AFarmFileOfWrongMagnitudesOrWithoutAnEndEndsTheRunNamingWhy) {
+TEST_F(GameBinaryTest, AFarmFileOfWrongMagnitudesEndsTheRunNamingTheField) {
     const fs::path assets = temp / "assets";
     fs::copy(fs::path(FARM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
     std::ifstream in(assets / "farm.json");
-    const std::string shipped((std::istreambuf_iterator<char>(in)), {});
+    std::string farm((std::istreambuf_iterator<char>(in)), {});
     const std::string groundSize = "\"size\": [48, 46]";
-    ASSERT_NE(shipped.find(groundSize), std::string::npos);
+    ASSERT_NE(farm.find(groundSize), std::string::npos);
+    farm.replace(farm.find(groundSize), groundSize.size(), "\"size\": [2147483648, 46]");
+    std::ofstream(assets / "farm.json") << farm;
 
-    std::string huge = shipped;
-    huge.replace(huge.find(groundSize), groundSize.size(), "\"size\": [2147483648, 46]");
-    std::ofstream(assets / "farm.json") << huge;
-    CommandResult wrong = Farm(FARM_GAME_BINARY, "--assets " + Quoted(assets.string()));
-    EXPECT_EQ(wrong.code, HeadlessRunner::BROKEN_FARM) << wrong.output;
-    EXPECT_NE(wrong.output.find("ground.size[0] must be at most 200"), std::string::npos)
-        << wrong.output;
+    CommandResult run = Farm(FARM_GAME_BINARY, "--assets " + Quoted(assets.string()));
+    EXPECT_EQ(run.code, HeadlessRunner::BROKEN_FARM) << run.output;
+    EXPECT_NE(run.output.find("ground.size[0] must be at most 200"), std::string::npos)
+        << run.output;
+}
 
-    fs::remove(assets / "farm.json");
-    fs::create_symlink("/dev/zero", assets / "farm.json");
-    CommandResult endless = Farm(FARM_GAME_BINARY, "--assets " + Quoted(assets.string()));
-    EXPECT_EQ(endless.code, HeadlessRunner::BROKEN_FARM) << endless.output;
-    EXPECT_NE(endless.output.find("farm.json: is larger than 1024 KB"), std::string::npos)
-        << endless.output;
+TEST_F(GameBinaryTest, EveryFileTheGameReadsThatNeverEndsIsRefusedAsABrokenOneIs) {
+    const struct {
+        const char* file;  // in the assets folder, linked to /dev/zero
+        const char* arguments;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"farm.json", "", HeadlessRunner::BROKEN_FARM, "farm.json: is larger than 1024 KB"},
+        {"sandbox/offline.json", "--sandbox offline", HeadlessRunner::BAD_OPTIONS,
+         "offline.json: is larger than 1024 KB"},
+        // These two fall back to their defaults, as when they hold no valid JSON.
+        {"sandbox.json", "", HeadlessRunner::OK, "The sandbox services use their defaults: "},
+        {"services.json", "", HeadlessRunner::OK, "services.json is larger than 1024 KB"},
+    };
+    for (const auto& c : cases) {
+        const fs::path assets = temp / "assets";
+        fs::remove_all(assets);
+        fs::copy(fs::path(FARM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        fs::remove(assets / c.file);
+        fs::create_symlink("/dev/zero", assets / c.file);
+        CommandResult run = Farm(
+            FARM_GAME_BINARY, "--verbose --assets " + Quoted(assets.string()) + " " + c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.file << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.file << ": " << run.output;
+        EXPECT_NE(run.output.find("is larger than 1024 KB"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace
