@@ -16,11 +16,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     World& world = *run.world;
 
     const long frames = options.Frames();
+    const auto frameTime = static_cast<float>(options.FrameTime());
     FarmBot bot;
     FarmReport report;
     for (long i = 0; i < frames; ++i) {
         if (options.bot) bot.Act(world);
-        world.Step(options.frameTime);
+        world.Step(frameTime);
         report.Watch(world);
     }
 

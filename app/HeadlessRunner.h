@@ -18,6 +18,9 @@ inline constexpr int BROKEN_FARM = 5;
 // could be used at all in the data folder).
 inline constexpr int UNSAVED_CHANGES = 6;
 inline constexpr int NO_WINDOW = 7;  // the window cannot open: no display or no GL context
+// The screenshot's file cannot be written (a folder that is not there or not writable, a full
+// disk); the run played and saved as usual.
+inline constexpr int SCREENSHOT_UNWRITTEN = 8;
 
 // Chooses the assets, prepares the data folder, loads the farm's layout, plays `seconds` of
 // game time (with the bot at the pointer when asked), ends the run in order

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Options {
     bool headless = false;
-    float seconds = 10.0f;    // headless and screenshots: game time to run
-    float frameTime = 0.02f;  // headless: the fixed duration of every frame
+    double seconds = 10.0;  // headless and screenshots: game time to run
+    // The fixed duration of every frame: headless 0.02 s, a screenshot 1/30 s when not given.
+    std::optional<double> frameTime;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assetsDir;  // else found next to the executable
     std::string scene;                 // a scene of the build list to open instead of the first
@@ -17,11 +19,20 @@ struct Options {
     std::filesystem::path screenshot;  // offscreen: the PNG written after `seconds`
     unsigned seed = 1;                 // the random source of the run
 
-    // The most frames a headless run plays (about 231 days of game time at 0.02 s).
+    static constexpr double HEADLESS_FRAME = 0.02;
+    static constexpr double SCREENSHOT_FRAME = 1.0 / 30.0;
+    // The most frames a run plays (about 231 days of game time at 0.02 s).
     static constexpr long MAX_FRAMES = 1'000'000'000;
 
-    // An error in words when a value is out of range, else empty.
+    // An error in words when a value is out of range or options do not go together, else empty.
     std::string Check() const;
-    // The frames a headless run plays; for options that Check accepts.
+    // The duration of every frame: the one given, else the run's own.
+    double FrameTime() const;
+    // The frames a run plays; for options that Check accepts.
     long Frames() const;
+
+    // Whether `text` is a number as the command line takes them: plain decimal digits, with a
+    // sign, a decimal point and an exponent ("90", "-1", "0.5", "2e17") when `whole` is false;
+    // no spaces, no hexadecimal, no "inf" or "nan".
+    static bool IsPlainDecimal(std::string_view text, bool whole);
 };

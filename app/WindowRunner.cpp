@@ -18,7 +18,9 @@
 namespace WindowRunner {
 namespace {
 
-constexpr float SCREENSHOT_FRAME = 1.0f / 30.0f;
+// A screenshot's frames are played without drawing but for this last stretch of game time,
+// in which the view settles on the place it follows as it does in the window.
+constexpr double DRAWN_SECONDS = 1.0;
 
 int Play(GameWindow& window, World& world, const Options& options) {
     FarmBot bot;
@@ -34,15 +36,25 @@ int Play(GameWindow& window, World& world, const Options& options) {
     }
 }
 
-int Screenshot(GameWindow& window, World& world, const Options& options, std::ostream& out) {
+int Screenshot(GameWindow& window, World& world, const Options& options, std::ostream& out,
+               std::ostream& err) {
     FarmBot bot;
-    auto frames = std::max(1L, static_cast<long>(std::ceil(options.seconds / SCREENSHOT_FRAME)));
+    const long frames = std::max(1L, options.Frames());
+    const auto frameTime = static_cast<float>(options.FrameTime());
+    const long drawnFrom =
+        std::max(0L, frames - static_cast<long>(std::ceil(DRAWN_SECONDS / frameTime)));
     for (long i = 0; i < frames; ++i) {
         if (options.bot) bot.Act(world);
-        window.Frame(SCREENSHOT_FRAME);
-        if (i == 0) Log::Info("The first frame is shown");
+        // A quit request (SIGTERM, SIGINT) ends the run as it ends a windowed one; the picture
+        // is still taken, of the frame played last.
+        if (!window.Frame(frameTime, i >= drawnFrom)) break;
+        if (i == drawnFrom) Log::Info("The first frame is shown");
     }
-    if (!window.SavePng(options.screenshot)) return HeadlessRunner::NO_DATA_FOLDER;
+    if (!window.SavePng(options.screenshot)) {
+        err << "The screenshot cannot be written to " << options.screenshot.string()
+            << " (the log says why)\n";
+        return HeadlessRunner::SCREENSHOT_UNWRITTEN;
+    }
     out << "Screenshot: " << options.screenshot.string() << "\n";
     return HeadlessRunner::OK;
 }
@@ -64,7 +76,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                "or take a picture offscreen with `farm --screenshot FILE`.\n";
         return HeadlessRunner::NO_WINDOW;
     }
-    int code = offscreen ? Screenshot(*window, world, options, out) : Play(*window, world, options);
+    int code =
+        offscreen ? Screenshot(*window, world, options, out, err) : Play(*window, world, options);
     window.reset();
     AppLifecycle::Shutdown(world);
     if (!AppLifecycle::AllSaved(world, run.dataFolder, err) && code == HeadlessRunner::OK)

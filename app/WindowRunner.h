@@ -1,6 +1,7 @@
 // Runs the game in its window: a person plays until the window closes. With a screenshot file
-// it runs offscreen instead (no display needed), plays `seconds` of game time at a steady
-// 30 frames a second (the bot at the pointer when asked) and writes the last frame as a PNG.
+// it runs offscreen instead (no display needed), plays `seconds` of game time in frames of
+// `--frame-time` (1/30 s by default; the bot at the pointer when asked), drawing only the last
+// second of them, and writes the last frame as a PNG (also when a quit request ends it early).
 #pragma once
 
 #include <iosfwd>

@@ -14,6 +14,22 @@ namespace {
 const CLI::Validator NOT_EMPTY(
     [](const std::string& value) { return value.empty() ? "must not be empty" : std::string(); },
     "", "NOT_EMPTY");
+// Numbers are plain decimal, refused alike whatever else they hold (a space on either side,
+// hexadecimal, "inf"), where the conversion alone would take some and refuse others.
+const CLI::Validator DECIMAL(
+    [](const std::string& value) {
+        return Options::IsPlainDecimal(value, false)
+                   ? std::string()
+                   : "must be a plain decimal number, such as 90, 0.5 or 1e3";
+    },
+    "", "DECIMAL");
+const CLI::Validator WHOLE(
+    [](const std::string& value) {
+        return Options::IsPlainDecimal(value, true)
+                   ? std::string()
+                   : "must be a whole number in plain decimal digits, such as 7";
+    },
+    "", "WHOLE");
 
 int RunGame(int argc, char** argv) {
     CLI::App app{"The farm game: carry hay, milk crates and packs, sell packs, grow the farm."};
@@ -23,9 +39,14 @@ int RunGame(int argc, char** argv) {
     app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
     app.add_option("--seconds", options.seconds,
                    "Headless and screenshots: seconds of game time to play")
-        ->check(NOT_EMPTY);
-    app.add_option("--frame-time", options.frameTime, "Headless: seconds per frame")
-        ->check(NOT_EMPTY);
+        ->check(NOT_EMPTY)
+        ->check(DECIMAL);
+    double frameTime = 0.0;
+    CLI::Option* frameTimeOption =
+        app.add_option("--frame-time", frameTime,
+                       "Headless and screenshots: seconds per frame (0.02 and 1/30 by default)")
+            ->check(NOT_EMPTY)
+            ->check(DECIMAL);
     app.add_option("--data-dir", dataDir, "Folder for the saved state, logs and journals")
         ->check(NOT_EMPTY);
     app.add_option("--assets", assetsDir,
@@ -41,7 +62,9 @@ int RunGame(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot,
                    "Run the window offscreen and write its frame after --seconds to this PNG")
         ->check(NOT_EMPTY);
-    app.add_option("--seed", options.seed, "Seed of the run's random source")->check(NOT_EMPTY);
+    app.add_option("--seed", options.seed, "Seed of the run's random source")
+        ->check(NOT_EMPTY)
+        ->check(WHOLE);
     bool verbose = false;
     app.add_flag("--verbose", verbose,
                  "Show info lines on the console too (the log file has them)");
@@ -50,20 +73,27 @@ int RunGame(int argc, char** argv) {
     int install = -1;
     CLI::App* simCommand =
         app.add_subcommand("sim", "Plays many installs headless and writes a balance report");
-    simCommand->add_option("--players", sim.players, "Installs to play")->capture_default_str();
+    simCommand->add_option("--players", sim.players, "Installs to play")
+        ->capture_default_str()
+        ->check(WHOLE);
     simCommand->add_option("--hours", sim.hours, "Game hours each install plays")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(DECIMAL);
     simCommand->add_option("--sessions", sim.sessions, "Sessions the play is split into")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(WHOLE);
     simCommand->add_option("--sandbox", sim.sandbox, "Sandbox profile: a name or a file");
     simCommand->add_option("--layout", sim.layout, "Farm file to play instead of the shipped one");
     simCommand->add_option("--seed", sim.seed, "Seed of the installs' tempers and random sources")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(WHOLE);
     simCommand->add_option("--out", sim.out, "Folder for the installs and the report")
         ->capture_default_str();
-    simCommand->add_option("--jobs", sim.jobs, "Installs played at once (0: one per core)");
+    simCommand->add_option("--jobs", sim.jobs, "Installs played at once (0: one per core)")
+        ->check(WHOLE);
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(DECIMAL);
     simCommand->add_option("--install", install, "Play only this install (the simulator's own use)")
         ->group("");
     std::filesystem::path compareA, compareB, compareOut = ".";
@@ -80,6 +110,7 @@ int RunGame(int argc, char** argv) {
         return app.exit(error) == 0 ? HeadlessRunner::OK : HeadlessRunner::BAD_OPTIONS;
     }
     Log::SetConsoleLevel(verbose ? Log::Level::Info : Log::Level::Warning);
+    if (frameTimeOption->count() > 0) options.frameTime = frameTime;
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!assetsDir.empty()) options.assetsDir = assetsDir;
     if (compareCommand->parsed())

@@ -134,6 +134,22 @@ struct FarmLayout {
         glm::vec2 size{40.0f};
     };
 
+    // What a farm can be: every number of the file stays inside these bounds, so that what
+    // it builds takes bounded memory and time (the shipped farm is 48 x 46 m).
+    static constexpr float MOST_GROUND = 200.0f;         // metres along a side of the ground
+    static constexpr float MOST_GROUND_REACH = 1000.0f;  // of the ground's centre, each way
+    static constexpr float FARM_MARGIN = 10.0f;    // a thing may stand this far off the ground
+    static constexpr float MOST_HEIGHT = 20.0f;    // above or below the ground
+    static constexpr float MOST_OFFSET = 10.0f;    // of a slot from its station or stack
+    static constexpr float MOST_LAYER = 5.0f;      // between two layers of a grid or stack
+    static constexpr float MOST_PRODUCT = 5.0f;    // metres of a product's model, or its scale
+    static constexpr float MOST_RADIUS = 2.0f;     // the player's
+    static constexpr float MOST_SPEED = 50.0f;     // metres a second, the player's or a worker's
+    static constexpr float SHORTEST_TIME = 0.01f;  // seconds between two steps of a station
+    static constexpr float LONGEST_TIME = 3600.0f;
+    static constexpr int MOST_MONEY = 1'000'000'000;  // the start money or a price
+    static constexpr int MOST_CARRIED = 100;          // of one kind on the player's stack
+
     // The most of each list a farm may hold.
     static constexpr int MOST_LINES = 8;
     static constexpr int MOST_FENCES = 16;

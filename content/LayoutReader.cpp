@@ -85,32 +85,38 @@ float LayoutReader::ReadNumber(const nlohmann::json& value, const std::string& p
     return static_cast<float>(number);
 }
 
-int LayoutReader::Int(std::string_view field, int minimum) const {
+int LayoutReader::Int(std::string_view field, int minimum, int most) const {
     const nlohmann::json& value = At(field);
     if (!value.is_number_integer()) Fail(field, "must be a whole number");
-    auto number = value.get<long long>();
+    // Unsigned numbers past the largest signed one read as negative: compare them as doubles.
+    const double number = value.get<double>();
     if (number < minimum) Fail(field, "must be at least " + std::to_string(minimum));
-    if (number > std::numeric_limits<int>::max()) Fail(field, "is too large");
-    return static_cast<int>(number);
+    if (number > most) Fail(field, "must be at most " + std::to_string(most));
+    return value.get<int>();
 }
 
 int LayoutReader::Count(std::string_view field, int minimum, int most) const {
-    const int count = Int(field, minimum);
-    if (count > most)
+    const nlohmann::json& value = At(field);
+    if (value.is_number_integer() && value.get<double>() > most)
         Fail(field, "must be at most " + std::to_string(most) + ", the most the game can hold");
-    return count;
+    return Int(field, minimum, most);
 }
 
-float LayoutReader::Positive(std::string_view field) const {
+float LayoutReader::AtMost(std::string_view field, float number, float most) const {
+    if (number > most) Fail(field, fmt::format("must be at most {}", most));
+    return number;
+}
+
+float LayoutReader::Positive(std::string_view field, float most) const {
     float number = ReadNumber(At(field), PathOf(field));
     if (!(number > 0.0f)) Fail(field, "must be above 0");
-    return number;
+    return AtMost(field, number, most);
 }
 
-float LayoutReader::NotNegative(std::string_view field) const {
+float LayoutReader::NotNegative(std::string_view field, float most) const {
     float number = ReadNumber(At(field), PathOf(field));
     if (number < 0.0f) Fail(field, "must be 0 or more");
-    return number;
+    return AtMost(field, number, most);
 }
 
 glm::vec3 LayoutReader::ReadVec3(const nlohmann::json& value, const std::string& path) const {
@@ -119,20 +125,36 @@ glm::vec3 LayoutReader::ReadVec3(const nlohmann::json& value, const std::string&
             ReadNumber(value[2], path + "[2]")};
 }
 
-glm::vec3 LayoutReader::Vec3(std::string_view field) const {
-    return ReadVec3(At(field), PathOf(field));
+glm::vec3 LayoutReader::ReadPoint(const nlohmann::json& value, const std::string& path,
+                                  const Box& box) const {
+    glm::vec3 point = ReadVec3(value, path);
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(point[axis] >= box.low[axis] && point[axis] <= box.high[axis]))
+            Throw(
+                path + "[" + std::to_string(axis) + "]",
+                fmt::format("must be from {} to {}, {}", box.low[axis], box.high[axis], box.where));
+    return point;
 }
 
-glm::vec3 LayoutReader::PositiveVec3(std::string_view field) const {
-    glm::vec3 value = Vec3(field);
+glm::vec3 LayoutReader::Vec3(std::string_view field, const Box& box) const {
+    return ReadPoint(At(field), PathOf(field), box);
+}
+
+glm::vec3 LayoutReader::PositiveVec3(std::string_view field, float most) const {
+    glm::vec3 value = ReadVec3(At(field), PathOf(field));
     if (!(value.x > 0.0f && value.y > 0.0f && value.z > 0.0f))
         Fail(field, "must hold 3 numbers above 0");
+    if (!(value.x <= most && value.y <= most && value.z <= most))
+        Fail(field, fmt::format("must hold 3 numbers of at most {}", most));
     return value;
 }
 
-glm::vec2 LayoutReader::Size(std::string_view field) const {
-    std::vector<float> numbers = Numbers(field, 2, 0.0f);
+glm::vec2 LayoutReader::Size(std::string_view field, glm::vec2 most) const {
+    std::vector<float> numbers = Numbers(field, 2, 0.0f, std::numeric_limits<float>::max());
     if (!(numbers[0] > 0.0f && numbers[1] > 0.0f)) Fail(field, "must hold 2 numbers above 0");
+    for (int axis = 0; axis < 2; ++axis)
+        if (numbers[axis] > most[axis])
+            Throw(ItemPathOf(field, axis), fmt::format("must be at most {}", most[axis]));
     return {numbers[0], numbers[1]};
 }
 
@@ -144,7 +166,7 @@ std::string LayoutReader::Text(std::string_view field) const {
 }
 
 std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t minimum,
-                                            std::size_t most) const {
+                                            std::size_t most, const Box& box) const {
     const nlohmann::json& value = At(field);
     if (!value.is_array() || value.size() < minimum)
         Fail(field, "must be a list of at least " + std::to_string(minimum) + " points");
@@ -152,12 +174,12 @@ std::vector<glm::vec3> LayoutReader::Points(std::string_view field, std::size_t 
         Fail(field, "must be a list of at most " + std::to_string(most) + " points");
     std::vector<glm::vec3> points;
     for (std::size_t i = 0; i < value.size(); ++i)
-        points.push_back(ReadVec3(value[i], ItemPathOf(field, i)));
+        points.push_back(ReadPoint(value[i], ItemPathOf(field, i), box));
     return points;
 }
 
-std::vector<float> LayoutReader::Numbers(std::string_view field, std::size_t count,
-                                         float minimum) const {
+std::vector<float> LayoutReader::Numbers(std::string_view field, std::size_t count, float minimum,
+                                         float most) const {
     const nlohmann::json& value = At(field);
     if (!value.is_array() || value.size() != count)
         Fail(field, "must be a list of " + std::to_string(count) + " numbers");
@@ -166,12 +188,14 @@ std::vector<float> LayoutReader::Numbers(std::string_view field, std::size_t cou
         std::string path = ItemPathOf(field, i);
         float number = ReadNumber(value[i], path);
         if (number < minimum) Throw(path, fmt::format("must be at least {}", minimum));
+        if (number > most) Throw(path, fmt::format("must be at most {}", most));
         numbers.push_back(number);
     }
     return numbers;
 }
 
-std::vector<int> LayoutReader::Ints(std::string_view field, std::size_t count, int minimum) const {
+std::vector<int> LayoutReader::Ints(std::string_view field, std::size_t count, int minimum,
+                                    int most) const {
     const nlohmann::json& value = At(field);
     if (!value.is_array() || value.size() != count)
         Fail(field, "must be a list of " + std::to_string(count) + " whole numbers");
@@ -179,10 +203,12 @@ std::vector<int> LayoutReader::Ints(std::string_view field, std::size_t count, i
     for (std::size_t i = 0; i < count; ++i) {
         std::string path = ItemPathOf(field, i);
         if (!value[i].is_number_integer()) Throw(path, "must be a whole number");
-        auto number = value[i].get<long long>();
-        if (number < minimum || number > std::numeric_limits<int>::max())
+        const double number = value[i].get<double>();
+        if (number < minimum)
             Throw(path, "must be a whole number of at least " + std::to_string(minimum));
-        numbers.push_back(static_cast<int>(number));
+        if (number > most)
+            Throw(path, "must be at most " + std::to_string(most) + ", the most the game can hold");
+        numbers.push_back(value[i].get<int>());
     }
     return numbers;
 }

@@ -5,6 +5,10 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
@@ -143,17 +147,19 @@ GameWindow::~GameWindow() {
 
 // [SECTION] one frame
 
-bool GameWindow::Frame(float deltaTime) {
+bool GameWindow::Frame(float deltaTime, bool draw) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     screens_->Tick();
     Steer();
     frameTime_ = deltaTime;
-    if (paused_)
-        Draw();
-    else
+    hook_->window = draw ? this : nullptr;  // the world's draw phase draws only when asked
+    if (!paused_)
         world_.Step(deltaTime);
-    SDL_GL_SwapWindow(window_);
+    else if (draw)
+        Draw();
+    hook_->window = this;
+    if (draw) SDL_GL_SwapWindow(window_);
     return open_;
 }
 
@@ -313,9 +319,22 @@ FramePixels GameWindow::Capture() {
 
 bool GameWindow::SavePng(const std::filesystem::path& file) {
     FramePixels frame = Capture();
-    if (stbi_write_png(file.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(),
-                       frame.width * 4))
-        return true;
-    Log::Error("The screenshot could not be written to {}", file.string());
+    // Encoded in memory and written through a stream whose every failure shows, so that a
+    // full disk or a folder without the right to write is not taken for a picture.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    std::ofstream out;
+    if (stbi_write_png_to_func(append, &png, frame.width, frame.height, 4, frame.rgba.data(),
+                               frame.width * 4)) {
+        out.open(file, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+        if (out.good()) return true;
+    }
+    Log::Error("The screenshot could not be written to {}: {}", file.string(),
+               std::strerror(errno));
     return false;
 }

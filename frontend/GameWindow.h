@@ -54,15 +54,18 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // One frame of `deltaTime` real seconds. False once the person closed the window.
-    bool Frame(float deltaTime);
+    // One frame of `deltaTime` real seconds. False once the person closed the window (or the
+    // process was asked to quit). Without `draw` the frame is played but neither drawn nor
+    // shown (a screenshot's frames before its last ones).
+    bool Frame(float deltaTime, bool draw = true);
     // Draws the world as it stands (without stepping it), for the step's draw phase and while
     // the game is paused.
     void Draw();
 
     // The frame as drawn now.
     FramePixels Capture();
-    // Writes the frame as drawn now to a PNG file; false with a log line on failure.
+    // Writes the frame as drawn now to a PNG file; false with a log line when the file cannot
+    // be written whole (no such folder, no right to write, a full disk).
     bool SavePng(const std::filesystem::path& file);
 
     bool paused() const { return paused_; }

@@ -1,6 +1,5 @@
 #include "services/ServicesSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -9,6 +8,7 @@
 #include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/TextFile.h"
 #include "engine/text/ShortText.h"
 
 namespace Orvane::SDK {
@@ -146,17 +146,13 @@ std::optional<ServicesSettings>& CurrentSettings() {
 std::filesystem::path ServicesSettings::DefaultFile() { return Assets::File("services.json"); }
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(
-            "Services settings {} cannot be read; every app key, ad unit, token and id is "
-            "left empty",
-            file.string());
+    TextFile::Read read = TextFile::Load(file);
+    if (!read.ok) {
+        Log::Error("Services settings {} {}; every app key, ad unit, token and id is left empty",
+                   file.string(), read.error);
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(read.text, file.string());
 }
 
 ServicesSettings ServicesSettings::Parse(std::string_view text, const std::string& origin) {

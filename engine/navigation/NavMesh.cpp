@@ -25,6 +25,8 @@ constexpr float AGENT_CLIMB = 0.4f;
 constexpr float EDGE_ERROR = 1.3f;
 constexpr int LAYERS_PER_TILE = 2;  // the ground is flat: one, with room to spare
 constexpr int MOST_OBSTACLES = 2048;
+// The mesh numbers its tiles in 14 bits of a polygon's reference (the rest number polygons).
+constexpr int MOST_TILE_BITS = 14;
 constexpr int QUERY_NODES = 2048;
 constexpr int MOST_PATH_POLYGONS = 256;
 // A tile-cache update takes 64 obstacle requests and 64 tiles at most; every piece touches at
@@ -80,6 +82,10 @@ struct GroundFlags : dtTileCacheMeshProcess {
     }
 };
 
+void LogFull() {
+    Log::Error("The navigation mesh holds no more obstacles; a blocker stays walkable");
+}
+
 int CellsOf(float metres) { return static_cast<int>(std::ceil(metres / NavMesh::CELL - 1e-4f)); }
 
 }  // namespace
@@ -103,8 +109,21 @@ NavMesh::~NavMesh() = default;
 bool NavMesh::Build(const Ground& ground) {
     ground_ = ground;
     float tileSize = CELL * TILE_CELLS;
-    tileCountX_ = std::max(1, static_cast<int>(std::ceil(ground.size.x / tileSize)));
-    tileCountZ_ = std::max(1, static_cast<int>(std::ceil(ground.size.y / tileSize)));
+    // Counted in double: a ground of any size is refused before anything is made for it.
+    const double tilesX = std::max(1.0, std::ceil(static_cast<double>(ground.size.x) / tileSize));
+    const double tilesZ = std::max(1.0, std::ceil(static_cast<double>(ground.size.y) / tileSize));
+    const bool finite = std::isfinite(ground.centre.x + ground.centre.y + ground.centre.z +
+                                      ground.size.x + ground.size.y + ground.agentRadius);
+    if (!finite || tilesX * tilesZ * LAYERS_PER_TILE > double{1 << MOST_TILE_BITS}) {
+        Log::Error(
+            "The navigation ground of {} x {} m at ({}, {}, {}) cannot be built: it must be "
+            "finite and hold at most {} tiles of {} m",
+            ground.size.x, ground.size.y, ground.centre.x, ground.centre.y, ground.centre.z,
+            (1 << MOST_TILE_BITS) / LAYERS_PER_TILE, tileSize);
+        return false;
+    }
+    tileCountX_ = static_cast<int>(tilesX);
+    tileCountZ_ = static_cast<int>(tilesZ);
     glm::vec3 origin = ground.centre - glm::vec3(0.5f * ground.size.x, 0.0f, 0.5f * ground.size.y);
 
     dtTileCacheParams cache{};
@@ -129,7 +148,7 @@ bool NavMesh::Build(const Ground& ground) {
 
     int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(
                                 tileCountX_ * tileCountZ_ * LAYERS_PER_TILE)))),
-                            14);
+                            MOST_TILE_BITS);
     dtNavMeshParams meshParams{};
     dtVcopy(meshParams.orig, cache.orig);
     meshParams.tileWidth = tileSize;
@@ -234,10 +253,11 @@ void NavMesh::Cut(const Footprint& footprint, Obstacle& made) {
     made.clear();
     float grow = ground_.agentRadius;
     float tileSize = CELL * TILE_CELLS;
+    if (!Touches(footprint)) return;
     if (footprint.round && footprint.radius + grow <= 0.5f * tileSize) {
         Footprint piece = footprint;
         piece.radius += grow;
-        AddPiece(piece, made);
+        if (!AddPiece(piece, made)) LogFull();
         return;
     }
     // A rectangle (a large circle counts as its square) goes in pieces small enough that each
@@ -252,9 +272,17 @@ void NavMesh::Cut(const Footprint& footprint, Obstacle& made) {
     float largest = square ? 0.5f * tileSize : 0.5f * tileSize / 1.415f;
     // Neighbouring pieces overlap by a cell, so no sliver between them stays open.
     glm::vec2 counts = glm::ceil((half + glm::vec2(0.5f * CELL)) / (largest - CELL));
+    if (!(counts.x * counts.y <= static_cast<float>(MOST_OBSTACLES))) {
+        Log::Error(
+            "The navigation mesh cannot cut a blocker of {} x {} m at ({}, {}): it stays "
+            "walkable",
+            2.0f * half.x, 2.0f * half.y, footprint.centre.x, footprint.centre.y);
+        return;
+    }
     glm::vec2 step = 2.0f * half / counts;
     glm::vec2 axisX = square ? glm::vec2(1, 0) : glm::vec2(std::cos(angle), std::sin(angle));
     glm::vec2 axisZ(-axisX.y, axisX.x);
+    bool full = false;
     for (int i = 0; i < static_cast<int>(counts.x); ++i)
         for (int j = 0; j < static_cast<int>(counts.y); ++j) {
             Footprint piece;
@@ -262,11 +290,22 @@ void NavMesh::Cut(const Footprint& footprint, Obstacle& made) {
             piece.centre = footprint.centre + local.x * axisX + local.y * axisZ;
             piece.halfSize = 0.5f * step + glm::vec2(0.5f * CELL);
             piece.angle = square ? 0.0f : angle;
-            AddPiece(piece, made);
+            full = !AddPiece(piece, made) || full;
         }
+    if (full) LogFull();
 }
 
-void NavMesh::AddPiece(const Footprint& piece, Obstacle& made) {
+bool NavMesh::Touches(const Footprint& footprint) const {
+    // A turned rectangle reaches at most its half diagonal from its centre.
+    float reach = footprint.round ? footprint.radius : glm::length(footprint.halfSize);
+    reach += ground_.agentRadius + CELL;
+    glm::vec2 centre(ground_.centre.x, ground_.centre.z);
+    glm::vec2 apart = glm::abs(footprint.centre - centre) - 0.5f * ground_.size;
+    // Written so that a footprint of any size or place, NaN included, answers without a cut.
+    return apart.x < reach && apart.y < reach;
+}
+
+bool NavMesh::AddPiece(const Footprint& piece, Obstacle& made) {
     if (queued_ >= REQUESTS_PER_SETTLE) Settle();
     float y = ground_.centre.y;
     dtObstacleRef ref = 0;
@@ -286,12 +325,10 @@ void NavMesh::AddPiece(const Footprint& piece, Obstacle& made) {
         // The tile cache turns the other way round.
         status = tiles_->addBoxObstacle(middle, half, -piece.angle, &ref);
     }
-    if (dtStatusFailed(status)) {
-        Log::Error("The navigation mesh holds no more obstacles; a blocker stays walkable");
-        return;
-    }
+    if (dtStatusFailed(status)) return false;
     ++queued_;
     made.push_back(ref);
+    return true;
 }
 
 void NavMesh::Restore(Obstacle& obstacle) {

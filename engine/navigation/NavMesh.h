@@ -44,6 +44,8 @@ public:
     // Builds the bare ground; false (with an error line) when Recast or Detour refuse it.
     bool Build(const Ground& ground);
     // Cuts a footprint, grown by the agent radius, out of the mesh; Settle() rebuilds the tiles.
+    // One off the ground cuts nothing; one too large for the mesh to hold (more than its
+    // obstacles in pieces) stays walkable, with one error line.
     void Cut(const Footprint& footprint, Obstacle& made);
     // Puts back what Cut took; Settle() rebuilds the tiles.
     void Restore(Obstacle& obstacle);
@@ -67,7 +69,10 @@ public:
 
 private:
     struct Support;
-    void AddPiece(const Footprint& piece, Obstacle& made);
+    // Whether the footprint, grown by the agent radius, reaches the ground's rectangle.
+    bool Touches(const Footprint& footprint) const;
+    // False when the tile cache takes no more obstacles.
+    bool AddPiece(const Footprint& piece, Obstacle& made);
     bool AddTileLayers(int tx, int tz);
 
     Ground ground_;

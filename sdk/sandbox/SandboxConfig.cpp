@@ -1,10 +1,8 @@
 #include "sdk/sandbox/SandboxConfig.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
+#include "engine/platform/TextFile.h"
 #include "sdk/sandbox/FieldReader.h"
 
 namespace Sdk {
@@ -160,11 +158,9 @@ SandboxConfig SandboxConfig::Parse(std::string_view text, const std::string& ori
 
 SandboxConfig SandboxConfig::Load(const std::filesystem::path& file) {
     const std::string origin = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SandboxConfigError(file.string() + ": cannot be read", "");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), origin);
+    TextFile::Read read = TextFile::Load(file);
+    if (!read.ok) throw SandboxConfigError(file.string() + ": " + read.error, "");
+    return Parse(read.text, origin);
 }
 
 SandboxConfig SandboxConfig::LoadOrDefaults(const std::filesystem::path& file) {

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "app/HeadlessRunner.h"
+#include "engine/store/SaveStore.h"
+#include "services/ServiceKeys.h"
 #include "tests/support/Command.h"
 #include "tests/support/TempFolder.h"
 
@@ -91,6 +93,18 @@ TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
         {"--seconds ten", "--seconds"},
         {"--sandbox nope", "There is no sandbox profile 'nope'"},
         {"--sandbox ''", "--sandbox: must not be empty"},
+        {"--sandbox /dev/zero", "'/dev/zero' cannot be used: /dev/zero: is larger than 1024 KB"},
+        // Numbers are plain decimal, whatever else surrounds them.
+        {"--seconds 0x10", "--seconds: must be a plain decimal number"},
+        {"--seconds ' 5'", "--seconds: must be a plain decimal number"},
+        {"--seconds '5 '", "--seconds: must be a plain decimal number"},
+        {"--seconds inf", "--seconds: must be a plain decimal number"},
+        {"--frame-time 0x1p-4", "--frame-time: must be a plain decimal number"},
+        {"--seed 0x10", "--seed: must be a whole number in plain decimal digits"},
+        {"--seed ' 7'", "--seed: must be a whole number in plain decimal digits"},
+        {"--seed -1", "--seed: must be a whole number in plain decimal digits"},
+        // Headless draws nothing, so there would be no picture to write.
+        {"--screenshot shot.png", "--screenshot draws the game offscreen and --headless"},
     };
     for (const auto& c : cases) {
         // Game() gives a data folder first; an empty one given after it is still refused.
@@ -101,9 +115,58 @@ TEST_F(GameBinaryTest, ACommandLineThatCannotBePlayedIsRefusedWithItsMessage) {
     }
 }
 
+TEST_F(GameBinaryTest, AFarmFileOfWrongMagnitudesEndsTheRunNamingTheField) {
+    const fs::path assets = temp / "assets";
+    fs::copy(fs::path(FARM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::ifstream in(assets / "farm.json");
+    std::string farm((std::istreambuf_iterator<char>(in)), {});
+    const std::string groundSize = "\"size\": [48, 46]";
+    ASSERT_NE(farm.find(groundSize), std::string::npos);
+    farm.replace(farm.find(groundSize), groundSize.size(), "\"size\": [2147483648, 46]");
+    std::ofstream(assets / "farm.json") << farm;
+
+    CommandResult run = Farm(FARM_GAME_BINARY, "--assets " + Quoted(assets.string()));
+    EXPECT_EQ(run.code, HeadlessRunner::BROKEN_FARM) << run.output;
+    EXPECT_NE(run.output.find("ground.size[0] must be at most 200"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(GameBinaryTest, EveryFileTheGameReadsThatNeverEndsIsRefusedAsABrokenOneIs) {
+    const struct {
+        const char* file;  // in the assets folder, linked to /dev/zero
+        const char* arguments;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"farm.json", "", HeadlessRunner::BROKEN_FARM, "farm.json: is larger than 1024 KB"},
+        {"sandbox/offline.json", "--sandbox offline", HeadlessRunner::BAD_OPTIONS,
+         "offline.json: is larger than 1024 KB"},
+        // These two fall back to their defaults, as when they hold no valid JSON.
+        {"sandbox.json", "", HeadlessRunner::OK, "The sandbox services use their defaults: "},
+        {"services.json", "", HeadlessRunner::OK, "services.json is larger than 1024 KB"},
+    };
+    for (const auto& c : cases) {
+        const fs::path assets = temp / "assets";
+        fs::remove_all(assets);
+        fs::copy(fs::path(FARM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        fs::remove(assets / c.file);
+        fs::create_symlink("/dev/zero", assets / c.file);
+        CommandResult run = Farm(
+            FARM_GAME_BINARY, "--verbose --assets " + Quoted(assets.string()) + " " + c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.file << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.file << ": " << run.output;
+        EXPECT_NE(run.output.find("is larger than 1024 KB"), std::string::npos) << run.output;
+    }
+}
+
 }  // namespace
 
 namespace {
+
+// The window offscreen, as the screenshot runs use it: without the leak check, since Mesa's
+// driver keeps a little memory to the process's end.
+const std::string OFFSCREEN =
+    "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
 
 TEST(GameWindowBinary, WithoutADisplayTheWindowSaysHowToRunAndEndsWithItsCode) {
     TempFolder temp{"farm-no-display"};
@@ -119,16 +182,53 @@ TEST(GameWindowBinary, WithoutADisplayTheWindowSaysHowToRunAndEndsWithItsCode) {
 TEST(GameWindowBinary, AWindowedRunWhoseChangesCouldNotBeSavedEndsWithItsOwnCode) {
     TempFolder temp{"farm-window-unsaved"};
     fs::create_directories(temp / "data" / "save.db" / "in the way");
-    // Without the leak check, as the window tests run: Mesa's driver keeps a little memory
-    // to the process's end.
-    CommandResult run = RunCommand(
-        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-        Quoted(FARM_GAME_BINARY) + " --screenshot " + Quoted((temp / "shot.png").string()) +
-        " --seconds 0.1 --data-dir " + Quoted((temp / "data").string()));
+    CommandResult run = RunCommand(OFFSCREEN + Quoted(FARM_GAME_BINARY) + " --screenshot " +
+                                   Quoted((temp / "shot.png").string()) +
+                                   " --seconds 0.1 --data-dir " + Quoted((temp / "data").string()));
     if (run.code == HeadlessRunner::NO_WINDOW) GTEST_SKIP() << "no GL context: " << run.output;
     EXPECT_EQ(run.code, HeadlessRunner::UNSAVED_CHANGES) << run.output;
     EXPECT_NE(run.output.find(" changes could not be saved to "), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(temp / "shot.png")) << "the picture is still taken";
+}
+
+TEST(GameWindowBinary, AScreenshotThatCannotBeWrittenEndsWithItsOwnCodeAfterSaving) {
+    TempFolder temp{"farm-shot-unwritable"};
+    for (const std::string& file :
+         {std::string("/dev/full"), (temp / "no such folder" / "shot.png").string()}) {
+        CommandResult run =
+            RunCommand(OFFSCREEN + Quoted(FARM_GAME_BINARY) + " --screenshot " + Quoted(file) +
+                       " --seconds 0.1 --data-dir " + Quoted((temp / "data").string()));
+        if (run.code == HeadlessRunner::NO_WINDOW) GTEST_SKIP() << "no GL context: " << run.output;
+        EXPECT_EQ(run.code, HeadlessRunner::SCREENSHOT_UNWRITTEN) << file << ": " << run.output;
+        EXPECT_NE(run.output.find("The screenshot cannot be written to " + file), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("Screenshot: "), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::exists(temp / "data" / "save.db")) << "the run saved as usual";
+    }
+}
+
+TEST(GameWindowBinary, ALongScreenshotAskedToQuitSavesWritesThePictureAndEndsWell) {
+    TempFolder temp{"farm-shot-quit"};
+    const fs::path data = temp / "data";
+    const fs::path shot = temp / "shot.png";
+    // Days of game time with the bot (its screens answer the consent form): the quit request
+    // ends it once its frames are under way (the services' first lines have reached the log),
+    // or the minute's timeout does, which fails the test.
+    CommandResult run = RunCommand(
+        "( " + OFFSCREEN + "timeout -s KILL 60 " + Quoted(FARM_GAME_BINARY) + " --screenshot " +
+        Quoted(shot.string()) + " --bot --seconds 1000000 --data-dir " + Quoted(data.string()) +
+        " & game=$!; until grep -qs ORVANESDK " + Quoted((data / "farm.log").string()) +
+        " || ! kill -0 $game 2>/dev/null; do sleep 0.1; done; kill -TERM $game; wait $game )");
+    if (run.code == HeadlessRunner::NO_WINDOW) GTEST_SKIP() << "no GL context: " << run.output;
+    EXPECT_EQ(run.code, HeadlessRunner::OK) << run.output;
+    EXPECT_NE(run.output.find("Screenshot: " + shot.string()), std::string::npos) << run.output;
+    std::ifstream png(shot, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << "a whole picture of the frame played last";
+    auto store = SaveStore::OpenFile(data / "save.db");
+    EXPECT_GT(store->GetFloat(ServiceKeys::TIME_FINISHED_LEVEL, 0.0f), 0.0f)
+        << "the pause on the way out saved the play time";
 }
 
 }  // namespace

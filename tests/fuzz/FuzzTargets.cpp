@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/sim/FarmCounts.h"
+#include "content/BuildList.h"
 #include "content/FarmLayout.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -68,6 +69,12 @@ void FarmFile(const std::uint8_t* data, std::size_t size) {
     LoadedFarmLayout loaded = FarmLayout::Parse(Text(data, size), "fuzz.json");
     FUZZ_CHECK(loaded.layout.has_value() != !loaded.error.empty());
     Areas(std::string(Text(data, size)));
+    if (!loaded.layout) return;
+    // A file that passes builds its farm, navigation mesh included, and plays a frame.
+    World world;
+    BuildList::Register(world.scenes(), loaded);
+    world.scenes().LoadScene(BuildList::FARM);
+    world.Step(0.02f);
 }
 
 void SandboxFile(const std::uint8_t* data, std::size_t size) {
