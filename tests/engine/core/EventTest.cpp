@@ -3,34 +3,32 @@
 #include <string>
 #include <vector>
 
-#include "sdk/Signal.h"
+#include "engine/core/Event.h"
 
-namespace Sdk {
 namespace {
 
-TEST(SignalTest, HandlersRunInSubscriptionOrderAndLeaveSafelyWhileRaised) {
-    Signal<int> signal;
+TEST(EventTest, ListenersRunInTheOrderAddedAndLeaveSafelyWhileRaised) {
+    Event<int> event;
     std::vector<std::string> calls;
-    Signal<int>::Id selfId = 0;
-    selfId = signal.Add([&](int value) {
+    ListenerId selfId = 0;
+    selfId = event.AddListener([&](int value) {
         calls.push_back("self " + std::to_string(value));
-        signal.Remove(selfId);  // leaves while running
+        event.RemoveListener(selfId);  // leaves while running
     });
-    const auto second = signal.Add([&](int value) {
+    const auto second = event.AddListener([&](int value) {
         calls.push_back("second " + std::to_string(value));
-        signal.Add([&](int late) { calls.push_back("late " + std::to_string(late)); });
+        event.AddListener([&](int late) { calls.push_back("late " + std::to_string(late)); });
     });
 
-    signal.Raise(1);
+    event.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"self 1", "second 1"}))
-        << "a handler added while raising waits for the next raise";
+        << "a listener added while raising waits for the next raise";
 
-    signal.Remove(second);
+    event.RemoveListener(second);
     calls.clear();
-    signal.Raise(2);
+    event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"late 2"}));
-    EXPECT_TRUE(signal.HasSubscribers());
+    EXPECT_TRUE(event.HasListeners());
 }
 
 }  // namespace
-}  // namespace Sdk
