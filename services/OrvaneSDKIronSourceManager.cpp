@@ -1,3 +1,9 @@
+// [SECTION] index
+// - Creation and start-up: the ad-quality start, the user id, the ad-mediation start
+// - Pacing: the per-frame step of the automatic interstitials
+// - The three ad kinds: their table and the notifications they share
+// - Interstitial, Rewarded, Banner: what each kind does besides
+// - Shared: the watched ad's callback and the early-call warnings
 #include "services/OrvaneSDKIronSourceManager.h"
 
 #include <type_traits>
@@ -16,7 +22,7 @@
 
 namespace Orvane::SDK {
 
-// ---- Creation and start-up ----
+// [SECTION] Creation and start-up
 
 void OrvaneSDKIronSourceManager::Awake() {
     // A later copy is on its way out: it must not start, pace or show anything.
@@ -111,7 +117,7 @@ void OrvaneSDKIronSourceManager::OnApplicationPause(bool paused) {
     mediation().SetApplicationPaused(paused);
 }
 
-// ---- Pacing ----
+// [SECTION] Pacing
 
 void OrvaneSDKIronSourceManager::Update() {
     if (adsDisabled || !IsCorrectInterstitialScene()) return;
@@ -155,7 +161,7 @@ bool OrvaneSDKIronSourceManager::IsCorrectInterstitialScene() const {
     return world().scenes().activeSceneIndex() >= GetInterstitialFirstLevel();
 }
 
-// ---- The three ad kinds ----
+// [SECTION] The three ad kinds
 
 struct OrvaneSDKIronSourceManager::AdKind {
     // What follows the line of a served ad: nothing, the network's name or the whole ad.
@@ -188,12 +194,10 @@ struct OrvaneSDKIronSourceManager::AdKind {
     const char* rewarded;
 };
 
-using Manager = OrvaneSDKIronSourceManager;
-
-const Manager::AdKind Manager::INTERSTITIAL{
+const OrvaneSDKIronSourceManager::AdKind OrvaneSDKIronSourceManager::INTERSTITIAL{
     .type = Sdk::AdType::Interstitial,
-    .reportSwitch = &Manager::sendInterstitialAdEvents,
-    .loadedReportSwitch = &Manager::sendInterstitialReadyEvents,
+    .reportSwitch = &OrvaneSDKIronSourceManager::sendInterstitialAdEvents,
+    .loadedReportSwitch = &OrvaneSDKIronSourceManager::sendInterstitialReadyEvents,
     .logsFirst = false,
     .detail = AdKind::Detail::Network,
     .countWatched = &AdjustLtvCollector::IncrementInterstitialAdViewed,
@@ -214,9 +218,9 @@ const Manager::AdKind Manager::INTERSTITIAL{
 };
 
 // A loaded rewarded ad is offered (OnRewardedAdAvailable), not reported.
-const Manager::AdKind Manager::REWARDED{
+const OrvaneSDKIronSourceManager::AdKind OrvaneSDKIronSourceManager::REWARDED{
     .type = Sdk::AdType::RewardedVideo,
-    .reportSwitch = &Manager::sendRewardedAdEvents,
+    .reportSwitch = &OrvaneSDKIronSourceManager::sendRewardedAdEvents,
     .loadedReportSwitch = nullptr,
     .logsFirst = true,
     .detail = AdKind::Detail::None,
@@ -238,10 +242,10 @@ const Manager::AdKind Manager::REWARDED{
 };
 
 // The banner neither closes nor counts; its loaded report has no switch of its own.
-const Manager::AdKind Manager::BANNER{
+const OrvaneSDKIronSourceManager::AdKind OrvaneSDKIronSourceManager::BANNER{
     .type = Sdk::AdType::Banner,
-    .reportSwitch = &Manager::sendBannerEvents,
-    .loadedReportSwitch = &Manager::sendBannerEvents,
+    .reportSwitch = &OrvaneSDKIronSourceManager::sendBannerEvents,
+    .loadedReportSwitch = &OrvaneSDKIronSourceManager::sendBannerEvents,
     .logsFirst = false,
     .detail = AdKind::Detail::Whole,
     .countWatched = nullptr,
@@ -260,7 +264,7 @@ const Manager::AdKind Manager::BANNER{
 };
 
 template <typename Ad, typename Make>
-void Manager::SetUp(AdSlot<Ad>& slot, Make make) {
+void OrvaneSDKIronSourceManager::SetUp(AdSlot<Ad>& slot, Make make) {
     Log::Info("{}", slot.kind.initializing);
     slot.ad = make();
     Log::Info("{}", slot.kind.initialized);
@@ -269,7 +273,7 @@ void Manager::SetUp(AdSlot<Ad>& slot, Make make) {
 }
 
 template <typename Ad>
-void Manager::Load(AdSlot<Ad>& slot) {
+void OrvaneSDKIronSourceManager::Load(AdSlot<Ad>& slot) {
     if (!slot.ad) {
         Log::Warning("{}", slot.kind.notLoaded);
         return;
@@ -280,7 +284,7 @@ void Manager::Load(AdSlot<Ad>& slot) {
 
 // The ad object belongs to this manager, so its notifications end with it.
 template <typename Ad>
-void Manager::Subscribe(AdSlot<Ad>& slot) {
+void OrvaneSDKIronSourceManager::Subscribe(AdSlot<Ad>& slot) {
     Ad& ad = *slot.ad;
     const AdKind& kind = slot.kind;
     ad.OnAdLoaded.AddListener([this, &slot](const Sdk::AdInfo& i) { OnLoaded(slot, i); });
@@ -301,7 +305,7 @@ void Manager::Subscribe(AdSlot<Ad>& slot) {
 }
 
 template <typename Ad>
-void Manager::OnLoaded(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
+void OrvaneSDKIronSourceManager::OnLoaded(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
     const AdKind& kind = slot.kind;
     Served(kind, kind.loaded, info, [&] {
         if (kind.loadedReportSwitch && sendAdEvents && this->*kind.reportSwitch &&
@@ -313,20 +317,20 @@ void Manager::OnLoaded(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
 }
 
 template <typename Ad>
-void Manager::OnLoadFailed(AdSlot<Ad>& slot, const Sdk::AdError& error) {
+void OrvaneSDKIronSourceManager::OnLoadFailed(AdSlot<Ad>& slot, const Sdk::AdError& error) {
     Log::Info("{}{}", slot.kind.loadFailed, error.message);
     Load(slot);
     if constexpr (std::is_same_v<Ad, Sdk::RewardedAd>) OnRewardedAdUnavailable.Invoke();
 }
 
-void Manager::OnDisplayFailed(const AdKind& kind, const Sdk::AdError& error) {
+void OrvaneSDKIronSourceManager::OnDisplayFailed(const AdKind& kind, const Sdk::AdError& error) {
     Log::Info("{}{} - {}", kind.displayFailed, NumberText::FormatInt(error.code), error.message);
 }
 
 // A full-screen ad without a reward counts as watched once it closes; a rewarded one when it
 // grants its reward.
 template <typename Ad>
-void Manager::OnClosed(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
+void OrvaneSDKIronSourceManager::OnClosed(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
     Served(slot.kind, slot.kind.closed, info, [&] {
         adTimer = static_cast<float>(GetInterstitialInterval());
         Load(slot);
@@ -337,7 +341,7 @@ void Manager::OnClosed(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
     });
 }
 
-void Manager::OnRewarded(const Sdk::AdInfo& info) {
+void OrvaneSDKIronSourceManager::OnRewarded(const Sdk::AdInfo& info) {
     Served(REWARDED, REWARDED.rewarded, info, [&] {
         RunWatchedCallback();
         CountWatched(REWARDED, info);
@@ -346,7 +350,8 @@ void Manager::OnRewarded(const Sdk::AdInfo& info) {
 }
 
 template <typename Steps>
-void Manager::Served(const AdKind& kind, const char* line, const Sdk::AdInfo& info, Steps&& steps) {
+void OrvaneSDKIronSourceManager::Served(const AdKind& kind, const char* line,
+                                        const Sdk::AdInfo& info, Steps&& steps) {
     auto write = [&] {
         switch (kind.detail) {
             case AdKind::Detail::None:
@@ -365,15 +370,17 @@ void Manager::Served(const AdKind& kind, const char* line, const Sdk::AdInfo& in
     if (!kind.logsFirst) write();
 }
 
-void Manager::ReportIf(const AdKind& kind, Sdk::AdAction action, const Sdk::AdInfo& info) {
+void OrvaneSDKIronSourceManager::ReportIf(const AdKind& kind, Sdk::AdAction action,
+                                          const Sdk::AdInfo& info) {
     if (sendAdEvents && this->*kind.reportSwitch) Report(action, kind.type, info);
 }
 
-void Manager::Report(Sdk::AdAction action, Sdk::AdType type, const Sdk::AdInfo& info) {
+void OrvaneSDKIronSourceManager::Report(Sdk::AdAction action, Sdk::AdType type,
+                                        const Sdk::AdInfo& info) {
     OrvaneSDKEventsManager::Instance().SendAdEvents(action, type, info.adNetwork, adReason, 0);
 }
 
-void Manager::CountWatched(const AdKind& kind, const Sdk::AdInfo& info) {
+void OrvaneSDKIronSourceManager::CountWatched(const AdKind& kind, const Sdk::AdInfo& info) {
     AdjustLtvCollector* collector = AdjustLtvCollector::Instance();
     if (!collector) {
         Log::Warning("{}", kind.uncounted);
@@ -383,9 +390,11 @@ void Manager::CountWatched(const AdKind& kind, const Sdk::AdInfo& info) {
     if (info.revenue) collector->AddRevenue(*info.revenue);
 }
 
-// ---- Interstitial ----
+// [SECTION] Interstitial, Rewarded, Banner
 
-bool Manager::IsInterstitialReady() {
+// Interstitial
+
+bool OrvaneSDKIronSourceManager::IsInterstitialReady() {
     if (!interstitialAd.ad) {
         WarnEarly(EarlyCall::IsInterstitialReady,
                   "ORVANESDK Interstitial ads not initialized. No interstitial is ready.");
@@ -394,12 +403,13 @@ bool Manager::IsInterstitialReady() {
     return interstitialAd.ad->IsAdReady();
 }
 
-bool Manager::IsInterstitialAvailable(bool forceTimer) {
+bool OrvaneSDKIronSourceManager::IsInterstitialAvailable(bool forceTimer) {
     return (forceTimer || IsTimeToShowAd()) && IsCorrectScene() && IsCorrectInterstitialScene() &&
            IsInterstitialReady() && !adsDisabled;
 }
 
-void Manager::ShowInterstitialAd(const std::string& reason, bool forceTimer, Callback OnEnded) {
+void OrvaneSDKIronSourceManager::ShowInterstitialAd(const std::string& reason, bool forceTimer,
+                                                    Callback OnEnded) {
     if (IsInterstitialAvailable(forceTimer)) {
         ShowAd(Sdk::AdType::Interstitial, reason);
         OnAdWatched = std::move(OnEnded);
@@ -408,7 +418,7 @@ void Manager::ShowInterstitialAd(const std::string& reason, bool forceTimer, Cal
     if (OnEnded) OnEnded();
 }
 
-void Manager::ShowAd(Sdk::AdType adType, const std::string& newAdReason) {
+void OrvaneSDKIronSourceManager::ShowAd(Sdk::AdType adType, const std::string& newAdReason) {
     adReason = newAdReason;
     if (adType == Sdk::AdType::RewardedVideo) {
         if (rewardedAd.ad)
@@ -424,14 +434,14 @@ void Manager::ShowAd(Sdk::AdType adType, const std::string& newAdReason) {
     }
 }
 
-void Manager::InitializeInterstitial() {
+void OrvaneSDKIronSourceManager::InitializeInterstitial() {
     SetUp(interstitialAd,
           [this] { return mediation().CreateInterstitialAd(interstitialAdUnitIdAndroid); });
 }
 
-// ---- Rewarded ----
+// Rewarded
 
-bool Manager::IsRewardedAvailable() {
+bool OrvaneSDKIronSourceManager::IsRewardedAvailable() {
     if (world().scenes().activeSceneIndex() < GetFirstAdScene()) return false;
     if (!rewardedAd.ad) {
         WarnEarly(EarlyCall::IsRewardedAvailable,
@@ -441,7 +451,7 @@ bool Manager::IsRewardedAvailable() {
     return rewardedAd.ad->IsAdReady();
 }
 
-void Manager::ShowRewardedAd(const std::string& reason, Callback OnRewarded) {
+void OrvaneSDKIronSourceManager::ShowRewardedAd(const std::string& reason, Callback OnRewarded) {
     if (!rewardedAd.ad) {
         WarnEarly(EarlyCall::ShowRewardedAd,
                   "ORVANESDK Rewarded ads not initialized. Rewarded ads will not be shown.");
@@ -452,13 +462,13 @@ void Manager::ShowRewardedAd(const std::string& reason, Callback OnRewarded) {
     OnAdWatched = std::move(OnRewarded);
 }
 
-void Manager::InitializeRewarded() {
+void OrvaneSDKIronSourceManager::InitializeRewarded() {
     SetUp(rewardedAd, [this] { return mediation().CreateRewardedAd(rewardedAdUnitIdAndroid); });
 }
 
-// ---- Banner ----
+// Banner
 
-void Manager::InitializeBanner() {
+void OrvaneSDKIronSourceManager::InitializeBanner() {
     if (!loadBannerOnStart) {
         Log::Info(
             "ORVANESDK Banner ads not set to load on start. Banner ads will not be "
@@ -490,7 +500,7 @@ void Manager::InitializeBanner() {
     Load(bannerAd);
 }
 
-void Manager::ToggleBanner(bool show) {
+void OrvaneSDKIronSourceManager::ToggleBanner(bool show) {
     // Unlike the other early calls, this one warns every time: each is a switch of the ads
     // that did not reach the banner.
     if (!bannerAd.ad) {
@@ -503,14 +513,14 @@ void Manager::ToggleBanner(bool show) {
         bannerAd.ad->HideAd();
 }
 
-void Manager::ToggleAds(bool enable) {
+void OrvaneSDKIronSourceManager::ToggleAds(bool enable) {
     adsDisabled = !enable;
     ToggleBanner(enable);
 }
 
-// ---- Shared ----
+// [SECTION] Shared
 
-void Manager::RunWatchedCallback() {
+void OrvaneSDKIronSourceManager::RunWatchedCallback() {
     // Taken out first: the callback may ask for the next ad, which fills the slot again.
     Callback callback = std::exchange(OnAdWatched, nullptr);
     if (!callback) return;
@@ -520,7 +530,7 @@ void Manager::RunWatchedCallback() {
     });
 }
 
-void Manager::WarnEarly(EarlyCall call, const char* message) {
+void OrvaneSDKIronSourceManager::WarnEarly(EarlyCall call, const char* message) {
     bool& warned = warnedEarly_[static_cast<std::size_t>(call)];
     if (warned) return;
     warned = true;

@@ -1,3 +1,27 @@
+// [SECTION] index
+// - The world of this thread; making, finding and marking objects; builds and their wake-up
+// - Waking components: SyncComponent, DoSyncComponent (Awake, OnEnable, OnDisable)
+// - One frame: Step and the phases below
+// - Routines: StartRoutine, ResumeRoutines
+// - The end of objects and components: DestroyMarked, DestroyNow, EndComponent, FreeDying
+// - The app's pause, and the error line of a failing callback
+//
+// One frame, from Step down:
+//   Step
+//     RunSystems(FrameStart)     the outside services' notifications that fell due
+//     LoadPendingScene           DestroyNow (the old scene, but its survivors), then
+//                                Build (the scene's builder, then WakeBuilt: Awake, OnEnable),
+//                                then the sceneLoaded listeners
+//     StartComponents            Start, in creation order
+//     RunPhysicsSteps            each 0.02 s: Dispatch (FixedUpdate), RunSystems(PhysicsStep)
+//                                (the triggers)
+//     Dispatch                   Update
+//     ResumeRoutines             the routines whose wait is over
+//     RunSystems                 Tweens, then Navigation, then Draw
+//     DestroyMarked              DestroyComponentsNow and DestroyNow: EndComponent (OnDisable,
+//                                OnDestroy), ForgetComponent, FreeDying
+// Every call into a component goes through Invoke, and so through RunGuarded: a failure is one
+// error line naming the callback, the component and its object, and the frame goes on.
 #include "engine/core/World.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// [SECTION] index
+// - The listener of one ad object
+// - Loads: latency, rates, seeds, the start
+// - Full-screen ads: showing, paying, closing, failing, rewards
+// - Banners
+// - Dropped ad objects and the start's outcomes
 #include <string>
 #include <vector>
 
