@@ -147,8 +147,8 @@ private:
     void InitializeRewarded();
     void InitializeBanner();
 
-    // The notifications every kind shares, as its table says; a kind's own (the rewarded ad's
-    // offer and reward) come in where its ad has them.
+    // Set-up, loading and the notifications, one form for every kind and ruled by its table;
+    // what only the rewarded ad has (its offer and its reward) joins where its ad has it.
     template <typename Ad, typename Make>
     void SetUp(AdSlot<Ad>& slot, Make make);
     template <typename Ad>
