@@ -1,3 +1,9 @@
+// [SECTION] index
+// - opening: the window, its context and its stand-ins
+// - one frame
+// - input: events, the pointer and the joystick
+// - drawing: the scene, the UI and the overlays
+// - reading pixels: captures and PNG files
 #include "frontend/GameWindow.h"
 
 #include <backends/imgui_impl_opengl3.h>

@@ -4,8 +4,6 @@
 // frame shown. A notice stays on the screen while the saved state cannot be written. It puts
 // the sound device, the haptics and the sandbox's screens in place of
 // the headless ones while it lives. Offscreen (SDL's offscreen driver) it needs no display.
-//
-// [SECTION] index of GameWindow.cpp: opening; one frame; input; drawing; reading pixels.
 #pragma once
 
 #include <SDL.h>

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "sdk/AdError.h"
 #include "sdk/BannerAd.h"
 #include "sdk/ImpressionData.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
-#include "sdk/Signal.h"
 
 namespace Sdk {
 
@@ -33,9 +33,9 @@ public:
     virtual std::unique_ptr<BannerAd> CreateBannerAd(const std::string& adUnitId,
                                                      const BannerOptions& options) = 0;
 
-    Signal<> OnInitSuccess;
-    Signal<const AdError&> OnInitFailed;
-    Signal<const ImpressionData&> OnImpressionDataReady;
+    Event<> OnInitSuccess;
+    Event<const AdError&> OnInitFailed;
+    Event<const ImpressionData&> OnImpressionDataReady;
 };
 
 }  // namespace Sdk

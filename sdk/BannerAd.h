@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "sdk/AdError.h"
 #include "sdk/AdInfo.h"
-#include "sdk/Signal.h"
 
 namespace Sdk {
 
@@ -41,11 +41,11 @@ public:
     virtual void ShowAd() = 0;
     virtual void HideAd() = 0;
 
-    Signal<const AdInfo&> OnAdLoaded;
-    Signal<const AdError&> OnAdLoadFailed;
-    Signal<const AdInfo&> OnAdDisplayed;
-    Signal<const AdError&, const AdInfo&> OnAdDisplayFailed;
-    Signal<const AdInfo&> OnAdClicked;
+    Event<const AdInfo&> OnAdLoaded;
+    Event<const AdError&> OnAdLoadFailed;
+    Event<const AdInfo&> OnAdDisplayed;
+    Event<const AdError&, const AdInfo&> OnAdDisplayFailed;
+    Event<const AdInfo&> OnAdClicked;
 };
 
 }  // namespace Sdk

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "sdk/AdError.h"
 #include "sdk/AdInfo.h"
-#include "sdk/Signal.h"
 
 namespace Sdk {
 
@@ -20,12 +20,12 @@ public:
     // With no placement name the service uses its default placement.
     virtual void ShowAd(const std::optional<std::string>& placementName = std::nullopt) = 0;
 
-    Signal<const AdInfo&> OnAdLoaded;
-    Signal<const AdError&> OnAdLoadFailed;
-    Signal<const AdInfo&> OnAdDisplayed;
-    Signal<const AdError&, const AdInfo&> OnAdDisplayFailed;
-    Signal<const AdInfo&> OnAdClicked;
-    Signal<const AdInfo&> OnAdClosed;
+    Event<const AdInfo&> OnAdLoaded;
+    Event<const AdError&> OnAdLoadFailed;
+    Event<const AdInfo&> OnAdDisplayed;
+    Event<const AdError&, const AdInfo&> OnAdDisplayFailed;
+    Event<const AdInfo&> OnAdClicked;
+    Event<const AdInfo&> OnAdClosed;
 };
 
 }  // namespace Sdk

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "sdk/AnalyticsTypes.h"
-#include "sdk/Signal.h"
 
 namespace Sdk {
 
@@ -45,7 +45,7 @@ public:
     virtual std::optional<std::string> GetRemoteConfigsValueAsString(const std::string& key) = 0;
 
     // Raised each time the remote configurations were (re)delivered.
-    Signal<> OnRemoteConfigsUpdated;
+    Event<> OnRemoteConfigsUpdated;
 };
 
 }  // namespace Sdk

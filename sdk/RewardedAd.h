@@ -16,7 +16,7 @@ struct Reward {
 
 class RewardedAd : public FullscreenAd {
 public:
-    Signal<const AdInfo&, const Reward&> OnAdRewarded;
+    Event<const AdInfo&, const Reward&> OnAdRewarded;
 };
 
 }  // namespace Sdk

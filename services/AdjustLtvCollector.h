@@ -55,5 +55,5 @@ private:
     int totalViewedRewardedAds_ = 0;
     double totalRevenue_ = 0.0;
     std::map<std::string, std::string, std::less<>> adjustLevelCompleteTokenLookup_;
-    std::optional<int> sceneLoadedListener_;
+    std::optional<ListenerId> sceneLoadedListener_;
 };

@@ -64,7 +64,7 @@ void OrvaneRemoteConfigsManager::Awake() {
 void OrvaneRemoteConfigsManager::Start() {
     Sdk::ProductAnalyticsSdk& sdk = *OutsideServicesSystem::Of(world()).services().productAnalytics;
     updateSubscription_ =
-        sdk.OnRemoteConfigsUpdated.Add([self = Ref<OrvaneRemoteConfigsManager>(*this)] {
+        sdk.OnRemoteConfigsUpdated.AddListener([self = Ref<OrvaneRemoteConfigsManager>(*this)] {
             if (OrvaneRemoteConfigsManager* manager = self.get())
                 manager->OnRemoteConfigsUpdatedHandler();
         });
@@ -81,7 +81,7 @@ void OrvaneRemoteConfigsManager::OnDestroy() {
     if (updateSubscription_)
         OutsideServicesSystem::Of(world())
             .services()
-            .productAnalytics->OnRemoteConfigsUpdated.Remove(*updateSubscription_);
+            .productAnalytics->OnRemoteConfigsUpdated.RemoveListener(*updateSubscription_);
 }
 
 bool OrvaneRemoteConfigsManager::IsRemoteConfigsReady() const {

@@ -13,7 +13,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/TypeInfo.h"
-#include "sdk/Signal.h"
 
 namespace Orvane::SDK {
 
@@ -74,7 +73,7 @@ private:
     }
 
     bool isRemoteConfigsReady_ = false;
-    std::optional<Sdk::Signal<>::Id> updateSubscription_;
+    std::optional<ListenerId> updateSubscription_;
 };
 
 }  // namespace Orvane::SDK

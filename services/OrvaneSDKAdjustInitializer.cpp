@@ -10,8 +10,9 @@ void OrvaneSDKAdjustInitializer::Awake() { world().DontDestroyOnLoad(gameObject(
 
 void OrvaneSDKAdjustInitializer::OnDestroy() {
     if (impressionSubscription_)
-        OutsideServicesSystem::Of(world()).services().adMediation->OnImpressionDataReady.Remove(
-            *impressionSubscription_);
+        OutsideServicesSystem::Of(world())
+            .services()
+            .adMediation->OnImpressionDataReady.RemoveListener(*impressionSubscription_);
 }
 
 void OrvaneSDKAdjustInitializer::Initialize() {
@@ -29,7 +30,7 @@ void OrvaneSDKAdjustInitializer::Initialize() {
     config.costDataInAttribution = true;
     services.attribution->InitSdk(config);
     if (!impressionSubscription_)
-        impressionSubscription_ = services.adMediation->OnImpressionDataReady.Add(
+        impressionSubscription_ = services.adMediation->OnImpressionDataReady.AddListener(
             [this](const Sdk::ImpressionData& data) { ImpressionDataReadyEvent(data); });
 }
 

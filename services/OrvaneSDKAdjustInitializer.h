@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/ImpressionData.h"
-#include "sdk/Signal.h"
 
 class OrvaneSDKAdjustInitializer : public Component {
 public:
@@ -27,5 +27,5 @@ public:
     void ImpressionDataReadyEvent(const Sdk::ImpressionData& impressionData);
 
 private:
-    std::optional<Sdk::Signal<const Sdk::ImpressionData&>::Id> impressionSubscription_;
+    std::optional<ListenerId> impressionSubscription_;
 };

@@ -1,5 +1,15 @@
+// [SECTION] index
+// - Creation and start-up: the ad-quality start, the user id, the ad-mediation start
+// - Pacing: the per-frame step of the automatic interstitials
+// - The three ad kinds: their table and the notifications they share
+// - Interstitial, Rewarded, Banner: what each kind does besides
+// - Shared: the watched ad's callback and the early-call warnings
 #include "services/OrvaneSDKIronSourceManager.h"
 
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
@@ -12,7 +22,7 @@
 
 namespace Orvane::SDK {
 
-// ---- Creation and start-up ----
+// [SECTION] Creation and start-up
 
 void OrvaneSDKIronSourceManager::Awake() {
     // A later copy is on its way out: it must not start, pace or show anything.
@@ -25,8 +35,9 @@ void OrvaneSDKIronSourceManager::Awake() {
 
 void OrvaneSDKIronSourceManager::OnDestroy() {
     if (sceneLoadedListener_) world().scenes().sceneLoaded.RemoveListener(*sceneLoadedListener_);
-    if (initSuccessSubscription_) mediation().OnInitSuccess.Remove(*initSuccessSubscription_);
-    if (initFailedSubscription_) mediation().OnInitFailed.Remove(*initFailedSubscription_);
+    if (initSuccessSubscription_)
+        mediation().OnInitSuccess.RemoveListener(*initSuccessSubscription_);
+    if (initFailedSubscription_) mediation().OnInitFailed.RemoveListener(*initFailedSubscription_);
 }
 
 Sdk::AdMediationSdk& OrvaneSDKIronSourceManager::mediation() const {
@@ -69,10 +80,10 @@ void OrvaneSDKIronSourceManager::InitializeIronSource(bool consent) {
     appKey = androidAppKey;
     Log::Info("ORVANESDK Android app key: {}", appKey);
     if (!initFailedSubscription_)
-        initFailedSubscription_ =
-            sdk.OnInitFailed.Add([this](const Sdk::AdError& error) { OnInitFailed(error); });
+        initFailedSubscription_ = sdk.OnInitFailed.AddListener(
+            [this](const Sdk::AdError& error) { OnInitFailed(error); });
     if (!initSuccessSubscription_)
-        initSuccessSubscription_ = sdk.OnInitSuccess.Add([this] { OnInitSuccess(); });
+        initSuccessSubscription_ = sdk.OnInitSuccess.AddListener([this] { OnInitSuccess(); });
     sdk.Init(appKey, GetUserID());
     Log::Info("ORVANESDK Initiating ironSource SDK with appKey: {}", appKey);
 }
@@ -106,7 +117,7 @@ void OrvaneSDKIronSourceManager::OnApplicationPause(bool paused) {
     mediation().SetApplicationPaused(paused);
 }
 
-// ---- Pacing ----
+// [SECTION] Pacing
 
 void OrvaneSDKIronSourceManager::Update() {
     if (adsDisabled || !IsCorrectInterstitialScene()) return;
@@ -150,15 +161,246 @@ bool OrvaneSDKIronSourceManager::IsCorrectInterstitialScene() const {
     return world().scenes().activeSceneIndex() >= GetInterstitialFirstLevel();
 }
 
-// ---- Interstitial ----
+// [SECTION] The three ad kinds
+
+struct OrvaneSDKIronSourceManager::AdKind {
+    // What follows the line of a served ad: nothing, the network's name or the whole ad.
+    enum class Detail { None, Network, Whole };
+
+    Sdk::AdType type;
+    // Beside sendAdEvents: the switch of the kind's reports, and the one of its loaded report
+    // (none: the kind reports no load).
+    bool OrvaneSDKIronSourceManager::*reportSwitch;
+    bool OrvaneSDKIronSourceManager::*loadedReportSwitch;
+    // The line of a served ad comes before what its notification does, or after it.
+    bool logsFirst;
+    Detail detail;
+    // The lifetime value's count of a watched ad of this kind (none for the banner), and the
+    // warning when there is no collector to count it.
+    void (AdjustLtvCollector::*countWatched)();
+    const char* uncounted;
+    // Every kind loads again at once after a failed load and after a close; these are its
+    // lines. Those of served ads end before their detail; those of failures before the error.
+    const char* initializing;
+    const char* initialized;
+    const char* loading;
+    const char* notLoaded;
+    const char* loaded;
+    const char* loadFailed;
+    const char* displayed;
+    const char* displayFailed;
+    const char* clicked;
+    const char* closed;
+    const char* rewarded;
+};
+
+const OrvaneSDKIronSourceManager::AdKind OrvaneSDKIronSourceManager::INTERSTITIAL{
+    .type = Sdk::AdType::Interstitial,
+    .reportSwitch = &OrvaneSDKIronSourceManager::sendInterstitialAdEvents,
+    .loadedReportSwitch = &OrvaneSDKIronSourceManager::sendInterstitialReadyEvents,
+    .logsFirst = false,
+    .detail = AdKind::Detail::Network,
+    .countWatched = &AdjustLtvCollector::IncrementInterstitialAdViewed,
+    .uncounted =
+        "ORVANESDK No lifetime value collector: the closed interstitial and its revenue "
+        "are not counted",
+    .initializing = "ORVANESDK Initializing interstitial ads...",
+    .initialized = "ORVANESDK Interstitial ads initialized",
+    .loading = "ORVANESDK Loading interstitial ads",
+    .notLoaded = "ORVANESDK Interstitial ads not initialized. Interstitial ads will not be loaded.",
+    .loaded = "ORVANESDK Interstitial Ad Ready: ",
+    .loadFailed = "ORVANESDK Interstitial Ad Load Failed: ",
+    .displayed = "ORVANESDK Interstitial Ad Opened: ",
+    .displayFailed = "ORVANESDK Interstitial Ad Show Failed: ",
+    .clicked = "ORVANESDK Interstitial Ad Clicked: ",
+    .closed = "ORVANESDK Interstitial Ad Closed: ",
+    .rewarded = nullptr,
+};
+
+// A loaded rewarded ad is offered (OnRewardedAdAvailable), not reported.
+const OrvaneSDKIronSourceManager::AdKind OrvaneSDKIronSourceManager::REWARDED{
+    .type = Sdk::AdType::RewardedVideo,
+    .reportSwitch = &OrvaneSDKIronSourceManager::sendRewardedAdEvents,
+    .loadedReportSwitch = nullptr,
+    .logsFirst = true,
+    .detail = AdKind::Detail::None,
+    .countWatched = &AdjustLtvCollector::IncrementRewardedAdViewed,
+    .uncounted =
+        "ORVANESDK No lifetime value collector: the rewarded ad and its revenue are not "
+        "counted",
+    .initializing = "ORVANESDK Initializing rewarded ads",
+    .initialized = "ORVANESDK Rewarded ads initialized",
+    .loading = "ORVANESDK Loading rewarded ads",
+    .notLoaded = "ORVANESDK Rewarded ads not initialized. Rewarded ads will not be loaded.",
+    .loaded = "ORVANESDK Rewarded Video Available",
+    .loadFailed = "ORVANESDK Rewarded Video Load Failed: ",
+    .displayed = "ORVANESDK Rewarded Video Opened",
+    .displayFailed = "ORVANESDK Rewarded Video Show Failed: ",
+    .clicked = "ORVANESDK Rewarded Video Clicked",
+    .closed = "ORVANESDK Rewarded Video Closed",
+    .rewarded = "ORVANESDK Rewarded Video Rewarded",
+};
+
+// The banner neither closes nor counts; its loaded report has no switch of its own.
+const OrvaneSDKIronSourceManager::AdKind OrvaneSDKIronSourceManager::BANNER{
+    .type = Sdk::AdType::Banner,
+    .reportSwitch = &OrvaneSDKIronSourceManager::sendBannerEvents,
+    .loadedReportSwitch = &OrvaneSDKIronSourceManager::sendBannerEvents,
+    .logsFirst = false,
+    .detail = AdKind::Detail::Whole,
+    .countWatched = nullptr,
+    .uncounted = nullptr,
+    .initializing = "ORVANESDK Initializing banner ads",
+    .initialized = nullptr,
+    .loading = "ORVANESDK Loading banner ads",
+    .notLoaded = "ORVANESDK Banner ads not initialized. Banner ads will not be loaded.",
+    .loaded = "ORVANESDK Banner Ad Loaded: ",
+    .loadFailed = "ORVANESDK Banner Ad Load Failed: ",
+    .displayed = "ORVANESDK Banner Ad Displayed: ",
+    .displayFailed = "ORVANESDK Banner Ad Show Failed: ",
+    .clicked = "ORVANESDK Banner Ad Clicked: ",
+    .closed = nullptr,
+    .rewarded = nullptr,
+};
+
+template <typename Ad, typename Make>
+void OrvaneSDKIronSourceManager::SetUp(AdSlot<Ad>& slot, Make make) {
+    Log::Info("{}", slot.kind.initializing);
+    slot.ad = make();
+    Log::Info("{}", slot.kind.initialized);
+    Subscribe(slot);
+    Load(slot);
+}
+
+template <typename Ad>
+void OrvaneSDKIronSourceManager::Load(AdSlot<Ad>& slot) {
+    if (!slot.ad) {
+        Log::Warning("{}", slot.kind.notLoaded);
+        return;
+    }
+    Log::Info("{}", slot.kind.loading);
+    slot.ad->LoadAd();
+}
+
+// The ad object belongs to this manager, so its notifications end with it.
+template <typename Ad>
+void OrvaneSDKIronSourceManager::Subscribe(AdSlot<Ad>& slot) {
+    Ad& ad = *slot.ad;
+    const AdKind& kind = slot.kind;
+    ad.OnAdLoaded.AddListener([this, &slot](const Sdk::AdInfo& i) { OnLoaded(slot, i); });
+    ad.OnAdLoadFailed.AddListener([this, &slot](const Sdk::AdError& e) { OnLoadFailed(slot, e); });
+    ad.OnAdDisplayed.AddListener([this, &kind](const Sdk::AdInfo& i) {
+        Served(kind, kind.displayed, i, [&] { ReportIf(kind, Sdk::AdAction::Show, i); });
+    });
+    ad.OnAdDisplayFailed.AddListener(
+        [this, &kind](const Sdk::AdError& e, const Sdk::AdInfo&) { OnDisplayFailed(kind, e); });
+    ad.OnAdClicked.AddListener([this, &kind](const Sdk::AdInfo& i) {
+        Served(kind, kind.clicked, i, [&] { ReportIf(kind, Sdk::AdAction::Clicked, i); });
+    });
+    if constexpr (std::is_base_of_v<Sdk::FullscreenAd, Ad>)
+        ad.OnAdClosed.AddListener([this, &slot](const Sdk::AdInfo& i) { OnClosed(slot, i); });
+    if constexpr (std::is_same_v<Ad, Sdk::RewardedAd>)
+        ad.OnAdRewarded.AddListener(
+            [this](const Sdk::AdInfo& i, const Sdk::Reward&) { OnRewarded(i); });
+}
+
+template <typename Ad>
+void OrvaneSDKIronSourceManager::OnLoaded(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
+    const AdKind& kind = slot.kind;
+    Served(kind, kind.loaded, info, [&] {
+        if (kind.loadedReportSwitch && sendAdEvents && this->*kind.reportSwitch &&
+            this->*kind.loadedReportSwitch)
+            Report(Sdk::AdAction::Loaded, kind.type, info);
+        if constexpr (std::is_same_v<Ad, Sdk::RewardedAd>)
+            if (IsRewardedAvailable()) OnRewardedAdAvailable.Invoke();
+    });
+}
+
+template <typename Ad>
+void OrvaneSDKIronSourceManager::OnLoadFailed(AdSlot<Ad>& slot, const Sdk::AdError& error) {
+    Log::Info("{}{}", slot.kind.loadFailed, error.message);
+    Load(slot);
+    if constexpr (std::is_same_v<Ad, Sdk::RewardedAd>) OnRewardedAdUnavailable.Invoke();
+}
+
+void OrvaneSDKIronSourceManager::OnDisplayFailed(const AdKind& kind, const Sdk::AdError& error) {
+    Log::Info("{}{} - {}", kind.displayFailed, NumberText::FormatInt(error.code), error.message);
+}
+
+// A full-screen ad without a reward counts as watched once it closes; a rewarded one when it
+// grants its reward.
+template <typename Ad>
+void OrvaneSDKIronSourceManager::OnClosed(AdSlot<Ad>& slot, const Sdk::AdInfo& info) {
+    Served(slot.kind, slot.kind.closed, info, [&] {
+        adTimer = static_cast<float>(GetInterstitialInterval());
+        Load(slot);
+        if constexpr (!std::is_same_v<Ad, Sdk::RewardedAd>) {
+            CountWatched(slot.kind, info);
+            RunWatchedCallback();
+        }
+    });
+}
+
+void OrvaneSDKIronSourceManager::OnRewarded(const Sdk::AdInfo& info) {
+    Served(REWARDED, REWARDED.rewarded, info, [&] {
+        RunWatchedCallback();
+        CountWatched(REWARDED, info);
+        ReportIf(REWARDED, Sdk::AdAction::RewardReceived, info);
+    });
+}
+
+template <typename Steps>
+void OrvaneSDKIronSourceManager::Served(const AdKind& kind, const char* line,
+                                        const Sdk::AdInfo& info, Steps&& steps) {
+    auto write = [&] {
+        switch (kind.detail) {
+            case AdKind::Detail::None:
+                Log::Info("{}", line);
+                break;
+            case AdKind::Detail::Network:
+                Log::Info("{}{}", line, info.adNetwork);
+                break;
+            case AdKind::Detail::Whole:
+                Log::Info("{}{}", line, info.ToString());
+                break;
+        }
+    };
+    if (kind.logsFirst) write();
+    steps();
+    if (!kind.logsFirst) write();
+}
+
+void OrvaneSDKIronSourceManager::ReportIf(const AdKind& kind, Sdk::AdAction action,
+                                          const Sdk::AdInfo& info) {
+    if (sendAdEvents && this->*kind.reportSwitch) Report(action, kind.type, info);
+}
+
+void OrvaneSDKIronSourceManager::Report(Sdk::AdAction action, Sdk::AdType type,
+                                        const Sdk::AdInfo& info) {
+    OrvaneSDKEventsManager::Instance().SendAdEvents(action, type, info.adNetwork, adReason, 0);
+}
+
+void OrvaneSDKIronSourceManager::CountWatched(const AdKind& kind, const Sdk::AdInfo& info) {
+    AdjustLtvCollector* collector = AdjustLtvCollector::Instance();
+    if (!collector) {
+        Log::Warning("{}", kind.uncounted);
+        return;
+    }
+    (collector->*kind.countWatched)();
+    if (info.revenue) collector->AddRevenue(*info.revenue);
+}
+
+// [SECTION] Interstitial, Rewarded, Banner
+
+// Interstitial
 
 bool OrvaneSDKIronSourceManager::IsInterstitialReady() {
-    if (!interstitialAd) {
+    if (!interstitialAd.ad) {
         WarnEarly(EarlyCall::IsInterstitialReady,
                   "ORVANESDK Interstitial ads not initialized. No interstitial is ready.");
         return false;
     }
-    return interstitialAd->IsAdReady();
+    return interstitialAd.ad->IsAdReady();
 }
 
 bool OrvaneSDKIronSourceManager::IsInterstitialAvailable(bool forceTimer) {
@@ -179,13 +421,13 @@ void OrvaneSDKIronSourceManager::ShowInterstitialAd(const std::string& reason, b
 void OrvaneSDKIronSourceManager::ShowAd(Sdk::AdType adType, const std::string& newAdReason) {
     adReason = newAdReason;
     if (adType == Sdk::AdType::RewardedVideo) {
-        if (rewardedAd)
-            rewardedAd->ShowAd(std::nullopt);
+        if (rewardedAd.ad)
+            rewardedAd.ad->ShowAd(std::nullopt);
         else
             WarnEarly(EarlyCall::ShowAd, "ORVANESDK Rewarded ads not initialized. No ad is shown.");
     } else if (adType == Sdk::AdType::Interstitial) {
-        if (interstitialAd)
-            interstitialAd->ShowAd(std::nullopt);
+        if (interstitialAd.ad)
+            interstitialAd.ad->ShowAd(std::nullopt);
         else
             WarnEarly(EarlyCall::ShowAd,
                       "ORVANESDK Interstitial ads not initialized. No ad is shown.");
@@ -193,94 +435,24 @@ void OrvaneSDKIronSourceManager::ShowAd(Sdk::AdType adType, const std::string& n
 }
 
 void OrvaneSDKIronSourceManager::InitializeInterstitial() {
-    Log::Info("ORVANESDK Initializing interstitial ads...");
-    interstitialAd = mediation().CreateInterstitialAd(interstitialAdUnitIdAndroid);
-    Log::Info("ORVANESDK Interstitial ads initialized");
-    HandleInterstitialEvents();
-    LoadInterstitial();
+    SetUp(interstitialAd,
+          [this] { return mediation().CreateInterstitialAd(interstitialAdUnitIdAndroid); });
 }
 
-void OrvaneSDKIronSourceManager::LoadInterstitial() {
-    if (!interstitialAd) {
-        Log::Warning(
-            "ORVANESDK Interstitial ads not initialized. Interstitial ads will not be loaded.");
-        return;
-    }
-    Log::Info("ORVANESDK Loading interstitial ads");
-    interstitialAd->LoadAd();
-}
-
-// The ad object belongs to this manager, so its notifications end with it.
-void OrvaneSDKIronSourceManager::HandleInterstitialEvents() {
-    Sdk::InterstitialAd& ad = *interstitialAd;
-    ad.OnAdLoadFailed.Add([this](const Sdk::AdError& e) { InterstitialOnAdLoadFailed(e); });
-    ad.OnAdClicked.Add([this](const Sdk::AdInfo& i) { InterstitialOnAdClickedEvent(i); });
-    ad.OnAdDisplayed.Add([this](const Sdk::AdInfo& i) { InterstitialOnAdOpenedEvent(i); });
-    ad.OnAdDisplayFailed.Add([this](const Sdk::AdError& e, const Sdk::AdInfo& i) {
-        InterstitialOnAdShowFailedEvent(e, i);
-    });
-    ad.OnAdClosed.Add([this](const Sdk::AdInfo& i) { InterstitialOnAdClosedEvent(i); });
-    ad.OnAdLoaded.Add([this](const Sdk::AdInfo& i) { InterstitialOnAdReadyEvent(i); });
-}
-
-void OrvaneSDKIronSourceManager::InterstitialOnAdReadyEvent(const Sdk::AdInfo& info) {
-    if (sendAdEvents && sendInterstitialAdEvents && sendInterstitialReadyEvents)
-        Report(Sdk::AdAction::Loaded, Sdk::AdType::Interstitial, info);
-    Log::Info("ORVANESDK Interstitial Ad Ready: {}", info.adNetwork);
-}
-
-void OrvaneSDKIronSourceManager::InterstitialOnAdLoadFailed(const Sdk::AdError& error) {
-    Log::Info("ORVANESDK Interstitial Ad Load Failed: {}", error.message);
-    LoadInterstitial();
-}
-
-void OrvaneSDKIronSourceManager::InterstitialOnAdOpenedEvent(const Sdk::AdInfo& info) {
-    if (sendAdEvents && sendInterstitialAdEvents)
-        Report(Sdk::AdAction::Show, Sdk::AdType::Interstitial, info);
-    Log::Info("ORVANESDK Interstitial Ad Opened: {}", info.adNetwork);
-}
-
-void OrvaneSDKIronSourceManager::InterstitialOnAdClickedEvent(const Sdk::AdInfo& info) {
-    if (sendAdEvents && sendInterstitialAdEvents)
-        Report(Sdk::AdAction::Clicked, Sdk::AdType::Interstitial, info);
-    Log::Info("ORVANESDK Interstitial Ad Clicked: {}", info.adNetwork);
-}
-
-void OrvaneSDKIronSourceManager::InterstitialOnAdShowFailedEvent(const Sdk::AdError& error,
-                                                                 const Sdk::AdInfo&) {
-    Log::Info("ORVANESDK Interstitial Ad Show Failed: {} - {}", NumberText::FormatInt(error.code),
-              error.message);
-}
-
-void OrvaneSDKIronSourceManager::InterstitialOnAdClosedEvent(const Sdk::AdInfo& info) {
-    adTimer = static_cast<float>(GetInterstitialInterval());
-    LoadInterstitial();
-    if (AdjustLtvCollector* collector = AdjustLtvCollector::Instance()) {
-        collector->IncrementInterstitialAdViewed();
-        if (info.revenue) collector->AddRevenue(*info.revenue);
-    } else {
-        Log::Warning(
-            "ORVANESDK No lifetime value collector: the closed interstitial and its "
-            "revenue are not counted");
-    }
-    RunWatchedCallback();
-    Log::Info("ORVANESDK Interstitial Ad Closed: {}", info.adNetwork);
-}
-
-// ---- Rewarded ----
+// Rewarded
 
 bool OrvaneSDKIronSourceManager::IsRewardedAvailable() {
     if (world().scenes().activeSceneIndex() < GetFirstAdScene()) return false;
-    if (!rewardedAd) {
+    if (!rewardedAd.ad) {
         WarnEarly(EarlyCall::IsRewardedAvailable,
                   "ORVANESDK Rewarded ads not initialized. No rewarded ad is available.");
         return false;
     }
-    return rewardedAd->IsAdReady();
+    return rewardedAd.ad->IsAdReady();
 }
 
 void OrvaneSDKIronSourceManager::ShowRewardedAd(const std::string& reason, Callback OnRewarded) {
-    if (!rewardedAd) {
+    if (!rewardedAd.ad) {
         WarnEarly(EarlyCall::ShowRewardedAd,
                   "ORVANESDK Rewarded ads not initialized. Rewarded ads will not be shown.");
         return;
@@ -291,87 +463,10 @@ void OrvaneSDKIronSourceManager::ShowRewardedAd(const std::string& reason, Callb
 }
 
 void OrvaneSDKIronSourceManager::InitializeRewarded() {
-    Log::Info("ORVANESDK Initializing rewarded ads");
-    rewardedAd = mediation().CreateRewardedAd(rewardedAdUnitIdAndroid);
-    Log::Info("ORVANESDK Rewarded ads initialized");
-    HandleRewardedEvents();
-    LoadRewarded();
+    SetUp(rewardedAd, [this] { return mediation().CreateRewardedAd(rewardedAdUnitIdAndroid); });
 }
 
-void OrvaneSDKIronSourceManager::LoadRewarded() {
-    if (!rewardedAd) {
-        Log::Warning("ORVANESDK Rewarded ads not initialized. Rewarded ads will not be loaded.");
-        return;
-    }
-    Log::Info("ORVANESDK Loading rewarded ads");
-    rewardedAd->LoadAd();
-}
-
-void OrvaneSDKIronSourceManager::HandleRewardedEvents() {
-    Sdk::RewardedAd& ad = *rewardedAd;
-    ad.OnAdClicked.Add([this](const Sdk::AdInfo& i) { RewardedVideoOnAdClickedEvent(i); });
-    ad.OnAdClosed.Add([this](const Sdk::AdInfo& i) { RewardedVideoOnAdClosedEvent(i); });
-    ad.OnAdDisplayed.Add([this](const Sdk::AdInfo& i) { RewardedVideoOnAdOpenedEvent(i); });
-    ad.OnAdDisplayFailed.Add([this](const Sdk::AdError& e, const Sdk::AdInfo& i) {
-        RewardedVideoOnAdShowFailedEvent(e, i);
-    });
-    ad.OnAdLoadFailed.Add([this](const Sdk::AdError& e) { RewardedVideoOnAdLoadFailedEvent(e); });
-    ad.OnAdLoaded.Add([this](const Sdk::AdInfo& i) { RewardedVideoOnAdAvailableEvent(i); });
-    ad.OnAdRewarded.Add(
-        [this](const Sdk::AdInfo& i, const Sdk::Reward&) { RewardedVideoOnAdRewardedEvent(i); });
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdClickedEvent(const Sdk::AdInfo& info) {
-    Log::Info("ORVANESDK Rewarded Video Clicked");
-    if (sendAdEvents && sendRewardedAdEvents)
-        Report(Sdk::AdAction::Clicked, Sdk::AdType::RewardedVideo, info);
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdClosedEvent(const Sdk::AdInfo&) {
-    Log::Info("ORVANESDK Rewarded Video Closed");
-    adTimer = static_cast<float>(GetInterstitialInterval());
-    LoadRewarded();
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdOpenedEvent(const Sdk::AdInfo& info) {
-    Log::Info("ORVANESDK Rewarded Video Opened");
-    if (sendAdEvents && sendRewardedAdEvents)
-        Report(Sdk::AdAction::Show, Sdk::AdType::RewardedVideo, info);
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdShowFailedEvent(const Sdk::AdError& error,
-                                                                  const Sdk::AdInfo&) {
-    Log::Info("ORVANESDK Rewarded Video Show Failed: {} - {}", NumberText::FormatInt(error.code),
-              error.message);
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdLoadFailedEvent(const Sdk::AdError& error) {
-    Log::Info("ORVANESDK Rewarded Video Load Failed: {}", error.message);
-    LoadRewarded();
-    OnRewardedAdUnavailable.Invoke();
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdAvailableEvent(const Sdk::AdInfo&) {
-    Log::Info("ORVANESDK Rewarded Video Available");
-    if (IsRewardedAvailable()) OnRewardedAdAvailable.Invoke();
-}
-
-void OrvaneSDKIronSourceManager::RewardedVideoOnAdRewardedEvent(const Sdk::AdInfo& info) {
-    Log::Info("ORVANESDK Rewarded Video Rewarded");
-    RunWatchedCallback();
-    if (AdjustLtvCollector* collector = AdjustLtvCollector::Instance()) {
-        collector->IncrementRewardedAdViewed();
-        if (info.revenue) collector->AddRevenue(*info.revenue);
-    } else {
-        Log::Warning(
-            "ORVANESDK No lifetime value collector: the rewarded ad and its revenue are "
-            "not counted");
-    }
-    if (sendAdEvents && sendRewardedAdEvents)
-        Report(Sdk::AdAction::RewardReceived, Sdk::AdType::RewardedVideo, info);
-}
-
-// ---- Banner ----
+// Banner
 
 void OrvaneSDKIronSourceManager::InitializeBanner() {
     if (!loadBannerOnStart) {
@@ -380,7 +475,7 @@ void OrvaneSDKIronSourceManager::InitializeBanner() {
             "initialized.");
         return;
     }
-    Log::Info("ORVANESDK Initializing banner ads");
+    Log::Info("{}", BANNER.initializing);
     if (bannerAdUnitIdAndroid.empty()) {
         Log::Warning("ORVANESDK Banner Ad Unit ID not found. Banner ads will not be initialized.");
         return;
@@ -392,75 +487,30 @@ void OrvaneSDKIronSourceManager::InitializeBanner() {
     options.placementName = std::nullopt;
     options.displayOnLoad = true;
     options.respectSafeArea = false;
-    bannerAd = mediation().CreateBannerAd(bannerAdUnitIdAndroid, options);
+    bannerAd.ad = mediation().CreateBannerAd(bannerAdUnitIdAndroid, options);
     Log::Info("ORVANESDK Banner ads initialized with {} size",
               defaultBannerSize ? "default" : "custom");
-    HandleBannerEvents();
+    Log::Info("ORVANESDK Handling banner events");
+    Subscribe(bannerAd);
     if (adsDisabled) {
         Log::Info("ORVANESDK ads disabled, banner ads will not be loaded");
         return;
     }
-    Log::Info("ORVANESDK Loading banner ads");
-    LoadBanner();
-}
-
-void OrvaneSDKIronSourceManager::LoadBanner() {
-    if (!bannerAd) {
-        Log::Warning("ORVANESDK Banner ads not initialized. Banner ads will not be loaded.");
-        return;
-    }
-    Log::Info("ORVANESDK Loading banner ads");
-    bannerAd->LoadAd();
-}
-
-void OrvaneSDKIronSourceManager::HandleBannerEvents() {
-    Log::Info("ORVANESDK Handling banner events");
-    Sdk::BannerAd& ad = *bannerAd;
-    ad.OnAdLoaded.Add([this](const Sdk::AdInfo& i) { BannerOnAdLoadedEvent(i); });
-    ad.OnAdLoadFailed.Add([this](const Sdk::AdError& e) { BannerOnAdLoadFailedEvent(e); });
-    ad.OnAdDisplayed.Add([this](const Sdk::AdInfo& i) { BannerOnAdDisplayed(i); });
-    ad.OnAdDisplayFailed.Add(
-        [this](const Sdk::AdError& e, const Sdk::AdInfo& i) { BannerOnAdShowFailedEvent(e, i); });
-    ad.OnAdClicked.Add([this](const Sdk::AdInfo& i) { BannerOnAdClickedEvent(i); });
-}
-
-void OrvaneSDKIronSourceManager::BannerOnAdLoadedEvent(const Sdk::AdInfo& info) {
-    if (sendAdEvents && sendBannerEvents) Report(Sdk::AdAction::Loaded, Sdk::AdType::Banner, info);
-    Log::Info("ORVANESDK Banner Ad Loaded: {}", info.ToString());
-}
-
-void OrvaneSDKIronSourceManager::BannerOnAdDisplayed(const Sdk::AdInfo& info) {
-    if (sendAdEvents && sendBannerEvents) Report(Sdk::AdAction::Show, Sdk::AdType::Banner, info);
-    Log::Info("ORVANESDK Banner Ad Displayed: {}", info.ToString());
-}
-
-void OrvaneSDKIronSourceManager::BannerOnAdClickedEvent(const Sdk::AdInfo& info) {
-    if (sendAdEvents && sendBannerEvents) Report(Sdk::AdAction::Clicked, Sdk::AdType::Banner, info);
-    Log::Info("ORVANESDK Banner Ad Clicked: {}", info.ToString());
-}
-
-void OrvaneSDKIronSourceManager::BannerOnAdLoadFailedEvent(const Sdk::AdError& error) {
-    Log::Info("ORVANESDK Banner Ad Load Failed: {}", error.message);
-    LoadBanner();
-}
-
-void OrvaneSDKIronSourceManager::BannerOnAdShowFailedEvent(const Sdk::AdError& error,
-                                                           const Sdk::AdInfo&) {
-    Log::Info("ORVANESDK Banner Ad Show Failed: {} - {}", NumberText::FormatInt(error.code),
-              error.message);
+    Log::Info("{}", BANNER.loading);
+    Load(bannerAd);
 }
 
 void OrvaneSDKIronSourceManager::ToggleBanner(bool show) {
     // Unlike the other early calls, this one warns every time: each is a switch of the ads
     // that did not reach the banner.
-    if (!bannerAd) {
+    if (!bannerAd.ad) {
         Log::Warning("ORVANESDK Banner ads not initialized. Banner ads will not be toggled.");
         return;
     }
     if (show)
-        bannerAd->ShowAd();
+        bannerAd.ad->ShowAd();
     else
-        bannerAd->HideAd();
+        bannerAd.ad->HideAd();
 }
 
 void OrvaneSDKIronSourceManager::ToggleAds(bool enable) {
@@ -468,23 +518,16 @@ void OrvaneSDKIronSourceManager::ToggleAds(bool enable) {
     ToggleBanner(enable);
 }
 
-// ---- Shared ----
-
-void OrvaneSDKIronSourceManager::Report(Sdk::AdAction action, Sdk::AdType type,
-                                        const Sdk::AdInfo& info) {
-    OrvaneSDKEventsManager::Instance().SendAdEvents(action, type, info.adNetwork, adReason, 0);
-}
+// [SECTION] Shared
 
 void OrvaneSDKIronSourceManager::RunWatchedCallback() {
     // Taken out first: the callback may ask for the next ad, which fills the slot again.
     Callback callback = std::exchange(OnAdWatched, nullptr);
     if (!callback) return;
     // The counts and reports that follow must not be lost to a failing caller.
-    try {
-        callback();
-    } catch (const std::exception& failure) {
-        Log::Error("ORVANESDK The callback of a watched ad failed: {}", failure.what());
-    }
+    RunGuarded(callback, [](const char* what) {
+        Log::Error("ORVANESDK The callback of a watched ad failed: {}", what);
+    });
 }
 
 void OrvaneSDKIronSourceManager::WarnEarly(EarlyCall call, const char* message) {

@@ -23,7 +23,7 @@
 #include "sdk/BannerAd.h"
 #include "sdk/InterstitialAd.h"
 #include "sdk/RewardedAd.h"
-#include "sdk/Signal.h"
+#include "services/AdPlacements.h"
 #include "services/ServiceKeys.h"
 
 namespace Sdk {
@@ -62,7 +62,7 @@ public:
     std::string interstitialAdUnitIdIos;
     bool sendInterstitialAdEvents = true;
     bool sendInterstitialReadyEvents = true;
-    std::string autoShowInterstitialReason = "Auto Show Interstitial";
+    std::string autoShowInterstitialReason{AdPlacements::AUTO_SHOW_INTERSTITIAL};
     std::string rewardedAdUnitIdAndroid;
     std::string rewardedAdUnitIdIos;
     bool sendRewardedAdEvents = true;
@@ -113,6 +113,18 @@ private:
         ShowAd,
         Count
     };
+    // What sets one ad kind apart, kept as data: its report switches, its count of watched ads
+    // and the log lines its notifications write.
+    struct AdKind;
+    // One ad kind's slot: its rules and its ad object, none until it is set up.
+    template <typename Ad>
+    struct AdSlot {
+        const AdKind& kind;
+        std::unique_ptr<Ad> ad;
+    };
+    static const AdKind INTERSTITIAL;
+    static const AdKind REWARDED;
+    static const AdKind BANNER;
 
     Sdk::AdMediationSdk& mediation() const;
     void InitializeAdQuality();
@@ -128,39 +140,37 @@ private:
     int GetInterstitialFirstLevel() const { return DEFAULT_FIRST_INT_SCENE; }
     int GetInterstitialInterval() const { return DEFAULT_INTERSTITIAL_INTERVAL; }
     void ShowAd(Sdk::AdType adType, const std::string& newAdReason = "");
-    void Report(Sdk::AdAction action, Sdk::AdType type, const Sdk::AdInfo& info);
     void RunWatchedCallback();
     void WarnEarly(EarlyCall call, const char* message);
 
     void InitializeInterstitial();
-    void LoadInterstitial();
-    void HandleInterstitialEvents();
-    void InterstitialOnAdReadyEvent(const Sdk::AdInfo& info);
-    void InterstitialOnAdLoadFailed(const Sdk::AdError& error);
-    void InterstitialOnAdOpenedEvent(const Sdk::AdInfo& info);
-    void InterstitialOnAdClickedEvent(const Sdk::AdInfo& info);
-    void InterstitialOnAdShowFailedEvent(const Sdk::AdError& error, const Sdk::AdInfo& info);
-    void InterstitialOnAdClosedEvent(const Sdk::AdInfo& info);
-
     void InitializeRewarded();
-    void LoadRewarded();
-    void HandleRewardedEvents();
-    void RewardedVideoOnAdClickedEvent(const Sdk::AdInfo& info);
-    void RewardedVideoOnAdClosedEvent(const Sdk::AdInfo& info);
-    void RewardedVideoOnAdOpenedEvent(const Sdk::AdInfo& info);
-    void RewardedVideoOnAdShowFailedEvent(const Sdk::AdError& error, const Sdk::AdInfo& info);
-    void RewardedVideoOnAdLoadFailedEvent(const Sdk::AdError& error);
-    void RewardedVideoOnAdAvailableEvent(const Sdk::AdInfo& info);
-    void RewardedVideoOnAdRewardedEvent(const Sdk::AdInfo& info);
-
     void InitializeBanner();
-    void LoadBanner();
-    void HandleBannerEvents();
-    void BannerOnAdLoadedEvent(const Sdk::AdInfo& info);
-    void BannerOnAdDisplayed(const Sdk::AdInfo& info);
-    void BannerOnAdClickedEvent(const Sdk::AdInfo& info);
-    void BannerOnAdLoadFailedEvent(const Sdk::AdError& error);
-    void BannerOnAdShowFailedEvent(const Sdk::AdError& error, const Sdk::AdInfo& info);
+
+    // Set-up, loading and the notifications, one form for every kind and ruled by its table;
+    // what only the rewarded ad has (its offer and its reward) joins where its ad has it.
+    template <typename Ad, typename Make>
+    void SetUp(AdSlot<Ad>& slot, Make make);
+    template <typename Ad>
+    void Load(AdSlot<Ad>& slot);
+    template <typename Ad>
+    void Subscribe(AdSlot<Ad>& slot);
+    template <typename Ad>
+    void OnLoaded(AdSlot<Ad>& slot, const Sdk::AdInfo& info);
+    template <typename Ad>
+    void OnLoadFailed(AdSlot<Ad>& slot, const Sdk::AdError& error);
+    template <typename Ad>
+    void OnClosed(AdSlot<Ad>& slot, const Sdk::AdInfo& info);
+    void OnRewarded(const Sdk::AdInfo& info);
+    void OnDisplayFailed(const AdKind& kind, const Sdk::AdError& error);
+    // Runs what a served ad's notification does, with its line before or after as the kind has it.
+    template <typename Steps>
+    void Served(const AdKind& kind, const char* line, const Sdk::AdInfo& info, Steps&& steps);
+    // Reports the action when sendAdEvents and the kind's switch are on.
+    void ReportIf(const AdKind& kind, Sdk::AdAction action, const Sdk::AdInfo& info);
+    void Report(Sdk::AdAction action, Sdk::AdType type, const Sdk::AdInfo& info);
+    // Counts a watched ad and its revenue in the lifetime value.
+    void CountWatched(const AdKind& kind, const Sdk::AdInfo& info);
 
     Callback OnAdWatched;
     float adTimer = 0.0f;
@@ -170,15 +180,15 @@ private:
     bool adsDisabled = true;
     bool isPreIntTimerPassed = false;
     float preIntTimer = 0.0f;
-    std::unique_ptr<Sdk::BannerAd> bannerAd;
-    std::unique_ptr<Sdk::InterstitialAd> interstitialAd;
-    std::unique_ptr<Sdk::RewardedAd> rewardedAd;
+    AdSlot<Sdk::BannerAd> bannerAd{BANNER, nullptr};
+    AdSlot<Sdk::InterstitialAd> interstitialAd{INTERSTITIAL, nullptr};
+    AdSlot<Sdk::RewardedAd> rewardedAd{REWARDED, nullptr};
 
     // Made once, however often Initialize runs: a start retried after a failure must not
     // hear each scene load or start notification twice.
-    std::optional<int> sceneLoadedListener_;
-    std::optional<Sdk::Signal<>::Id> initSuccessSubscription_;
-    std::optional<Sdk::Signal<const Sdk::AdError&>::Id> initFailedSubscription_;
+    std::optional<ListenerId> sceneLoadedListener_;
+    std::optional<ListenerId> initSuccessSubscription_;
+    std::optional<ListenerId> initFailedSubscription_;
     std::array<bool, static_cast<std::size_t>(EarlyCall::Count)> warnedEarly_{};
 };
 

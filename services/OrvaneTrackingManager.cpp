@@ -1,14 +1,26 @@
 #include "services/OrvaneTrackingManager.h"
 
 #include <cmath>
-#include <exception>
+#include <utility>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/TruthText.h"
 #include "services/Utils.h"
 
 namespace Orvane::SDK {
+
+namespace {
+// Runs one step of the start-up under the engine's guard: a failure becomes the error line
+// `failed` followed by the failure's message.
+template <typename Step>
+bool Attempt(Step&& step, const char* failed) {
+    return RunGuarded(std::forward<Step>(step), [failed](const char* what) {
+        Log::Error("[OrvaneSDK]: {}{}", failed, what);
+    });
+}
+}  // namespace
 
 void OrvaneTrackingManager::Start() {
     if (OrvaneUmpPrivacyManager* ump = umpPrivacyManager.get()) {
@@ -50,26 +62,27 @@ void OrvaneTrackingManager::InitializeTracking() {
 }
 
 void OrvaneTrackingManager::InitializeGameAnalytics() {
-    try {
-        if (OrvaneSDKGameAnalyticsSDKInitializer* initializer = gameAnalyticsSDKInitializer.get())
-            initializer->Initialize();
-        LogInfo("Game Analytics initialized.");
-    } catch (const std::exception& failure) {
-        LogError(std::string("Game Analytics initialization failed: ") + failure.what());
-    }
+    Attempt(
+        [this] {
+            if (OrvaneSDKGameAnalyticsSDKInitializer* initializer =
+                    gameAnalyticsSDKInitializer.get())
+                initializer->Initialize();
+            LogInfo("Game Analytics initialized.");
+        },
+        "Game Analytics initialization failed: ");
 }
 
 void OrvaneTrackingManager::InitializeTrackingSDKs() {
     // Each step guards itself; what escapes is a failure of the completion.
-    try {
-        InitializeIronSource();
-        InitializeFacebookSDK();
-        InitializeAdjust();
-        OnInitialized();
-    } catch (const std::exception& failure) {
-        LogError(std::string("SDK initialization failed: ") + failure.what());
-        RetryInitialization();
-    }
+    const bool done = Attempt(
+        [this] {
+            InitializeIronSource();
+            InitializeFacebookSDK();
+            InitializeAdjust();
+            OnInitialized();
+        },
+        "SDK initialization failed: ");
+    if (!done) RetryInitialization();
 }
 
 bool OrvaneTrackingManager::InitializeIronSource() {
@@ -79,43 +92,37 @@ bool OrvaneTrackingManager::InitializeIronSource() {
         LogError("IronSource SDK not found. Initialization skipped.");
         return false;
     }
-    try {
-        manager->Initialize(isPrivacyAccepted_);
-        ironSourceInitialized_ = true;
-        LogInfo("IronSource SDK initialized successfully.");
-        return true;
-    } catch (const std::exception& failure) {
-        LogError(std::string("IronSource SDK initialization failed: ") + failure.what());
-        return false;
-    }
+    return Attempt(
+        [this, manager] {
+            manager->Initialize(isPrivacyAccepted_);
+            ironSourceInitialized_ = true;
+            LogInfo("IronSource SDK initialized successfully.");
+        },
+        "IronSource SDK initialization failed: ");
 }
 
 bool OrvaneTrackingManager::InitializeFacebookSDK() {
     if (facebookInitialized_) return true;
-    try {
-        if (OrvaneSDKFacebookSDKInitializer* initializer = facebookSDKInitializer.get())
-            initializer->Initialize(isPrivacyAccepted_);
-        facebookInitialized_ = true;
-        LogInfo("Facebook SDK initialized successfully.");
-        return true;
-    } catch (const std::exception& failure) {
-        LogError(std::string("Facebook SDK initialization failed: ") + failure.what());
-        return false;
-    }
+    return Attempt(
+        [this] {
+            if (OrvaneSDKFacebookSDKInitializer* initializer = facebookSDKInitializer.get())
+                initializer->Initialize(isPrivacyAccepted_);
+            facebookInitialized_ = true;
+            LogInfo("Facebook SDK initialized successfully.");
+        },
+        "Facebook SDK initialization failed: ");
 }
 
 bool OrvaneTrackingManager::InitializeAdjust() {
     if (adjustInitialized_) return true;
-    try {
-        if (OrvaneSDKAdjustInitializer* initializer = adjustInitializer.get())
-            initializer->Initialize();
-        adjustInitialized_ = true;
-        LogInfo("Adjust SDK initialized successfully.");
-        return true;
-    } catch (const std::exception& failure) {
-        LogError(std::string("Adjust SDK initialization failed: ") + failure.what());
-        return false;
-    }
+    return Attempt(
+        [this] {
+            if (OrvaneSDKAdjustInitializer* initializer = adjustInitializer.get())
+                initializer->Initialize();
+            adjustInitialized_ = true;
+            LogInfo("Adjust SDK initialized successfully.");
+        },
+        "Adjust SDK initialization failed: ");
 }
 
 bool OrvaneTrackingManager::CheckAndInitializeSDKs() {

@@ -65,7 +65,7 @@ private:
     bool ironSourceInitialized_ = false;
     bool facebookInitialized_ = false;
     bool adjustInitialized_ = false;
-    std::optional<int> consentListener_;
+    std::optional<ListenerId> consentListener_;
 };
 
 }  // namespace Orvane::SDK

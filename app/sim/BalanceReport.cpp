@@ -1,3 +1,7 @@
+// [SECTION] index
+// - Figures: spreads, timelines, levels, ads, value reports, tempers
+// - The page: rows, run lines and the HTML report
+// - Files: the CSV and the written report
 #include "app/sim/BalanceReport.h"
 
 #include <spdlog/fmt/fmt.h>

@@ -1,3 +1,8 @@
+// [SECTION] index
+// - Seeing the farm: counts, reachability, the look at each frame
+// - Choosing a task: deliveries, spending, production
+// - Dialogs and pauses
+// - Walking: PlayFarm, Steer, Release
 #include "content/bot/FarmBot.h"
 
 #include <algorithm>

@@ -1,3 +1,27 @@
+// [SECTION] index
+// - The world of this thread; making, finding and marking objects; builds and their wake-up
+// - Waking components: SyncComponent, DoSyncComponent (Awake, OnEnable, OnDisable)
+// - One frame: Step and the phases below
+// - Routines: StartRoutine, ResumeRoutines
+// - The end of objects and components: DestroyMarked, DestroyNow, EndComponent, FreeDying
+// - The app's pause, and the error line of a failing callback
+//
+// One frame, from Step down:
+//   Step
+//     RunSystems(FrameStart)     the outside services' notifications that fell due
+//     LoadPendingScene           DestroyNow (the old scene, but its survivors), then
+//                                Build (the scene's builder, then WakeBuilt: Awake, OnEnable),
+//                                then the sceneLoaded listeners
+//     StartComponents            Start, in creation order
+//     RunPhysicsSteps            each 0.02 s: Dispatch (FixedUpdate), RunSystems(PhysicsStep)
+//                                (the triggers)
+//     Dispatch                   Update
+//     ResumeRoutines             the routines whose wait is over
+//     RunSystems                 Tweens, then Navigation, then Draw
+//     DestroyMarked              DestroyComponentsNow and DestroyNow: EndComponent (OnDisable,
+//                                OnDestroy), ForgetComponent, FreeDying
+// Every call into a component goes through Invoke, and so through RunGuarded: a failure is one
+// error line naming the callback, the component and its object, and the frame goes on.
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -15,17 +39,6 @@ thread_local std::vector<World*> liveWorlds;
 constexpr double STEP_SLACK = 1e-9;
 // Rounding slack for waits: frame times are floats, so 0.1 s of frames may add up to a hair less.
 constexpr double WAIT_SLACK = 1e-5;
-
-// The message of the exception being handled.
-std::string CurrentFailure() {
-    try {
-        throw;
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
 }  // namespace
 
 thread_local constinit const ObjectRegistry* RefLookup::registry = nullptr;
@@ -205,19 +218,17 @@ void World::LoadPendingScene() {
 
     scenes_.active_ = index;
     const SceneManager::Scene& scene = scenes_.scenes_[static_cast<std::size_t>(index)];
-    try {
-        Build([&] { scene.builder(*this); });
-    } catch (...) {
-        Log::Error("Loading scene '{}' failed: {}", scene.name, CurrentFailure());
+    if (!RunGuarded([&] { Build([&] { scene.builder(*this); }); },
+                    [&](const char* what) {
+                        Log::Error("Loading scene '{}' failed: {}", scene.name, what);
+                    }))
         return;
-    }
     // The scene is loaded; a failing listener is its own error, and the frame goes on.
-    try {
-        scenes_.sceneLoaded.Invoke(index, scene.name);
-    } catch (...) {
-        Log::Error("A listener of the loading of scene '{}' failed: {}", scene.name,
-                   CurrentFailure());
-    }
+    RunGuarded([&] { scenes_.sceneLoaded.Invoke(index, scene.name); },
+               [&](const char* what) {
+                   Log::Error("A listener of the loading of scene '{}' failed: {}", scene.name,
+                              what);
+               });
 }
 
 void World::StartComponents() {
@@ -257,13 +268,7 @@ void World::Dispatch(const std::vector<Component*>& list, const char* callback, 
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->runnable_) continue;
-        try {
-            call(*c);
-        } catch (const std::exception& failure) {
-            LogFailure(*c, callback, failure.what());
-        } catch (...) {
-            LogFailure(*c, callback, "unknown failure");
-        }
+        Invoke(*c, callback, [&] { call(*c); });
     }
 }
 
@@ -282,15 +287,7 @@ void World::StartRoutine(Component& owner, Routine routine) {
     handle.resume();
     if (!handle.done()) return;
     routines_[index].stopped = true;
-    if (handle.promise().failure) {
-        try {
-            std::rethrow_exception(handle.promise().failure);
-        } catch (const std::exception& failure) {
-            LogFailure(owner, "a routine", failure.what());
-        } catch (...) {
-            LogFailure(owner, "a routine", "unknown failure");
-        }
-    }
+    LogRoutineFailure(owner, handle.promise());
 }
 
 void World::StopRoutines(const Component& owner) {
@@ -323,15 +320,7 @@ void World::ResumeRoutines() {
         handle.resume();
         if (handle.done()) {
             routines_[i].stopped = true;
-            if (promise.failure) {
-                try {
-                    std::rethrow_exception(promise.failure);
-                } catch (const std::exception& failure) {
-                    LogFailure(*owner, "a routine", failure.what());
-                } catch (...) {
-                    LogFailure(*owner, "a routine", "unknown failure");
-                }
-            }
+            LogRoutineFailure(*owner, promise);
         }
     }
     std::erase_if(routines_, [](RunningRoutine& routine) {
@@ -454,6 +443,11 @@ void World::SetApplicationPaused(bool paused) {
             Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     applicationPaused.Invoke(paused);
     if (paused) store_->WaitDurable();
+}
+
+void World::LogRoutineFailure(Component& owner, const Routine::promise_type& promise) {
+    if (!promise.failure) return;
+    Invoke(owner, "a routine", [&] { std::rethrow_exception(promise.failure); });
 }
 
 void World::LogFailure(Component& component, const char* callback, const char* what) {

@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/OrderedList.h"
 #include "engine/core/Routine.h"
@@ -118,6 +119,8 @@ private:
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     static void LogFailure(Component& component, const char* callback, const char* what);
+    // A routine that ended by throwing: its failure as one error line.
+    void LogRoutineFailure(Component& owner, const Routine::promise_type& promise);
 
     struct RunningRoutine {
         Ref<Component> owner;
@@ -197,11 +200,6 @@ T* World::GetSystem() const {
 
 template <typename F>
 void World::Invoke(Component& component, const char* callback, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& failure) {
-        LogFailure(component, callback, failure.what());
-    } catch (...) {
-        LogFailure(component, callback, "unknown failure");
-    }
+    RunGuarded(std::forward<F>(call),
+               [&](const char* what) { LogFailure(component, callback, what); });
 }

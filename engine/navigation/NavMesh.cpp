@@ -1,3 +1,8 @@
+// [SECTION] index
+// - Tile cache support: the compressor, the scratch memory, the ground flags
+// - Building: Build and each tile's layers
+// - Cuts: blockers cut into the tiles and restored
+// - Queries: the nearest place on the mesh and a path's corners
 #include "engine/navigation/NavMesh.h"
 
 #include <DetourCommon.h>

@@ -1,3 +1,9 @@
+// [SECTION] index
+// - Crowd settings and steering helpers
+// - The phase: Run, nearest points and path lengths
+// - Surfaces and agents: joining, leaving and aiming walkers
+// - The mesh: rebuilds and the blockers it follows
+// - Walking: moving, turning and placing the agents
 #include "engine/navigation/Navigation.h"
 
 #include <DetourCommon.h>

@@ -1,3 +1,9 @@
+// [SECTION] index
+// - Files: names and moves of a file set aside
+// - Opening: a file, in memory; salvage, setting aside and a later open
+// - Reads and writes in memory: Get, Set, Queue
+// - Durability: Flush, Together, WaitDurable
+// - The writer thread: WriterLoop, Save, Keep, Reopen, retries
 #include "engine/store/SaveStore.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// [SECTION] index
+// - Rows: keys, values and their kinds as SQLite columns
+// - Opening: in memory, a file, a file read for salvage
+// - Set-up: the schema, the integrity check, the prepared statements
+// - Reading and writing: ReadAll, commits, checkpoints
+// - Faults: what SQLite reported, named
 #include "engine/store/StoreDatabase.h"
 
 #include <fcntl.h>

@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiElement.h"
@@ -86,14 +87,10 @@ void Tweens::Run(World& world) {
         std::function<void()> callback = std::move(tween.onComplete_);
         tween.onComplete_ = nullptr;
         if (!tween.reachedEnd_ || !callback) continue;
-        GameObject* object = tween.targetObject();
-        try {
-            callback();
-        } catch (const std::exception& failure) {
-            LogFailure(object->name.c_str(), failure.what());
-        } catch (...) {
-            LogFailure(object->name.c_str(), "unknown failure");
-        }
+        const GameObject* object = tween.targetObject();
+        RunGuarded(callback, [object](const char* what) {
+            Log::Error("The completion of a tween on '{}' failed: {}", object->name, what);
+        });
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < running_.size(); ++i) {
@@ -103,8 +100,4 @@ void Tweens::Run(World& world) {
             running_[kept - 1] = std::move(running_[i]);
     }
     running_.resize(kept);
-}
-
-void Tweens::LogFailure(const char* objectName, const char* what) {
-    Log::Error("The completion of a tween on '{}' failed: {}", objectName, what);
 }

@@ -41,7 +41,6 @@ public:
 
 private:
     Tween& Make(float duration);
-    static void LogFailure(const char* objectName, const char* what);
 
     World& world_;
 

@@ -1,3 +1,9 @@
+// [SECTION] index
+// - Shaders and solids
+// - Views: the camera's seen corners, the culling planes, the sun's view
+// - Set-up: Init and the GL objects
+// - Gathering: models, figures and their instances
+// - Drawing: upload, shadows and the lit pass
 #include "frontend/render/SceneRenderer.h"
 
 #include <algorithm>

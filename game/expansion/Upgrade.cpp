@@ -6,6 +6,7 @@
 #include "game/flow/SaveKeys.h"
 #include "game/production/MoneyManager.h"
 #include "game/production/ProduceObject.h"
+#include "services/AdPlacements.h"
 
 std::string_view Upgrade::LevelKey() const {
     if (upgradeObjects == "Hay") return SaveKeys::HAY_LEVEL;
@@ -33,9 +34,10 @@ void Upgrade::OnTriggerExit(Collider& other) {
 
 void Upgrade::PlayerAction(bool _status) {
     Ref<Upgrade> station(*this);
-    OfferDialog::Answer(world(), _status, upgradeObjects + "Upgrade", window, player, [station] {
-        if (Upgrade* target = station.get()) target->AfterAd();
-    });
+    OfferDialog::Answer(world(), _status, Orvane::SDK::AdPlacements::Upgrade(upgradeObjects),
+                        window, player, [station] {
+                            if (Upgrade* target = station.get()) target->AfterAd();
+                        });
 }
 
 void Upgrade::AfterAd() {

@@ -5,6 +5,7 @@
 #include "game/expansion/OfferDialog.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/SaveKeys.h"
+#include "services/AdPlacements.h"
 
 namespace {
 
@@ -92,9 +93,10 @@ void WorkersManager::BuyWorker() {
 
 void WorkersManager::PlayerAction(bool _status) {
     Ref<WorkersManager> post(*this);
-    OfferDialog::Answer(world(), _status, "Helper", window, player, [post] {
-        if (WorkersManager* target = post.get()) target->AfterAd();
-    });
+    OfferDialog::Answer(world(), _status, std::string(Orvane::SDK::AdPlacements::HIRE_WORKER),
+                        window, player, [post] {
+                            if (WorkersManager* target = post.get()) target->AfterAd();
+                        });
 }
 
 void WorkersManager::AfterAd() {

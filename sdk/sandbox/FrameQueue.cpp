@@ -2,8 +2,8 @@
 
 #include <cassert>
 #include <cmath>
-#include <exception>
 
+#include "engine/core/Guarded.h"
 #include "engine/log/Log.h"
 
 namespace Sdk {
@@ -25,11 +25,9 @@ void FrameQueue::DeliverDue(double now) {
         const Key key = next->first;
         std::function<void()> notification = std::move(next->second);
         pending_.erase(next);
-        try {
-            notification();
-        } catch (const std::exception& error) {
-            Log::Error("A notification of an outside service failed: {}", error.what());
-        }
+        RunGuarded(notification, [](const char* what) {
+            Log::Error("A notification of an outside service failed: {}", what);
+        });
         // The notification may have posted more; carry on after the one just run.
         next = pending_.upper_bound(key);
     }

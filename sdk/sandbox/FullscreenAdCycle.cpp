@@ -12,7 +12,7 @@ constexpr double WATCH_SLACK = 1e-6;
 FullscreenAdCycle::FullscreenAdCycle(SandboxAdMediationSdk& mediation, const std::string& format,
                                      const std::string& adUnitId,
                                      const SandboxConfig::AdFormat& config, FullscreenAd& ad,
-                                     Signal<const AdInfo&, const Reward&>* rewarded)
+                                     Event<const AdInfo&, const Reward&>* rewarded)
     : mediation_(mediation),
       config_(config),
       ad_(ad),
@@ -31,11 +31,11 @@ void FullscreenAdCycle::Load() {
 void FullscreenAdCycle::FinishLoad() {
     if (const std::optional<AdError> error = mediation_.DrawLoadOutcome(config_)) {
         state_ = State::Empty;
-        ad_.OnAdLoadFailed.Raise(*error);
+        ad_.OnAdLoadFailed.Invoke(*error);
         return;
     }
     state_ = State::Ready;
-    ad_.OnAdLoaded.Raise(info_);
+    ad_.OnAdLoaded.Invoke(info_);
 }
 
 void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
@@ -44,7 +44,7 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
     service_.Record("ShowAd", placement);
     if (state_ != State::Ready) {
         service_.After(0, [this] {
-            ad_.OnAdDisplayFailed.Raise(
+            ad_.OnAdDisplayFailed.Invoke(
                 {SandboxAdMediationSdk::ERROR_NOT_READY, "No ad is ready to show."}, info_);
         });
         return;
@@ -55,7 +55,7 @@ void FullscreenAdCycle::Show(const std::optional<std::string>& placementName) {
         // an ad used up by it would leave that format empty for the rest of the run.
         service_.After(0, [this] {
             state_ = State::Ready;
-            ad_.OnAdDisplayFailed.Raise(
+            ad_.OnAdDisplayFailed.Invoke(
                 {SandboxAdMediationSdk::ERROR_SHOW_FAILED, "The ad could not be shown."}, info_);
         });
         return;
@@ -68,9 +68,9 @@ void FullscreenAdCycle::Open(const std::string& placement) {
     // rest; same-time posts keep their order.
     SandboxPerson* person = mediation_.person();
     const bool clicked = !person && mediation_.random().Chance(config_.clickRate);
-    service_.After(0, [this] { ad_.OnAdDisplayed.Raise(info_); });
+    service_.After(0, [this] { ad_.OnAdDisplayed.Invoke(info_); });
     service_.After(0, [this, placement] {
-        mediation_.OnImpressionDataReady.Raise(
+        mediation_.OnImpressionDataReady.Invoke(
             {info_.adUnitId, info_.adFormat, info_.adNetwork, placement, info_.revenue});
     });
     const bool rewards = rewarded_ && config_.grantsReward;
@@ -82,7 +82,8 @@ void FullscreenAdCycle::Open(const std::string& placement) {
         person->ShowFullscreenAd(screen, [this] { CloseByPerson(); });
         return;
     }
-    if (clicked) service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Raise(info_); });
+    if (clicked)
+        service_.After(config_.openDuration / 2, [this] { ad_.OnAdClicked.Invoke(info_); });
     PostClose(config_.openDuration, rewards);
 }
 
@@ -101,11 +102,11 @@ void FullscreenAdCycle::PostClose(double delay, bool rewards) {
 
 void FullscreenAdCycle::Close() {
     state_ = State::Empty;
-    ad_.OnAdClosed.Raise(info_);
+    ad_.OnAdClosed.Invoke(info_);
 }
 
 void FullscreenAdCycle::PostReward(double delay) {
-    service_.After(delay, [this] { rewarded_->Raise(info_, Reward{"reward", 1}); });
+    service_.After(delay, [this] { rewarded_->Invoke(info_, Reward{"reward", 1}); });
 }
 
 }  // namespace Sdk

@@ -22,7 +22,7 @@ public:
     // `format` is "interstitial" or "rewarded": the journal's service name and the ad's format.
     FullscreenAdCycle(SandboxAdMediationSdk& mediation, const std::string& format,
                       const std::string& adUnitId, const SandboxConfig::AdFormat& config,
-                      FullscreenAd& ad, Signal<const AdInfo&, const Reward&>* rewarded);
+                      FullscreenAd& ad, Event<const AdInfo&, const Reward&>* rewarded);
 
     void Load();
     bool IsAdReady() const { return state_ == State::Ready; }
@@ -41,7 +41,7 @@ private:
     SandboxAdMediationSdk& mediation_;
     const SandboxConfig::AdFormat& config_;
     FullscreenAd& ad_;  // the ad object that owns this cycle: its notifications
-    Signal<const AdInfo&, const Reward&>* rewarded_;  // none for an interstitial
+    Event<const AdInfo&, const Reward&>* rewarded_;  // none for an interstitial
     SandboxService service_;
     AdInfo info_;
     State state_ = State::Empty;

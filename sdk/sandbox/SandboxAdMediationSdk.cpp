@@ -45,11 +45,11 @@ void SandboxAdMediationSdk::Init(const std::string& appKey, const std::string& u
     service_.After(config_.initLatency, [this, error] {
         if (error) {
             initRequested_ = false;
-            OnInitFailed.Raise(*error);
+            OnInitFailed.Invoke(*error);
             return;
         }
         started_ = true;
-        OnInitSuccess.Raise();
+        OnInitSuccess.Invoke();
     });
 }
 

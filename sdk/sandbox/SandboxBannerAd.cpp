@@ -27,11 +27,11 @@ void SandboxBannerAd::LoadAd() {
 void SandboxBannerAd::FinishLoad() {
     loading_ = false;
     if (const std::optional<AdError> error = mediation_.DrawLoadOutcome(config_)) {
-        OnAdLoadFailed.Raise(*error);
+        OnAdLoadFailed.Invoke(*error);
         return;
     }
     loaded_ = true;
-    OnAdLoaded.Raise(info_);
+    OnAdLoaded.Invoke(info_);
     if (visible_) Display();
 }
 
@@ -51,7 +51,7 @@ void SandboxBannerAd::HideAd() {
 void SandboxBannerAd::Display() {
     if (mediation_.random().Chance(config_.showFailureRate)) {
         service_.After(0, [this] {
-            OnAdDisplayFailed.Raise(
+            OnAdDisplayFailed.Invoke(
                 {SandboxAdMediationSdk::ERROR_SHOW_FAILED, "The banner could not be shown."},
                 info_);
         });
@@ -60,12 +60,12 @@ void SandboxBannerAd::Display() {
     SandboxPerson* person = mediation_.person();
     const bool clicked = !person && mediation_.random().Chance(config_.clickRate);
     if (person) person->ShowBanner(true, size_);
-    service_.After(0, [this] { OnAdDisplayed.Raise(info_); });
+    service_.After(0, [this] { OnAdDisplayed.Invoke(info_); });
     service_.After(0, [this] {
-        mediation_.OnImpressionDataReady.Raise(
+        mediation_.OnImpressionDataReady.Invoke(
             {info_.adUnitId, info_.adFormat, info_.adNetwork, placement_, info_.revenue});
     });
-    if (clicked) service_.After(CLICK_DELAY, [this] { OnAdClicked.Raise(info_); });
+    if (clicked) service_.After(CLICK_DELAY, [this] { OnAdClicked.Invoke(info_); });
 }
 
 }  // namespace Sdk

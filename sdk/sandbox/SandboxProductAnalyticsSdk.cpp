@@ -16,7 +16,7 @@ void SandboxProductAnalyticsSdk::Initialize() {
     initialized_ = true;
     service_.After(config_.remoteConfigsReadyAfter, [this] {
         remoteConfigsReady_ = true;
-        OnRemoteConfigsUpdated.Raise();
+        OnRemoteConfigsUpdated.Invoke();
     });
 }
 

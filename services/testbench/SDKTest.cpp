@@ -2,12 +2,14 @@
 
 #include "engine/core/World.h"
 #include "engine/text/NumberText.h"
+#include "services/AdPlacements.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "services/TruthText.h"
 
 using Orvane::SDK::OrvaneSDKEventsManager;
 using Orvane::SDK::OrvaneSDKIronSourceManager;
 using Orvane::SDK::TruthText;
+namespace AdPlacements = Orvane::SDK::AdPlacements;
 
 namespace {
 constexpr const char* TEST_LEVEL = "test_level_1";
@@ -30,11 +32,11 @@ void SDKTest::Start() {
     });
     Attach(showInterstitialButton, [] {
         if (auto* ads = OrvaneSDKIronSourceManager::Instance())
-            ads->ShowInterstitialAd("INTERSTITIAL", false, nullptr);
+            ads->ShowInterstitialAd(std::string(AdPlacements::TEST_INTERSTITIAL), false, nullptr);
     });
     Attach(showRewardedButton, [] {
         if (auto* ads = OrvaneSDKIronSourceManager::Instance())
-            ads->ShowRewardedAd("REWARDED", nullptr);
+            ads->ShowRewardedAd(std::string(AdPlacements::TEST_REWARDED), nullptr);
     });
 }
 

@@ -3,6 +3,12 @@
 // its paid mark, a player who steps off in the payment step, the sign's cut thousands, exactly
 // three opened areas per hire, saved counts beyond the workers or below none, a No that plays
 // no ad) and what each shows and saves.
+//
+// [SECTION] index
+// - The fixture: a pay-in area with its sign, effect, sound and level counter
+// - Price signs, payments and openings
+// - Hiring: the three areas of a hire, saved hires
+// - Upgrades
 #include <gmock/gmock.h>
 
 #include "engine/ui/Text.h"

@@ -1,6 +1,13 @@
 // The first-run camera tour and the guide arrow as the player's hand-offs drive them: which
 // view the screen shows and when, when the player may walk, where the arrow points, and the
 // end of the tour with its saved key.
+//
+// [SECTION] index
+// - The fixture: the first line's stations, the tour cameras and the arrow
+// - The tour's views as pick-ups and deliveries come
+// - The end of the tour, and a start with the tour done
+// - What workers and a full stack tell the tour
+// - The arrow
 #include <string>
 #include <utility>
 #include <vector>

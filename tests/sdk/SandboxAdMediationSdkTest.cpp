@@ -1,3 +1,9 @@
+// [SECTION] index
+// - The listener of one ad object
+// - Loads: latency, rates, seeds, the start
+// - Full-screen ads: showing, paying, closing, failing, rewards
+// - Banners
+// - Dropped ad objects and the start's outcomes
 #include <string>
 #include <vector>
 
@@ -14,24 +20,24 @@ template <typename Ad>
 class AdListener {
 public:
     AdListener(Ad& ad, const FrameQueue& queue) : queue_(queue) {
-        ad.OnAdLoaded.Add([this](const AdInfo& info) {
+        ad.OnAdLoaded.AddListener([this](const AdInfo& info) {
             Note("loaded");
             lastInfo = info;
         });
-        ad.OnAdLoadFailed.Add([this](const AdError& error) {
+        ad.OnAdLoadFailed.AddListener([this](const AdError& error) {
             Note("loadFailed");
             errorCodes.push_back(error.code);
         });
-        ad.OnAdDisplayed.Add([this](const AdInfo&) { Note("displayed"); });
-        ad.OnAdDisplayFailed.Add([this](const AdError& error, const AdInfo&) {
+        ad.OnAdDisplayed.AddListener([this](const AdInfo&) { Note("displayed"); });
+        ad.OnAdDisplayFailed.AddListener([this](const AdError& error, const AdInfo&) {
             Note("displayFailed");
             errorCodes.push_back(error.code);
         });
-        ad.OnAdClicked.Add([this](const AdInfo&) { Note("clicked"); });
+        ad.OnAdClicked.AddListener([this](const AdInfo&) { Note("clicked"); });
         if constexpr (requires { ad.OnAdClosed; })
-            ad.OnAdClosed.Add([this](const AdInfo&) { Note("closed"); });
+            ad.OnAdClosed.AddListener([this](const AdInfo&) { Note("closed"); });
         if constexpr (requires { ad.OnAdRewarded; })
-            ad.OnAdRewarded.Add([this](const AdInfo&, const Reward&) { Note("rewarded"); });
+            ad.OnAdRewarded.AddListener([this](const AdInfo&, const Reward&) { Note("rewarded"); });
     }
 
     void Note(const std::string& name) {
@@ -53,7 +59,7 @@ protected:
     std::vector<ImpressionData> impressions;
 
     void ListenToImpressions() {
-        sandbox().adMediation().OnImpressionDataReady.Add(
+        sandbox().adMediation().OnImpressionDataReady.AddListener(
             [this](const ImpressionData& data) { impressions.push_back(data); });
     }
 };
@@ -94,7 +100,7 @@ TEST_P(SandboxAdRateTest, RatesOfZeroAndOneDecideEveryLoad) {
     StartMediation();
     auto ad = sandbox().adMediation().CreateRewardedAd("rewarded-unit");
     AdListener listener(*ad, queue);
-    ad->OnAdLoadFailed.Add(
+    ad->OnAdLoadFailed.AddListener(
         [&](const AdError&) { ad->LoadAd(); });  // retried at once, as the game does
 
     ad->LoadAd();
@@ -127,8 +133,8 @@ TEST_F(SandboxAdMediationTest, TheSameSeedFillsTheSameLoads) {
         std::string outcomes;
         for (int i = 0; i < 40; ++i) {
             ads.push_back(sandbox.adMediation().CreateInterstitialAd("unit"));
-            ads.back()->OnAdLoaded.Add([&](const AdInfo&) { outcomes += 'F'; });
-            ads.back()->OnAdLoadFailed.Add([&](const AdError&) { outcomes += '-'; });
+            ads.back()->OnAdLoaded.AddListener([&](const AdInfo&) { outcomes += 'F'; });
+            ads.back()->OnAdLoadFailed.AddListener([&](const AdError&) { outcomes += '-'; });
             ads.back()->LoadAd();
         }
         queue.DeliverDue(5);
@@ -315,8 +321,9 @@ TEST_P(SandboxMediationStartTest, TheStartEndsAsConfigured) {
     Mediation& mediation = sandbox().adMediation();
     int successes = 0;
     std::vector<int> failures;
-    mediation.OnInitSuccess.Add([&] { ++successes; });
-    mediation.OnInitFailed.Add([&](const AdError& error) { failures.push_back(error.code); });
+    mediation.OnInitSuccess.AddListener([&] { ++successes; });
+    mediation.OnInitFailed.AddListener(
+        [&](const AdError& error) { failures.push_back(error.code); });
 
     mediation.Init(GetParam().appKey, "user");
     EXPECT_EQ(successes + failures.size(), 0u);

@@ -44,9 +44,9 @@ protected:
     // Shows a loaded ad of `Ad` and notes its notifications.
     template <typename Ad>
     void Watch(Ad& ad, std::vector<std::string>& events) {
-        ad.OnAdClosed.Add([&events](const AdInfo&) { events.push_back("closed"); });
+        ad.OnAdClosed.AddListener([&events](const AdInfo&) { events.push_back("closed"); });
         if constexpr (requires { ad.OnAdRewarded; })
-            ad.OnAdRewarded.Add(
+            ad.OnAdRewarded.AddListener(
                 [&events](const AdInfo&, const Reward&) { events.push_back("rewarded"); });
         ad.LoadAd();
         RunUntil(queue.Now() + 2);

@@ -11,7 +11,7 @@ TEST_F(SandboxFixture, RemoteConfigsBecomeReadyTheirSetTimeAfterTheStart) {
     config.productAnalytics.remoteConfigs = {{"int_interval", "60"}};
     ProductAnalyticsSdk& analytics = sandbox().productAnalytics();
     int updates = 0;
-    analytics.OnRemoteConfigsUpdated.Add([&] {
+    analytics.OnRemoteConfigsUpdated.AddListener([&] {
         ++updates;
         EXPECT_TRUE(analytics.IsRemoteConfigsReady()) << "ready by the time of the update";
     });

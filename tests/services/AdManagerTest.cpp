@@ -211,6 +211,14 @@ TEST_F(AdManagerTest, AFailingRewardCallbackIsLoggedAndTheRewardStillCounts) {
     EXPECT_EQ(world().store().GetInt("TotalViewedRewardedAds"), 1);
 }
 
+TEST_F(AdManagerTest, ARewardCallbackThrowingANonExceptionIsLoggedAndPlayGoesOn) {
+    OrvaneSDKIronSourceManager& ads = StartedInFarm();
+    ads.ShowRewardedAd("Helper", [] { throw 3; });
+    EXPECT_NO_THROW(RunFor(config.adMediation.rewarded.openDuration));
+    EXPECT_TRUE(log.Contains("ORVANESDK The callback of a watched ad failed: unknown failure"));
+    EXPECT_EQ(world().store().GetInt("TotalViewedRewardedAds"), 1);
+}
+
 struct BannerCase {
     const char* name;
     std::function<void(OrvaneSDKIronSourceManager&)> configure;

@@ -71,7 +71,7 @@ class WiringTest : public ServicesFixture {};
 TEST_F(WiringTest, NotificationsArriveAtTheStartOfTheFrameInWhichTheyFallDue) {
     sandbox().services().productAnalytics().Initialize();  // ready 2 s later
     std::vector<double> heard;
-    sandbox().services().productAnalytics().OnRemoteConfigsUpdated.Add(
+    sandbox().services().productAnalytics().OnRemoteConfigsUpdated.AddListener(
         [&] { heard.push_back(world().time().time); });
     RunFor(1.75);
     EXPECT_TRUE(heard.empty());

@@ -1,6 +1,13 @@
 // The start of a run as the outside services and the log see it: consent first, then the
 // analytics, ad-mediation, social and attribution starts in order, the completion, and the
 // bounded retry when the completion fails.
+//
+// [SECTION] index
+// - The fixture: the loading scene with the services
+// - The start in order, with and without consent
+// - Failing steps and the completion's retries
+// - Missing managers, an empty token, the iPhone's tracking answer
+// - Impression revenue
 #include <gmock/gmock.h>
 
 #include <stdexcept>

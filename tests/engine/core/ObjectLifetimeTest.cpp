@@ -1,4 +1,13 @@
 // References, routines and scene loads as objects come and go.
+//
+// [SECTION] index
+// - References and destruction
+// - Routines and their clocks
+// - Scene loads, survivors and services
+// - What dying objects gain in their last callbacks
+// - Routines that end with their object or the world
+// - Failing builders and scene loads
+// - Several worlds
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

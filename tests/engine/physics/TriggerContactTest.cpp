@@ -1,5 +1,12 @@
 // Trigger contacts on the ground plane: which pairs meet, when enter, stay and exit come, and
 // who hears them.
+//
+// [SECTION] index
+// - The fixture: colliders and the recorded contacts
+// - Enter, stay and exit as outlines change
+// - Who hears a contact, and which pairs meet
+// - Switching, turning and scaling sides
+// - Order, failures, and objects that go during contacts
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,13 @@
 // What a player finds on the next start after the store's file met a fault: a lock held by
 // another program, a read-only or unreadable file, a file cut short, a full disk. Only proven
 // damage moves a file aside; everything else leaves it untouched and brings every key back.
+//
+// [SECTION] index
+// - Faults that leave the file in place
+// - Damaged files: their readable keys carried over
+// - Files moved aside
+// - Opening: broken, empty and unmade files, unknown kinds, clamped integers
+// - A full disk
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
