@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,8 @@ struct Damage {
     std::function<void(const fs::path&)> apply;
     // The least number of keys that must be recovered: the whole leaf pages left.
     int leastRecovered;
+    // Whether the file's header still says how many keys it held.
+    bool countKnown = true;
 };
 
 // Cuts the file at `size` bytes, inside a page or between two.
@@ -192,6 +196,12 @@ void ZeroThirdPage(const fs::path& file) {
     bytes.seekp(2 * 4096);
     const std::string zeros(4096, '\0');
     bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+// A zeroed leaf in a store whose header lost its key count (it reads 0).
+void ZeroThirdPageAndCount(const fs::path& file) {
+    EditFile(file, {"PRAGMA user_version = 0"});
+    ZeroThirdPage(file);
 }
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -214,7 +224,11 @@ TEST_P(SaveStoreDamaged, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
               std::string::npos)
         << errors[0];
     const auto [recovered, lost] = RecoveredAndLost(errors[0]);
-    EXPECT_EQ(recovered + lost, KEY_COUNT) << errors[0];
+    if (GetParam().countKnown) {
+        EXPECT_EQ(recovered + lost, KEY_COUNT) << errors[0];
+    } else {
+        EXPECT_NE(errors[0].find("and lost an unknown number"), std::string::npos) << errors[0];
+    }
     EXPECT_GE(recovered, GetParam().leastRecovered);
     EXPECT_EQ(KeysHeld(*store), recovered);
     ASSERT_EQ(Aside(file).size(), 1u);
@@ -228,10 +242,142 @@ TEST_P(SaveStoreDamaged, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
     EXPECT_TRUE(Errors(capture).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SaveStoreDamaged,
-                         ::testing::Values(Cut(4097, 0), Cut(6000, 0), Cut(8192, 0), Cut(12000, 0),
-                                           Cut(4 * 4096, 1), Cut(5 * 4096 + 100, 1),
-                                           Damage{"ZeroedLeaf", ZeroThirdPage, 150}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveStoreDamaged,
+    ::testing::Values(Cut(4097, 0), Cut(6000, 0), Cut(8192, 0), Cut(12000, 0), Cut(4 * 4096, 1),
+                      Cut(5 * 4096 + 100, 1), Damage{"ZeroedLeaf", ZeroThirdPage, 150},
+                      Damage{"ZeroedLeafWithoutItsCount", ZeroThirdPageAndCount, 150, false}),
+    [](const auto& info) { return info.param.name; });
+
+// A farm of 25 keys, Money 892 among them, in a file of two pages: as a session that was
+// killed leaves it (the last session's commit still in the log beside the file) or as an
+// orderly end leaves it (everything in the file).
+struct FarmFiles {
+    static constexpr int KEYS = 25;
+
+    static std::string Key(int i) { return i == 0 ? "Money" : "Area" + std::to_string(i); }
+    static std::string Value(int i) { return i == 0 ? "892" : std::to_string(i * 10); }
+
+    explicit FarmFiles(const fs::path& folder)
+        : killed(folder / "killed" / "save.db"), closed(folder / "closed" / "save.db") {
+        fs::create_directories(folder / "killed");
+        fs::create_directories(folder / "closed");
+        {
+            auto store = SaveStore::OpenFile(closed);
+            for (int i = 1; i < KEYS; ++i) store->SetInt(Key(i), i * 10);
+        }
+        auto store = SaveStore::OpenFile(closed);
+        store->SetInt("Money", 892);
+        store->WaitDurable();
+        fs::copy_file(closed, killed);
+        fs::copy_file(closed.string() + "-wal", killed.string() + "-wal");
+    }
+
+    fs::path killed;
+    fs::path closed;
+};
+
+// The rows the stock sqlite3 reader prints from a copy of the files (key|value), forwards and
+// backwards, each as far as it gets.
+std::map<std::string, std::string> StockReaderRows(const fs::path& file) {
+    TempFolder copyFolder("farm-oracle");
+    const fs::path copy = copyFolder / "copy.db";
+    fs::copy_file(file, copy);
+    if (fs::exists(file.string() + "-wal"))
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+    std::map<std::string, std::string> rows;
+    for (const char* order : {"", " ORDER BY key DESC"}) {
+        const std::string command = "sqlite3 -readonly '" + copy.string() +
+                                    "' \"SELECT CAST(key AS TEXT), CAST(value AS TEXT) FROM "
+                                    "saved_state" +
+                                    order + "\" 2>/dev/null";
+        std::FILE* reader = popen(command.c_str(), "r");
+        char line[512];
+        while (reader && std::fgets(line, sizeof line, reader)) {
+            std::string row(line);
+            if (!row.empty() && row.back() == '\n') row.pop_back();
+            const auto bar = row.find('|');
+            if (bar != std::string::npos) rows.emplace(row.substr(0, bar), row.substr(bar + 1));
+        }
+        if (reader) pclose(reader);
+    }
+    return rows;
+}
+
+struct StockReadable {
+    std::string name;
+    bool killed;
+    std::function<void(const fs::path&)> damage;
+};
+
+StockReadable CutShort(bool killed, std::uintmax_t shortBy) {
+    return {
+        std::string(killed ? "Killed" : "Closed") + "CutShortBy" + std::to_string(shortBy), killed,
+        [shortBy](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - shortBy); }};
+}
+
+// Cuts the file inside the value of "Money", after its first byte: the rest reads as zeros.
+StockReadable CutThroughMoney() {
+    return {"ClosedCutThroughMoney", false, [](const fs::path& file) {
+                const auto at = ReadFile(file).find("Money");
+                ASSERT_NE(at, std::string::npos);
+                fs::resize_file(file, at + 6);
+            }};
+}
+
+StockReadable ZeroedPage(bool killed, int page) {
+    return {std::string(killed ? "Killed" : "Closed") + "ZeroedPage" + std::to_string(page), killed,
+            [page](const fs::path& file) {
+                std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+                bytes.seekp((page - 1) * 4096);
+                const std::string zeros(4096, '\0');
+                bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+            }};
+}
+
+void PrintTo(const StockReadable& damage, std::ostream* out) { *out << damage.name; }
+
+class SaveStoreStockReadable : public ::testing::TestWithParam<StockReadable> {};
+
+// Whatever SQLite's own reader still reads from a damaged file, the game reads too, each key
+// with its saved value, and nothing it never saved.
+TEST_P(SaveStoreStockReadable, EveryRowTheStockReaderReadsIsKept) {
+    TempFolder folder;
+    const FarmFiles files(folder.path());
+    const fs::path file = GetParam().killed ? files.killed : files.closed;
+    ASSERT_EQ(fs::file_size(file), 2 * 4096u) << "the layout the cases are made for";
+    GetParam().damage(file);
+    const auto readable = StockReaderRows(file);
+
+    Log::Capture quiet;
+    auto store = SaveStore::OpenFile(file);
+    std::set<std::string> farmKeys;
+    for (int i = 0; i < FarmFiles::KEYS; ++i) {
+        const std::string key = FarmFiles::Key(i);
+        SCOPED_TRACE(key);
+        farmKeys.insert(key);
+        const auto read = readable.find(key);
+        if (read != readable.end() && read->second == FarmFiles::Value(i)) {
+            EXPECT_TRUE(store->HasKey(key)) << "the stock reader reads it";
+        }
+        if (store->HasKey(key)) {
+            EXPECT_EQ(std::to_string(store->GetInt(key, -1)), FarmFiles::Value(i));
+        }
+    }
+    for (const auto& [key, value] : readable) {
+        if (!farmKeys.contains(key)) {
+            EXPECT_FALSE(store->HasKey(key)) << "a key never saved: " << key;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveStoreStockReadable,
+                         ::testing::Values(CutShort(false, 192), CutShort(false, 5000),
+                                           CutShort(false, 8000), CutShort(true, 192),
+                                           CutShort(true, 5000), CutShort(true, 8000),
+                                           CutThroughMoney(), ZeroedPage(false, 1),
+                                           ZeroedPage(false, 2), ZeroedPage(true, 1),
+                                           ZeroedPage(true, 2)),
                          [](const auto& info) { return info.param.name; });
 
 void Garbage(const fs::path& file) {
