@@ -190,6 +190,8 @@ void World::Step(float unscaledDeltaTime) {
     RunSystems(FramePhase::Navigation);
     RunSystems(FramePhase::Draw);
     DestroyMarked();
+    // The log's per-frame lines and its flushes (without a thread) follow the frame's end.
+    Log::Tick();
 }
 
 void World::LoadPendingScene() {

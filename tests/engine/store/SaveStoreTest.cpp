@@ -9,7 +9,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <variant>
 
 #include "engine/log/Log.h"
@@ -134,10 +133,15 @@ TEST_F(SaveStoreFile, FlushedWriteIsInTheFileWhileTheStoreStaysOpen) {
     EXPECT_EQ(IntInFile(file, "TotalViewedRewardedAds"), 3);
 }
 
+// Nothing asks for it, yet the writer commits the write once its batch has waited the commit
+// delay, which lies well inside the promised second.
 TEST_F(SaveStoreFile, UnflushedWriteReachesTheFileWithinASecond) {
-    auto store = SaveStore::OpenFile(file);
+    EXPECT_LT(SaveStore::Settings{}.commitDelay, 1s);
+    SaveStore::Settings settings;
+    settings.commitDelay = 10ms;
+    auto store = SaveStore::OpenFile(file, settings);
     store->SetInt("Money", 90);
-    std::this_thread::sleep_for(1200ms);
+    ASSERT_TRUE(store->WaitForCommitsTried(1, 20s));
     EXPECT_EQ(IntInFile(file, "Money"), 90);
 }
 
