@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -104,10 +105,14 @@ const LeftInPlace LEFT_IN_PLACE[] = {
 
 void PrintTo(const LeftInPlace& fault, std::ostream* out) { *out << fault.name; }
 
-class SaveStoreLeftInPlace : public ::testing::TestWithParam<LeftInPlace> {};
+// Each fault with each of the store's writers.
+class SaveStoreLeftInPlace
+    : public ::testing::TestWithParam<std::tuple<LeftInPlace, SaveStore::Writer>> {};
 
 TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) {
-    const LeftInPlace& fault = GetParam();
+    const LeftInPlace& fault = std::get<0>(GetParam());
+    SaveStore::Settings settings = ShortBusyTime();
+    settings.writer = std::get<1>(GetParam());
     TempFolder folder;
     const fs::path file = folder / "save.db";
     WriteKeys(file);
@@ -122,7 +127,7 @@ TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) 
         sqlite3* holder = nullptr;
         fault.breakFile(file, holder);
         Log::Capture capture;
-        auto store = SaveStore::OpenFile(file, ShortBusyTime());
+        auto store = SaveStore::OpenFile(file, settings);
         const auto errors = Errors(capture);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("Saved-state store " + file.string() + " " + fault.line),
@@ -161,8 +166,14 @@ TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveStoreLeftInPlace, ::testing::ValuesIn(LEFT_IN_PLACE),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveStoreLeftInPlace,
+    ::testing::Combine(::testing::ValuesIn(LEFT_IN_PLACE),
+                       ::testing::Values(SaveStore::Writer::Thread, SaveStore::Writer::Frame)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == SaveStore::Writer::Thread ? "Thread" : "Frame");
+    });
 
 // The numbers of keys recovered and lost that the damage line gives.
 std::pair<int, int> RecoveredAndLost(const std::string& line) {

@@ -1,4 +1,4 @@
-#include "engine/store/StoreDatabase.h"
+#include "engine/store/internal/StoreDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
