@@ -166,14 +166,13 @@ TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SaveStoreLeftInPlace,
-    ::testing::Combine(::testing::ValuesIn(LEFT_IN_PLACE),
-                       ::testing::Values(SaveStore::Writer::Thread, SaveStore::Writer::Frame)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == SaveStore::Writer::Thread ? "Thread" : "Frame");
-    });
+INSTANTIATE_TEST_SUITE_P(Faults, SaveStoreLeftInPlace,
+                         ::testing::Combine(::testing::ValuesIn(LEFT_IN_PLACE),
+                                            ::testing::ValuesIn(WRITERS)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name +
+                                    WriterName(std::get<1>(info.param));
+                         });
 
 // The numbers of keys recovered and lost that the damage line gives.
 std::pair<int, int> RecoveredAndLost(const std::string& line) {
@@ -543,8 +542,8 @@ TEST(SaveStoreOpen, IntegerBeyondThe32BitRangeIsClampedWithOneWarning) {
         << capture.lines()[0].text;
 }
 
-// A small file system of its own that the test fills to the last byte.
-class FullDisk : public ::testing::Test {
+// A small file system of its own that the test fills to the last byte, with each writer.
+class FullDisk : public ::testing::TestWithParam<SaveStore::Writer> {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "a full disk needs a small mount, and so root";
@@ -574,16 +573,22 @@ protected:
         fs::remove(mountPoint / "filler2");
     }
 
+    SaveStore::Settings Settings() const {
+        SaveStore::Settings settings = ShortBusyTime();
+        settings.writer = GetParam();
+        return settings;
+    }
+
     TempFolder mountPoint{"farm-disk"};
     fs::path file = mountPoint / "save.db";
     bool mounted = false;
 };
 
-TEST_F(FullDisk, AtStartTheFileIsLeftAndSavedOnceThereIsRoom) {
+TEST_P(FullDisk, AtStartTheFileIsLeftAndSavedOnceThereIsRoom) {
     WriteKeys(file);
     Fill();
     Log::Capture capture;
-    auto store = SaveStore::OpenFile(file, ShortBusyTime());
+    auto store = SaveStore::OpenFile(file, Settings());
     EXPECT_EQ(KeysHeld(*store), KEY_COUNT);
     EXPECT_EQ(Errors(capture).size(), 1u);
     EXPECT_TRUE(Aside(file).empty());
@@ -601,8 +606,8 @@ TEST_F(FullDisk, AtStartTheFileIsLeftAndSavedOnceThereIsRoom) {
     EXPECT_EQ(store->GetInt("Money"), 99);
 }
 
-TEST_F(FullDisk, DuringPlayWritesAreKeptUntilThereIsRoom) {
-    auto store = SaveStore::OpenFile(file, ShortBusyTime());
+TEST_P(FullDisk, DuringPlayWritesAreKeptUntilThereIsRoom) {
+    auto store = SaveStore::OpenFile(file, Settings());
     store->SetInt("Money", 1);
     store->WaitDurable();
     Fill();
@@ -621,5 +626,8 @@ TEST_F(FullDisk, DuringPlayWritesAreKeptUntilThereIsRoom) {
     store = SaveStore::OpenFile(file);
     EXPECT_EQ(KeysHeld(*store), KEY_COUNT);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, ::testing::ValuesIn(WRITERS),
+                         [](const auto& info) { return WriterName(info.param); });
 
 }  // namespace

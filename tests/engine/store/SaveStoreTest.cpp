@@ -52,11 +52,8 @@ protected:
         std::make_shared<std::chrono::steady_clock::time_point>();
 };
 
-INSTANTIATE_TEST_SUITE_P(Writers, SaveStoreFile,
-                         ::testing::Values(SaveStore::Writer::Thread, SaveStore::Writer::Frame),
-                         [](const auto& info) {
-                             return info.param == SaveStore::Writer::Thread ? "Thread" : "Frame";
-                         });
+INSTANTIATE_TEST_SUITE_P(Writers, SaveStoreFile, ::testing::ValuesIn(StoreFiles::WRITERS),
+                         [](const auto& info) { return StoreFiles::WriterName(info.param); });
 
 TEST(SaveStore, AbsentKeyReadsAsTheDefault) {
     auto store = SaveStore::OpenInMemory();
