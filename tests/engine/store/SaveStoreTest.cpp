@@ -335,3 +335,35 @@ TEST(SaveStoreFrameWriter, ACommitIsDurableOnlyOnceItsSyncHasFinished) {
     sync.waiting[0](true);  // a report after the store has gone changes nothing
     EXPECT_EQ(StoreFiles::IntInFile(folder / "save.db", "Money"), 6);
 }
+
+// Without a thread, the frame's end tries a failing file again once its wait is over, and
+// not before; nothing else need ask.
+TEST(SaveStoreFrameWriter, AFailingFileIsTriedAgainAtTheFrameAfterItsWait) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "save.db";
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    SaveStore::Settings settings;
+    settings.writer = SaveStore::Writer::Frame;
+    settings.now = [now] { return *now; };
+    settings.busyTimeout = 20ms;
+    settings.firstRetry = 500ms;
+    auto store = SaveStore::OpenFile(file, settings);
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::Capture capture;
+    store->SetInt("Money", 10);
+    store->Flush();
+    ASSERT_TRUE(store->SavesFailing());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    *now += 499ms;
+    store->Tick();
+    EXPECT_TRUE(store->SavesFailing()) << "still waiting";
+    *now += 1ms;
+    store->Tick();
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_EQ(IntInFile(file, "Money"), 10);
+    EXPECT_TRUE(capture.Contains("is saving again"));
+}
