@@ -203,6 +203,10 @@ void World::Step(float unscaledDeltaTime) {
     RunSystems(FramePhase::Navigation);
     RunSystems(FramePhase::Draw);
     DestroyMarked();
+    // The log's per-frame lines, and without threads its flushes and the store's commits,
+    // follow the frame's end.
+    Log::Tick();
+    store_->Tick();
 }
 
 void World::LoadPendingScene() {

@@ -5,21 +5,68 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace Log {
 namespace {
 
+namespace fs = std::filesystem;
+using Time = std::chrono::steady_clock::time_point;
+
 // The current file and four older ones of 2 MB each: the log never takes more than 10 MB of
-// the data folder, whose space the saved state needs more.
+// the data folder, and less when the disk runs short, since the saved state needs it more.
 constexpr std::size_t FILE_SIZE = 2'000'000;
 constexpr std::size_t OLDER_FILES = 4;
 // Lines wait in a buffer of their own and reach the file once a second, or at once with a
 // warning or an error, so that the per-frame lines cost the frame no write to the disk.
 constexpr std::size_t FILE_BUFFER = 64 * 1024;
 constexpr auto FLUSH_EVERY = std::chrono::seconds(1);
+// A line written every frame reaches the file once in this time.
+constexpr auto REPEAT_EVERY = std::chrono::seconds(1);
+
+// Where a per-frame line stands: the frame it was last written in, when it last reached the
+// file, and how many have been folded in since.
+struct Repeat {
+    std::uint64_t frame = 0;
+    Time written;
+    std::uint64_t folded = 0;
+};
+
+// The file's flushes on a thread of their own, once a second, until it goes.
+class Flusher {
+public:
+    explicit Flusher(std::function<void()> flush)
+        : thread_([this, flush = std::move(flush)] {
+              std::unique_lock lock(mutex_);
+              while (!stop_) {
+                  wake_.wait_for(lock, FLUSH_EVERY, [this] { return stop_; });
+                  lock.unlock();
+                  flush();
+                  lock.lock();
+              }
+          }) {}
+    ~Flusher() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Flusher(const Flusher&) = delete;
+    Flusher& operator=(const Flusher&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 struct Sinks {
     std::mutex mutex;
@@ -28,6 +75,15 @@ struct Sinks {
     std::vector<Capture*> captures;
     bool consoleOn = true;
     Level consoleLevel = Level::Info;
+
+    // The file's folder, settings and flushes, and the per-frame lines it has seen.
+    fs::path folder;
+    FileSettings settings;
+    Time flushed;
+    std::uint64_t frame = 0;
+    std::unordered_map<const void*, Repeat> repeats;
+    // Last of all, so that it stops before what it flushes goes.
+    std::unique_ptr<Flusher> flusher;
 };
 
 Sinks& sinks() {
@@ -54,20 +110,85 @@ std::shared_ptr<spdlog::logger> MakeConsole() {
     return logger;
 }
 
+// Writes the line to the file, or folds it into the next one when it is a per-frame line
+// that reached the file less than a second ago.
+void ToFile(Sinks& s, Level level, std::string_view text, const void* source) {
+    if (level != Level::Info || source == nullptr) {
+        s.file->log(ToSpd(level), text);
+        return;
+    }
+    const auto [found, first] = s.repeats.try_emplace(source);
+    Repeat& repeat = found->second;
+    const bool perFrame = !first && repeat.frame + 1 == s.frame;
+    repeat.frame = s.frame;
+    const Time now = s.settings.clock();
+    if (perFrame && now - repeat.written < REPEAT_EVERY) {
+        ++repeat.folded;
+        return;
+    }
+    if (repeat.folded > 0)
+        s.file->log(spdlog::level::info, "{} ({} more like it folded in)", text, repeat.folded);
+    else
+        s.file->log(spdlog::level::info, text);
+    repeat.written = now;
+    repeat.folded = 0;
+}
+
+std::uintmax_t Available(const fs::path& folder) {
+    std::error_code error;
+    const auto space = fs::space(folder, error);
+    return error ? UINTMAX_MAX : space.available;
+}
+
+// Keeps the store's reserve free: the oldest older files go first, then the file itself
+// stops. True when it stopped.
+bool GiveWay(Sinks& s) {
+    std::uintmax_t available = Available(s.folder);
+    for (std::size_t n = OLDER_FILES; n >= 1 && available < s.settings.storeReserve; --n) {
+        std::error_code error;
+        const fs::path older = s.folder / ("farm." + std::to_string(n) + ".log");
+        const std::uintmax_t size = fs::file_size(older, error);
+        if (!error && fs::remove(older, error)) available += size;
+    }
+    if (available >= s.settings.storeReserve) return false;
+    s.file.reset();
+    return true;
+}
+
+// Writes the buffered lines out once the flush period has passed, and gives way to the
+// saved state when the disk runs short.
+void FlushIfDue() {
+    bool stopped = false;
+    {
+        Sinks& s = sinks();
+        std::lock_guard lock(s.mutex);
+        const Time now = s.settings.clock();
+        if (!s.file || now - s.flushed < FLUSH_EVERY) return;
+        s.flushed = now;
+        s.file->flush();
+        stopped = GiveWay(s);
+    }
+    if (stopped)
+        Warning(
+            "The log file stops here: the disk of the data folder is nearly full, and the "
+            "saved state needs the room");
+}
+
 }  // namespace
 
-void Write(Level level, std::string_view text) {
+void Write(Level level, std::string_view text, const void* source) {
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);
     if (s.consoleOn && level >= s.consoleLevel) {
         if (!s.console) s.console = MakeConsole();
         s.console->log(ToSpd(level), text);
     }
-    if (s.file) s.file->log(ToSpd(level), text);
+    if (s.file) ToFile(s, level, text, source);
     for (Capture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
 }
 
-void OpenFile(const std::filesystem::path& dataFolder) {
+void OpenFile(const fs::path& dataFolder, FileSettings settings) {
+    CloseFile();
     spdlog::file_event_handlers buffered;
     buffered.after_open = [](const spdlog::filename_t&, std::FILE* file) {
         std::setvbuf(file, nullptr, _IOFBF, FILE_BUFFER);
@@ -77,12 +198,35 @@ void OpenFile(const std::filesystem::path& dataFolder) {
     auto logger = std::make_shared<spdlog::logger>("file", sink);
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     logger->flush_on(spdlog::level::warn);
-    // The registry's worker flushes every registered logger once a second.
-    spdlog::drop("file");
-    spdlog::register_logger(logger);
-    spdlog::flush_every(FLUSH_EVERY);
-    std::lock_guard lock(sinks().mutex);
-    sinks().file = logger;
+    const bool thread = settings.flushing == Flushing::Thread;
+    {
+        Sinks& s = sinks();
+        std::lock_guard lock(s.mutex);
+        s.folder = dataFolder;
+        s.settings = std::move(settings);
+        s.flushed = s.settings.clock();
+        s.repeats.clear();
+        s.file = logger;
+    }
+    if (thread) sinks().flusher = std::make_unique<Flusher>(FlushIfDue);
+}
+
+void CloseFile() {
+    Sinks& s = sinks();
+    s.flusher.reset();
+    std::lock_guard lock(s.mutex);
+    if (s.file) s.file->flush();
+    s.file.reset();
+}
+
+void Tick() {
+    Sinks& s = sinks();
+    {
+        std::lock_guard lock(s.mutex);
+        ++s.frame;
+        if (!s.file || s.settings.flushing != Flushing::Frame) return;
+    }
+    FlushIfDue();
 }
 
 void SetConsole(bool on) {

@@ -4,7 +4,10 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -20,7 +23,9 @@ struct Line {
     std::string text;
 };
 
-void Write(Level level, std::string_view text);
+// `source` names where the line was written (its format), so that a line written every frame
+// can be told from lines that merely look alike; nullptr for none.
+void Write(Level level, std::string_view text, const void* source = nullptr);
 
 // Formats the line on the stack (a line is short), so that a line written every frame costs
 // no allocation. Logging never stops the game: a line that cannot be put together (no memory
@@ -30,7 +35,7 @@ void Format(Level level, fmt::format_string<Args...> format, Args&&... args) noe
     try {
         fmt::memory_buffer line;
         fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
-        Write(level, std::string_view(line.data(), line.size()));
+        Write(level, std::string_view(line.data(), line.size()), fmt::string_view(format).data());
     } catch (...) {
     }
 }
@@ -48,9 +53,33 @@ void Error(fmt::format_string<Args...> format, Args&&... args) {
     Format(Level::Error, format, std::forward<Args>(args)...);
 }
 
+// What drives the file's flushes: a thread of its own, or the end of each frame (Tick), for a
+// platform that cannot start threads (the browser).
+enum class Flushing { Thread, Frame };
+
+struct FileSettings {
+#ifdef __EMSCRIPTEN__
+    Flushing flushing = Flushing::Frame;
+#else
+    Flushing flushing = Flushing::Thread;
+#endif
+    // The time the flushes and the folding of repeated lines follow; tests step their own.
+    std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
+    // The free space the log leaves on the data folder's disk for the saved state: below it,
+    // the oldest older files go, and with none left the file stops.
+    std::uintmax_t storeReserve = 4'000'000;
+};
+
 // Adds the rotating log file "farm.log" in the data folder (5 files of 2 MB at most). Lines
-// reach it once a second, and at once with a warning or an error.
-void OpenFile(const std::filesystem::path& dataFolder);
+// reach it once a second, and at once with a warning or an error. An info line written again
+// in the frame after its last (a per-frame line) reaches the file at most once a second, with
+// the number of those folded in since; the console shows every line.
+void OpenFile(const std::filesystem::path& dataFolder, FileSettings settings = {});
+// Ends the file: what waits in its buffer is written, and later lines go to the console only.
+void CloseFile();
+// The end of a frame: counts the frame for the per-frame lines, and with Flushing::Frame
+// writes the buffered lines out once a second has passed since the last time.
+void Tick();
 // Turns the console sink on or off (tests keep it quiet unless asked).
 void SetConsole(bool on);
 // The lowest level the console shows (the file and captures keep every line).
@@ -72,7 +101,7 @@ public:
     void Clear();
 
 private:
-    friend void Write(Level, std::string_view);
+    friend void Write(Level, std::string_view, const void*);
     std::vector<Line> lines_;
 };
 

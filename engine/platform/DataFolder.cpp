@@ -1,10 +1,12 @@
 #include "engine/platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -24,10 +26,27 @@ std::string Failure(const std::filesystem::path& folder, const char* what,
     return "Data folder " + folder.string() + " cannot be " + what + ": " + error.message();
 }
 
+constexpr std::string_view kProbePrefix = ".write-probe-";
+
+// Removes the probes that runs killed during their check left behind: those whose process
+// is gone. A probe of a run still going is its own and stays.
+void ClearStaleProbes(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kProbePrefix)) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + kProbePrefix.size(), &end, 10);
+        const bool gone =
+            pid > 0 && *end == '\0' && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (gone) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 // Writes one byte to a probe file in the folder and removes it again.
 std::error_code WriteProbe(const std::filesystem::path& folder) {
     const std::filesystem::path probe =
-        folder / (".write-probe-" + std::to_string(static_cast<long>(getpid())));
+        folder / (std::string(kProbePrefix) + std::to_string(static_cast<long>(getpid())));
     const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file < 0) {
         return {errno, std::generic_category()};
@@ -76,6 +95,7 @@ std::optional<std::string> DataFolder::Prepare(const std::filesystem::path& fold
     if (error) {
         return Failure(folder, "created", error);
     }
+    ClearStaleProbes(folder);
     if (const std::error_code probe = WriteProbe(folder)) {
         return Failure(folder, "written", probe);
     }

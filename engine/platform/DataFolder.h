@@ -18,8 +18,9 @@ public:
     // "$HOME/.local/share/farm". With none of them there is no folder and an error.
     static Location Resolve(const std::optional<std::filesystem::path>& dataDir);
 
-    // Creates the folder (and its parents) when missing and checks that a file can be written
-    // in it. Returns nullopt when ready, otherwise a message naming the folder and the reason,
-    // such as "Data folder /x cannot be created: Permission denied".
+    // Creates the folder (and its parents) when missing, clears the write probes that killed
+    // runs left in it, and checks that a file can be written in it. Returns nullopt when
+    // ready, otherwise a message naming the folder and the reason, such as
+    // "Data folder /x cannot be created: Permission denied".
     static std::optional<std::string> Prepare(const std::filesystem::path& folder);
 };

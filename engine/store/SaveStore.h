@@ -1,32 +1,34 @@
 // The saved-state store: every key the game and the services keep across runs (typed
 // integers, floats and texts), read from memory and written to one SQLite file by a writer
-// thread of its own, so that no set and no flush ever waits for the disk on the frame thread.
+// of its own, so that no set and no flush ever waits for the disk on the frame thread.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <span>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/store/SavedValue.h"
-#include "engine/store/StoreDatabase.h"
+class KeyMap;
+class StoreWriter;
 
 // Every call but the destructor's wait comes from one thread, the frame thread.
 class SaveStore {
 public:
+    // Who commits: a thread of the store's own, or the end of each frame and a timer through
+    // Tick, on a platform that cannot start threads (the browser). The promises are the same.
+    enum class Writer { Thread, Frame };
+
     struct Settings {
+#ifdef __EMSCRIPTEN__
+        Writer writer = Writer::Frame;
+#else
+        Writer writer = Writer::Thread;
+#endif
         // Unflushed writes wait this long for company before the writer commits them: the
         // disk stays quiet, and the commit still lands well inside the promised second.
         std::chrono::milliseconds commitDelay{250};
@@ -43,6 +45,14 @@ public:
         // For tests: each write made outside a Together is committed on its own before the
         // set returns, so that a test sees which writes could reach the file apart.
         bool commitEachWrite = false;
+        // The time the waits of Writer::Frame follow (and the retries of both); tests step
+        // their own.
+        std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+        // Called after each commit with a `done` to call once the commit is durable, which may
+        // be later (the browser syncs the file to its own storage first); done(false) keeps
+        // the commit's writes for the next try. By default the commit is durable at once.
+        std::function<void(std::function<void(bool ok)> done)> afterCommit =
+            [](const std::function<void(bool)>& done) { done(true); };
     };
 
     // Opens the store file, or makes it, and checks it. Never fails:
@@ -95,12 +105,14 @@ public:
     // Returns once every write made so far is durable, or its commit has been tried and
     // failed, in which case the writes are kept for the next try. For a pause and shutdown.
     void WaitDurable();
+    // The end of a frame, and the platform's timer: Writer::Frame commits what is due.
+    void Tick();
 
     // True while changes cannot be saved: the last commit failed, or no file can be used.
     // The window shows a notice while it holds; a headless run ends with its own exit code.
-    bool SavesFailing() const { return failing_.load(std::memory_order_acquire); }
+    bool SavesFailing() const;
     // The number of keys whose latest change is not saved because its commit failed.
-    std::size_t UnsavedChanges() const { return unsaved_.load(std::memory_order_acquire); }
+    std::size_t UnsavedChanges() const;
     // The commits the writer has tried so far, failed ones included.
     std::uint64_t CommitsTried() const;
     // Waits at most `limit` until the writer has tried `count` commits in all, without asking
@@ -108,87 +120,8 @@ public:
     bool WaitForCommitsTried(std::uint64_t count, std::chrono::milliseconds limit);
 
 private:
-    // A key's value in memory, and where its latest change waits in the pending batch.
-    struct Entry {
-        SavedValue value;
-        std::uint64_t batch = 0;
-        std::size_t slot = 0;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-    using Values = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
-    using Clock = std::chrono::steady_clock;
+    explicit SaveStore(std::unique_ptr<KeyMap> keys);
 
-    SaveStore(std::filesystem::path file, std::string name, Settings settings);
-    StoreDatabase::Options DatabaseOptions() const;
-    void Start(std::unique_ptr<StoreDatabase> database);
-    // Starts without a file: `retry` when the file is to be opened at the next tries (the
-    // memory holds its keys, or there is no file yet), else this session saves nothing.
-    void StartWithoutFile(bool retry, bool fileWasAbsent);
-    bool Load(StoreDatabase& database, StoreDatabase::Problem& problem);
-    void Salvage(const StoreDatabase::Problem& problem);
-    void SetAside(const StoreDatabase::Problem& problem);
-    void OpenLater(const StoreDatabase::Problem& problem);
-    // Queues every key in memory for the writer, for a fresh file that is to hold them.
-    void QueueAll();
-    template <typename T>
-    const T* Find(std::string_view key) const;
-    Values::value_type& EntryFor(std::string_view key);
-    void Queue(Values::value_type& keyed);
-
-    void WriterLoop();
-    void Save(std::span<const SavedWrite> batch, std::size_t keyCount);
-    void Keep(std::span<const SavedWrite> writes);
-    void Reopen();
-    void ScheduleRetry();
-    void Publish();
-
-    const std::filesystem::path file_;
-    // The file's path, or "in memory", for log lines.
-    const std::string name_;
-    const Settings settings_;
-    // Frame thread only; its keys are never erased, so pending writes may point at them.
-    Values values_;
-
-    // Shared with the writer, which holds the mutex only to take a batch, never to commit it.
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable settled_;
-    // The batch being filled: its first `pendingCount_` slots are live; the rest keep their
-    // buffers for reuse, so that a set allocates nothing once the store has warmed up.
-    std::vector<SavedWrite> pending_;
-    std::size_t pendingCount_ = 0;
-    // The number of keys the file holds once the batch being filled is committed.
-    std::size_t pendingKeyCount_ = 0;
-    // Number of the batch being filled; every earlier one has been taken by the writer.
-    std::uint64_t batch_ = 1;
-    // The last batch whose commit has been tried.
-    std::uint64_t settledBatch_ = 0;
-    std::uint64_t commitsTried_ = 0;
-    bool flushRequested_ = false;
-    bool stopping_ = false;
-    // Frame-thread writes that must share a batch are being made: the writer waits.
-    int together_ = 0;
-    // Set by the writer after each try, read by the frame thread.
-    std::atomic<bool> failing_{false};
-    std::atomic<std::size_t> unsaved_{0};
-
-    // Writer thread only, once started.
-    std::unique_ptr<StoreDatabase> database_;
-    // Without a database: whether the file is tried again, and whether it must then be
-    // empty (the memory did not come from it, so it must not be written over saved keys).
-    bool retryFile_ = false;
-    bool fileWasAbsent_ = false;
-    // Changes whose commit failed, each key once with its latest value, for the next try.
-    std::vector<SavedWrite> unsavedWrites_;
-    std::unordered_map<const std::string*, std::size_t> unsavedSlots_;
-    // One error line per run of failures.
-    bool failureLogged_ = false;
-    Clock::time_point retryAt_;
-    std::chrono::milliseconds retryDelay_{0};
-    std::thread writer_;
+    std::unique_ptr<KeyMap> keys_;
+    std::unique_ptr<StoreWriter> writer_;
 };

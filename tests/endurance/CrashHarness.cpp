@@ -35,7 +35,7 @@
 
 #include "app/sim/FarmCounts.h"
 #include "content/FarmLayout.h"
-#include "engine/store/StoreDatabase.h"
+#include "engine/store/internal/StoreDatabase.h"
 #include "engine/text/NumberText.h"
 #include "game/production/MoneyManager.h"
 #include "tests/endurance/DataFolderReset.h"

@@ -88,6 +88,24 @@ TEST_F(DataFolderTest, MadeOnFirstRunWithItsParentsAndReusedAfter) {
     }
 }
 
+// A run killed during its check leaves its probe: the next start clears it, and leaves the
+// probe of a run still going (this one's parent) and every other file alone.
+TEST_F(DataFolderTest, ProbesOfKilledRunsAreClearedAtStart) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const fs::path folder = scratch_ / "farm";
+    fs::create_directories(folder);
+    const std::string killed = ".write-probe-" + std::to_string(child);
+    const std::string running = ".write-probe-" + std::to_string(getppid());
+    for (const std::string& name : {killed, running, std::string("save.db")})
+        std::ofstream(folder / name) << "x";
+    EXPECT_EQ(DataFolder::Prepare(folder), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder / killed));
+    EXPECT_TRUE(fs::exists(folder / running));
+    EXPECT_TRUE(fs::exists(folder / "save.db"));
+}
+
 TEST_F(DataFolderTest, ExistingFileInTheWayIsReported) {
     const fs::path file = scratch_ / "farm";
     std::ofstream(file) << "not a folder";

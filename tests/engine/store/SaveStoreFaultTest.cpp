@@ -18,7 +18,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -109,10 +112,14 @@ const LeftInPlace LEFT_IN_PLACE[] = {
 
 void PrintTo(const LeftInPlace& fault, std::ostream* out) { *out << fault.name; }
 
-class SaveStoreLeftInPlace : public ::testing::TestWithParam<LeftInPlace> {};
+// Each fault with each of the store's writers.
+class SaveStoreLeftInPlace
+    : public ::testing::TestWithParam<std::tuple<LeftInPlace, SaveStore::Writer>> {};
 
 TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) {
-    const LeftInPlace& fault = GetParam();
+    const LeftInPlace& fault = std::get<0>(GetParam());
+    SaveStore::Settings settings = ShortBusyTime();
+    settings.writer = std::get<1>(GetParam());
     TempFolder folder;
     const fs::path file = folder / "save.db";
     WriteKeys(file);
@@ -127,7 +134,7 @@ TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) 
         sqlite3* holder = nullptr;
         fault.breakFile(file, holder);
         Log::Capture capture;
-        auto store = SaveStore::OpenFile(file, ShortBusyTime());
+        auto store = SaveStore::OpenFile(file, settings);
         const auto errors = Errors(capture);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("Saved-state store " + file.string() + " " + fault.line),
@@ -166,8 +173,13 @@ TEST_P(SaveStoreLeftInPlace, NothingIsMovedAndEveryKeyIsBackOnceTheFaultIsGone) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SaveStoreLeftInPlace, ::testing::ValuesIn(LEFT_IN_PLACE),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, SaveStoreLeftInPlace,
+                         ::testing::Combine(::testing::ValuesIn(LEFT_IN_PLACE),
+                                            ::testing::ValuesIn(WRITERS)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name +
+                                    WriterName(std::get<1>(info.param));
+                         });
 
 // The numbers of keys recovered and lost that the damage line gives.
 std::pair<int, int> RecoveredAndLost(const std::string& line) {
@@ -185,6 +197,8 @@ struct Damage {
     std::function<void(const fs::path&)> apply;
     // The least number of keys that must be recovered: the whole leaf pages left.
     int leastRecovered;
+    // Whether the file's header still says how many keys it held.
+    bool countKnown = true;
 };
 
 // Cuts the file at `size` bytes, inside a page or between two.
@@ -199,6 +213,12 @@ void ZeroThirdPage(const fs::path& file) {
     bytes.seekp(2 * 4096);
     const std::string zeros(4096, '\0');
     bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+// A zeroed leaf in a store whose header lost its key count (it reads 0).
+void ZeroThirdPageAndCount(const fs::path& file) {
+    EditFile(file, {"PRAGMA user_version = 0"});
+    ZeroThirdPage(file);
 }
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -221,7 +241,11 @@ TEST_P(SaveStoreDamaged, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
               std::string::npos)
         << errors[0];
     const auto [recovered, lost] = RecoveredAndLost(errors[0]);
-    EXPECT_EQ(recovered + lost, KEY_COUNT) << errors[0];
+    if (GetParam().countKnown) {
+        EXPECT_EQ(recovered + lost, KEY_COUNT) << errors[0];
+    } else {
+        EXPECT_NE(errors[0].find("and lost an unknown number"), std::string::npos) << errors[0];
+    }
     EXPECT_GE(recovered, GetParam().leastRecovered);
     EXPECT_EQ(KeysHeld(*store), recovered);
     ASSERT_EQ(Aside(file).size(), 1u);
@@ -235,10 +259,142 @@ TEST_P(SaveStoreDamaged, ReadableKeysAreCarriedIntoAFreshStoreWithTheirCount) {
     EXPECT_TRUE(Errors(capture).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SaveStoreDamaged,
-                         ::testing::Values(Cut(4097, 0), Cut(6000, 0), Cut(8192, 0), Cut(12000, 0),
-                                           Cut(4 * 4096, 1), Cut(5 * 4096 + 100, 1),
-                                           Damage{"ZeroedLeaf", ZeroThirdPage, 150}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveStoreDamaged,
+    ::testing::Values(Cut(4097, 0), Cut(6000, 0), Cut(8192, 0), Cut(12000, 0), Cut(4 * 4096, 1),
+                      Cut(5 * 4096 + 100, 1), Damage{"ZeroedLeaf", ZeroThirdPage, 150},
+                      Damage{"ZeroedLeafWithoutItsCount", ZeroThirdPageAndCount, 150, false}),
+    [](const auto& info) { return info.param.name; });
+
+// A farm of 25 keys, Money 892 among them, in a file of two pages: as a session that was
+// killed leaves it (the last session's commit still in the log beside the file) or as an
+// orderly end leaves it (everything in the file).
+struct FarmFiles {
+    static constexpr int KEYS = 25;
+
+    static std::string Key(int i) { return i == 0 ? "Money" : "Area" + std::to_string(i); }
+    static std::string Value(int i) { return i == 0 ? "892" : std::to_string(i * 10); }
+
+    explicit FarmFiles(const fs::path& folder)
+        : killed(folder / "killed" / "save.db"), closed(folder / "closed" / "save.db") {
+        fs::create_directories(folder / "killed");
+        fs::create_directories(folder / "closed");
+        {
+            auto store = SaveStore::OpenFile(closed);
+            for (int i = 1; i < KEYS; ++i) store->SetInt(Key(i), i * 10);
+        }
+        auto store = SaveStore::OpenFile(closed);
+        store->SetInt("Money", 892);
+        store->WaitDurable();
+        fs::copy_file(closed, killed);
+        fs::copy_file(closed.string() + "-wal", killed.string() + "-wal");
+    }
+
+    fs::path killed;
+    fs::path closed;
+};
+
+// The rows the stock sqlite3 reader prints from a copy of the files (key|value), forwards and
+// backwards, each as far as it gets.
+std::map<std::string, std::string> StockReaderRows(const fs::path& file) {
+    TempFolder copyFolder("farm-oracle");
+    const fs::path copy = copyFolder / "copy.db";
+    fs::copy_file(file, copy);
+    if (fs::exists(file.string() + "-wal"))
+        fs::copy_file(file.string() + "-wal", copy.string() + "-wal");
+    std::map<std::string, std::string> rows;
+    for (const char* order : {"", " ORDER BY key DESC"}) {
+        const std::string command = "sqlite3 -readonly '" + copy.string() +
+                                    "' \"SELECT CAST(key AS TEXT), CAST(value AS TEXT) FROM "
+                                    "saved_state" +
+                                    order + "\" 2>/dev/null";
+        std::FILE* reader = popen(command.c_str(), "r");
+        char line[512];
+        while (reader && std::fgets(line, sizeof line, reader)) {
+            std::string row(line);
+            if (!row.empty() && row.back() == '\n') row.pop_back();
+            const auto bar = row.find('|');
+            if (bar != std::string::npos) rows.emplace(row.substr(0, bar), row.substr(bar + 1));
+        }
+        if (reader) pclose(reader);
+    }
+    return rows;
+}
+
+struct StockReadable {
+    std::string name;
+    bool killed;
+    std::function<void(const fs::path&)> damage;
+};
+
+StockReadable CutShort(bool killed, std::uintmax_t shortBy) {
+    return {
+        std::string(killed ? "Killed" : "Closed") + "CutShortBy" + std::to_string(shortBy), killed,
+        [shortBy](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - shortBy); }};
+}
+
+// Cuts the file inside the value of "Money", after its first byte: the rest reads as zeros.
+StockReadable CutThroughMoney() {
+    return {"ClosedCutThroughMoney", false, [](const fs::path& file) {
+                const auto at = ReadFile(file).find("Money");
+                ASSERT_NE(at, std::string::npos);
+                fs::resize_file(file, at + 6);
+            }};
+}
+
+StockReadable ZeroedPage(bool killed, int page) {
+    return {std::string(killed ? "Killed" : "Closed") + "ZeroedPage" + std::to_string(page), killed,
+            [page](const fs::path& file) {
+                std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+                bytes.seekp((page - 1) * 4096);
+                const std::string zeros(4096, '\0');
+                bytes.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+            }};
+}
+
+void PrintTo(const StockReadable& damage, std::ostream* out) { *out << damage.name; }
+
+class SaveStoreStockReadable : public ::testing::TestWithParam<StockReadable> {};
+
+// Whatever SQLite's own reader still reads from a damaged file, the game reads too, each key
+// with its saved value, and nothing it never saved.
+TEST_P(SaveStoreStockReadable, EveryRowTheStockReaderReadsIsKept) {
+    TempFolder folder;
+    const FarmFiles files(folder.path());
+    const fs::path file = GetParam().killed ? files.killed : files.closed;
+    ASSERT_EQ(fs::file_size(file), 2 * 4096u) << "the layout the cases are made for";
+    GetParam().damage(file);
+    const auto readable = StockReaderRows(file);
+
+    Log::Capture quiet;
+    auto store = SaveStore::OpenFile(file);
+    std::set<std::string> farmKeys;
+    for (int i = 0; i < FarmFiles::KEYS; ++i) {
+        const std::string key = FarmFiles::Key(i);
+        SCOPED_TRACE(key);
+        farmKeys.insert(key);
+        const auto read = readable.find(key);
+        if (read != readable.end() && read->second == FarmFiles::Value(i)) {
+            EXPECT_TRUE(store->HasKey(key)) << "the stock reader reads it";
+        }
+        if (store->HasKey(key)) {
+            EXPECT_EQ(std::to_string(store->GetInt(key, -1)), FarmFiles::Value(i));
+        }
+    }
+    for (const auto& [key, value] : readable) {
+        if (!farmKeys.contains(key)) {
+            EXPECT_FALSE(store->HasKey(key)) << "a key never saved: " << key;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveStoreStockReadable,
+                         ::testing::Values(CutShort(false, 192), CutShort(false, 5000),
+                                           CutShort(false, 8000), CutShort(true, 192),
+                                           CutShort(true, 5000), CutShort(true, 8000),
+                                           CutThroughMoney(), ZeroedPage(false, 1),
+                                           ZeroedPage(false, 2), ZeroedPage(true, 1),
+                                           ZeroedPage(true, 2)),
                          [](const auto& info) { return info.param.name; });
 
 void Garbage(const fs::path& file) {
@@ -393,8 +549,8 @@ TEST(SaveStoreOpen, IntegerBeyondThe32BitRangeIsClampedWithOneWarning) {
         << capture.lines()[0].text;
 }
 
-// A small file system of its own that the test fills to the last byte.
-class FullDisk : public ::testing::Test {
+// A small file system of its own that the test fills to the last byte, with each writer.
+class FullDisk : public ::testing::TestWithParam<SaveStore::Writer> {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "a full disk needs a small mount, and so root";
@@ -424,16 +580,22 @@ protected:
         fs::remove(mountPoint / "filler2");
     }
 
+    SaveStore::Settings Settings() const {
+        SaveStore::Settings settings = ShortBusyTime();
+        settings.writer = GetParam();
+        return settings;
+    }
+
     TempFolder mountPoint{"farm-disk"};
     fs::path file = mountPoint / "save.db";
     bool mounted = false;
 };
 
-TEST_F(FullDisk, AtStartTheFileIsLeftAndSavedOnceThereIsRoom) {
+TEST_P(FullDisk, AtStartTheFileIsLeftAndSavedOnceThereIsRoom) {
     WriteKeys(file);
     Fill();
     Log::Capture capture;
-    auto store = SaveStore::OpenFile(file, ShortBusyTime());
+    auto store = SaveStore::OpenFile(file, Settings());
     EXPECT_EQ(KeysHeld(*store), KEY_COUNT);
     EXPECT_EQ(Errors(capture).size(), 1u);
     EXPECT_TRUE(Aside(file).empty());
@@ -451,8 +613,8 @@ TEST_F(FullDisk, AtStartTheFileIsLeftAndSavedOnceThereIsRoom) {
     EXPECT_EQ(store->GetInt("Money"), 99);
 }
 
-TEST_F(FullDisk, DuringPlayWritesAreKeptUntilThereIsRoom) {
-    auto store = SaveStore::OpenFile(file, ShortBusyTime());
+TEST_P(FullDisk, DuringPlayWritesAreKeptUntilThereIsRoom) {
+    auto store = SaveStore::OpenFile(file, Settings());
     store->SetInt("Money", 1);
     store->WaitDurable();
     Fill();
@@ -471,5 +633,8 @@ TEST_F(FullDisk, DuringPlayWritesAreKeptUntilThereIsRoom) {
     store = SaveStore::OpenFile(file);
     EXPECT_EQ(KeysHeld(*store), KEY_COUNT);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, FullDisk, ::testing::ValuesIn(WRITERS),
+                         [](const auto& info) { return WriterName(info.param); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 #include "tests/engine/store/PowerCutVfs.h"
+#include "tests/engine/store/StoreFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -67,11 +68,21 @@ bool PassesIntegrityCheck(const fs::path& file) {
     return ok;
 }
 
-TEST(SaveStorePowerCut, EveryFlushedKeyHoldsAndTheFilePassesItsCheck) {
+// Each case with each of the store's writers.
+class SaveStorePowerCut : public ::testing::TestWithParam<SaveStore::Writer> {
+protected:
+    SaveStore::Settings Settings() const {
+        SaveStore::Settings settings;
+        settings.vfs = PowerCutVfs::NAME;
+        settings.writer = GetParam();
+        return settings;
+    }
+};
+
+TEST_P(SaveStorePowerCut, EveryFlushedKeyHoldsAndTheFilePassesItsCheck) {
     Log::SetConsole(false);
     PowerCutVfs vfs;
-    SaveStore::Settings settings;
-    settings.vfs = PowerCutVfs::NAME;
+    const SaveStore::Settings settings = Settings();
     // The writes of one whole burst, counted without a cut.
     std::uint64_t burstWrites = 0;
     {
@@ -110,12 +121,10 @@ TEST(SaveStorePowerCut, EveryFlushedKeyHoldsAndTheFilePassesItsCheck) {
 }
 
 // Every commit waits for its log to reach the disk, so a flushed write survives a power loss.
-TEST(SaveStorePowerCut, EveryCommitSyncsItsLog) {
+TEST_P(SaveStorePowerCut, EveryCommitSyncsItsLog) {
     PowerCutVfs vfs;
-    SaveStore::Settings settings;
-    settings.vfs = PowerCutVfs::NAME;
     TempFolder folder;
-    auto store = SaveStore::OpenFile(folder / "save.db", settings);
+    auto store = SaveStore::OpenFile(folder / "save.db", Settings());
     const std::uint64_t before = vfs.Syncs();
     for (int i = 0; i < 10; ++i) {
         store->SetInt("Money", i);
@@ -123,5 +132,8 @@ TEST(SaveStorePowerCut, EveryCommitSyncsItsLog) {
     }
     EXPECT_GE(vfs.Syncs() - before, 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, SaveStorePowerCut, ::testing::ValuesIn(StoreFiles::WRITERS),
+                         [](const auto& info) { return StoreFiles::WriterName(info.param); });
 
 }  // namespace

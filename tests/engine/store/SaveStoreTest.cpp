@@ -4,13 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
@@ -22,16 +25,35 @@ namespace {
 using namespace std::chrono_literals;
 using StoreFiles::IntInFile;
 
-class SaveStoreFile : public ::testing::Test {
+// A store on a file, with each of the two writers: the thread of its own, and the one the
+// frame drives (whose clock the test steps). Both keep the same promises.
+class SaveStoreFile : public ::testing::TestWithParam<SaveStore::Writer> {
 protected:
-    std::unique_ptr<SaveStore> Reopen(std::unique_ptr<SaveStore>& store) {
+    SaveStore::Settings Settings() const {
+        SaveStore::Settings settings;
+        settings.writer = GetParam();
+        if (GetParam() == SaveStore::Writer::Frame) settings.now = [now = now] { return *now; };
+        return settings;
+    }
+    std::unique_ptr<SaveStore> Open() const { return SaveStore::OpenFile(file, Settings()); }
+    std::unique_ptr<SaveStore> Reopen(std::unique_ptr<SaveStore>& store) const {
         store.reset();
-        return SaveStore::OpenFile(file);
+        return Open();
+    }
+    // Time passes for the frame's writer: its clock moves on, then a frame ends.
+    void PassTime(SaveStore& store, std::chrono::milliseconds time) const {
+        *now += time;
+        store.Tick();
     }
 
     TempFolder folder;
     std::filesystem::path file = folder / "save.db";
+    std::shared_ptr<std::chrono::steady_clock::time_point> now =
+        std::make_shared<std::chrono::steady_clock::time_point>();
 };
+
+INSTANTIATE_TEST_SUITE_P(Writers, SaveStoreFile, ::testing::ValuesIn(StoreFiles::WRITERS),
+                         [](const auto& info) { return StoreFiles::WriterName(info.param); });
 
 TEST(SaveStore, AbsentKeyReadsAsTheDefault) {
     auto store = SaveStore::OpenInMemory();
@@ -75,9 +97,9 @@ TEST(SaveStore, WriteOfAnotherKindReplacesTheKind) {
     EXPECT_EQ(store->GetFloat("Start"), 0.5f);
 }
 
-TEST_F(SaveStoreFile, KeepsEveryKindAndItsLastKindAcrossReopen) {
+TEST_P(SaveStoreFile, KeepsEveryKindAndItsLastKindAcrossReopen) {
     const float floats[] = {0.1f, -0.0f, 1e-38f, 3.4e38f, std::numeric_limits<float>::infinity()};
-    auto store = SaveStore::OpenFile(file);
+    auto store = Open();
     store->SetInt("Low", std::numeric_limits<std::int32_t>::min());
     store->SetInt("High", std::numeric_limits<std::int32_t>::max());
     for (int i = 0; i < 5; ++i) store->SetFloat("Float" + std::to_string(i), floats[i]);
@@ -99,7 +121,7 @@ TEST_F(SaveStoreFile, KeepsEveryKindAndItsLastKindAcrossReopen) {
     EXPECT_EQ(store->GetString("Changes", "none"), "none");
 }
 
-TEST_F(SaveStoreFile, AwkwardTextsRoundTripUnchangedAsKeysAndValues) {
+TEST_P(SaveStoreFile, AwkwardTextsRoundTripUnchangedAsKeysAndValues) {
     const std::string texts[] = {
         "it's a \"quoted\" text",
         "'); DROP TABLE saved_state; --",
@@ -111,7 +133,7 @@ TEST_F(SaveStoreFile, AwkwardTextsRoundTripUnchangedAsKeysAndValues) {
         "",
         std::string(100000, 'x'),
     };
-    auto store = SaveStore::OpenFile(file);
+    auto store = Open();
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         store->SetString(texts[i], texts[i]);
         store->SetString("value " + std::to_string(i), texts[i]);
@@ -126,46 +148,55 @@ TEST_F(SaveStoreFile, AwkwardTextsRoundTripUnchangedAsKeysAndValues) {
     }
 }
 
-TEST_F(SaveStoreFile, FlushedWriteIsInTheFileWhileTheStoreStaysOpen) {
-    auto store = SaveStore::OpenFile(file);
+TEST_P(SaveStoreFile, FlushedWriteIsInTheFileWhileTheStoreStaysOpen) {
+    auto store = Open();
     store->SetInt("TotalViewedRewardedAds", 3);
     store->Flush();
     store->WaitDurable();
     EXPECT_EQ(IntInFile(file, "TotalViewedRewardedAds"), 3);
 }
 
-TEST_F(SaveStoreFile, UnflushedWriteReachesTheFileWithinASecond) {
-    auto store = SaveStore::OpenFile(file);
+// Nothing asks for it, yet the writer commits the write once its batch has waited the commit
+// delay, which lies well inside the promised second.
+TEST_P(SaveStoreFile, UnflushedWriteReachesTheFileWithinASecond) {
+    EXPECT_LT(SaveStore::Settings{}.commitDelay, 1s);
+    SaveStore::Settings settings = Settings();
+    if (GetParam() == SaveStore::Writer::Thread) settings.commitDelay = 10ms;
+    auto store = SaveStore::OpenFile(file, settings);
     store->SetInt("Money", 90);
-    std::this_thread::sleep_for(1200ms);
+    PassTime(*store, 100ms);
+    if (GetParam() == SaveStore::Writer::Frame) {
+        EXPECT_EQ(IntInFile(file, "Money"), std::nullopt) << "the batch waits for company first";
+    }
+    PassTime(*store, 900ms);
+    ASSERT_TRUE(store->WaitForCommitsTried(1, 20s));
     EXPECT_EQ(IntInFile(file, "Money"), 90);
 }
 
 // A store whose folder is missing fails its saves; once the folder is there, a flush makes the
 // writer try at once instead of after its hour-long wait.
-TEST(SaveStoreFlush, WakesTheWriterAtOnce) {
-    TempFolder folder;
-    const std::filesystem::path file = folder / "later" / "save.db";
-    SaveStore::Settings settings;
+TEST_P(SaveStoreFile, FlushWakesTheWriterAtOnce) {
+    const std::filesystem::path later = folder / "later" / "save.db";
+    SaveStore::Settings settings = Settings();
     settings.commitDelay = std::chrono::hours(1);
     settings.firstRetry = settings.lastRetry = std::chrono::hours(1);
     Log::Capture quiet;
-    auto store = SaveStore::OpenFile(file, settings);
+    auto store = SaveStore::OpenFile(later, settings);
     store->SetInt("TotalViewedRewardedAds", 3);
     // When the wait returns the writer is back at its own wait, for an hour.
     store->WaitDurable();
     ASSERT_TRUE(store->SavesFailing());
     ASSERT_EQ(store->CommitsTried(), 0u);
 
-    std::filesystem::create_directory(file.parent_path());
+    std::filesystem::create_directory(later.parent_path());
     store->Flush();
     ASSERT_TRUE(store->WaitForCommitsTried(1, 20s));
-    EXPECT_EQ(IntInFile(file, "TotalViewedRewardedAds"), 3);
+    EXPECT_EQ(IntInFile(later, "TotalViewedRewardedAds"), 3);
 }
 
 // Another connection holding the write lock makes the store's commits fail until it lets go.
-TEST_F(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOneOnly) {
-    SaveStore::Settings settings;
+TEST_P(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOneOnly) {
+    SaveStore::Settings settings = Settings();
     settings.busyTimeout = 20ms;
     auto store = SaveStore::OpenFile(file, settings);
     sqlite3* other = nullptr;
@@ -205,8 +236,8 @@ TEST_F(SaveStoreFile, FailedCommitKeepsItsWritesForTheNextOneOnly) {
     EXPECT_EQ(capture.Matching("is saving again").size(), 1u);
 }
 
-TEST_F(SaveStoreFile, CheckpointsKeepTheLogSmall) {
-    auto store = SaveStore::OpenFile(file);
+TEST_P(SaveStoreFile, CheckpointsKeepTheLogSmall) {
+    auto store = Open();
     const std::string text(4000, 'x');
     std::uintmax_t largestLog = 0;
     // 400 commits of 16 pages each: 25 MiB through the log.
@@ -220,10 +251,10 @@ TEST_F(SaveStoreFile, CheckpointsKeepTheLogSmall) {
 
 // Sets, flushes and waits in a random mix while the writer commits; whatever the batches
 // looked like, the file ends up holding the last value of every key.
-TEST_F(SaveStoreFile, FileMatchesTheLastWritesAfterAnyMixOfBatches) {
+TEST_P(SaveStoreFile, FileMatchesTheLastWritesAfterAnyMixOfBatches) {
     std::mt19937 random(7);
     std::map<std::string, std::variant<int, float, std::string>> expected;
-    auto store = SaveStore::OpenFile(file);
+    auto store = Open();
     for (int step = 0; step < 20000; ++step) {
         const std::string key = "key" + std::to_string(random() % 40);
         switch (random() % 3) {
@@ -259,3 +290,80 @@ TEST_F(SaveStoreFile, FileMatchesTheLastWritesAfterAnyMixOfBatches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hook after a commit that reports when the test says, as the browser's sync of the file
+// to its storage does.
+struct LaterSync {
+    std::vector<std::function<void(bool)>> waiting;
+    std::function<void(std::function<void(bool)>)> hook() {
+        return [this](std::function<void(bool)> done) { waiting.push_back(std::move(done)); };
+    }
+};
+
+}  // namespace
+
+// A commit counts as durable only once its sync has finished; a sync that fails keeps the
+// commit's writes, and the next try makes them durable.
+TEST(SaveStoreFrameWriter, ACommitIsDurableOnlyOnceItsSyncHasFinished) {
+    TempFolder folder;
+    LaterSync sync;
+    SaveStore::Settings settings;
+    settings.writer = SaveStore::Writer::Frame;
+    settings.afterCommit = sync.hook();
+    auto store = SaveStore::OpenFile(folder / "save.db", settings);
+    store->SetInt("Money", 5);
+    store->Flush();
+    ASSERT_EQ(sync.waiting.size(), 1u);
+    EXPECT_EQ(StoreFiles::IntInFile(folder / "save.db", "Money"), 5) << "committed";
+
+    Log::Capture capture;
+    std::exchange(sync.waiting, {})[0](false);
+    EXPECT_TRUE(store->SavesFailing());
+    EXPECT_EQ(store->UnsavedChanges(), 1u);
+    EXPECT_TRUE(capture.Contains("could not make 1 changes durable"));
+
+    store->WaitDurable();
+    ASSERT_EQ(sync.waiting.size(), 1u) << "the kept write is committed again";
+    std::exchange(sync.waiting, {})[0](true);
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_EQ(store->UnsavedChanges(), 0u);
+    store->SetInt("Money", 6);
+    store.reset();
+    ASSERT_EQ(sync.waiting.size(), 1u) << "shutdown commits what is left";
+    sync.waiting[0](true);  // a report after the store has gone changes nothing
+    EXPECT_EQ(StoreFiles::IntInFile(folder / "save.db", "Money"), 6);
+}
+
+// Without a thread, the frame's end tries a failing file again once its wait is over, and
+// not before; nothing else need ask.
+TEST(SaveStoreFrameWriter, AFailingFileIsTriedAgainAtTheFrameAfterItsWait) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "save.db";
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    SaveStore::Settings settings;
+    settings.writer = SaveStore::Writer::Frame;
+    settings.now = [now] { return *now; };
+    settings.busyTimeout = 20ms;
+    settings.firstRetry = 500ms;
+    auto store = SaveStore::OpenFile(file, settings);
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::Capture capture;
+    store->SetInt("Money", 10);
+    store->Flush();
+    ASSERT_TRUE(store->SavesFailing());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    *now += 499ms;
+    store->Tick();
+    EXPECT_TRUE(store->SavesFailing()) << "still waiting";
+    *now += 1ms;
+    store->Tick();
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_EQ(IntInFile(file, "Money"), 10);
+    EXPECT_TRUE(capture.Contains("is saving again"));
+}

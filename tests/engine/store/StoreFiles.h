@@ -18,6 +18,13 @@ namespace StoreFiles {
 
 inline constexpr int KEY_COUNT = 300;
 
+// The store's two writers, for the tests that prove their promises for each.
+inline constexpr SaveStore::Writer WRITERS[] = {SaveStore::Writer::Thread,
+                                                SaveStore::Writer::Frame};
+inline std::string WriterName(SaveStore::Writer writer) {
+    return writer == SaveStore::Writer::Thread ? "Thread" : "Frame";
+}
+
 inline std::string Key(int i) { return "area" + std::to_string(i); }
 
 // A key's value as saved by WriteKeys: every third an integer, a float or a text of 100 bytes

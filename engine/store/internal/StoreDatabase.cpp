@@ -1,10 +1,11 @@
 // [SECTION] index
 // - Rows: keys, values and their kinds as SQLite columns
+// - Salvage: the rows SQLite can still read from a damaged or cut file
 // - Opening: in memory, a file, a file read for salvage
 // - Set-up: the schema, the integrity check, the prepared statements
 // - Reading and writing: ReadAll, commits, checkpoints
 // - Faults: what SQLite reported, named
-#include "engine/store/StoreDatabase.h"
+#include "engine/store/internal/StoreDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -125,35 +127,128 @@ bool HasLog(const fs::path& file) {
     return !error && size > 0;
 }
 
-// A file cut inside a page reads as if the rest of that page were zeros, which would turn
-// the rows there into wrong values. Such a file is read from memory without its last, partial
-// page; a whole file is read where it is, with its log.
-sqlite3* OpenForSalvage(const fs::path& file, const StoreDatabase::Options& options) {
-    sqlite3* db = nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    const std::size_t pageSize =
-        bytes.size() < 18 ? 0
-                          : (static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
-                             static_cast<unsigned char>(bytes[17]));
-    const std::size_t page = pageSize == 1 ? 65536 : pageSize;
-    if (page < 512 || bytes.size() % page == 0) {
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        options.vfs.empty() ? nullptr : options.vfs.c_str());
-        return db;
+// What a salvage reads: each key once, with its value.
+using Rows = std::map<std::string, SavedValue>;
+
+// A row of a damaged page is taken only when every column has the type the store writes for
+// its kind: a cell whose bytes were zeroed reads as NULLs or as a value of another type.
+bool PlausibleRow(sqlite3_stmt* row, SavedValue& value) {
+    static constexpr int VALUE_TYPES[] = {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_BLOB};
+    const int kind = sqlite3_column_int(row, 1);
+    bool clamped = false;
+    return sqlite3_column_type(row, 0) == SQLITE_BLOB &&
+           sqlite3_column_type(row, 1) == SQLITE_INTEGER && kind >= 0 && kind <= 2 &&
+           sqlite3_column_type(row, 2) == VALUE_TYPES[kind] && RowValue(row, value, clamped);
+}
+
+// Every row SQLite can still read from both ends of the table, and the key count the header
+// gives (-1 when unknown).
+Rows ReadRows(sqlite3* db, int& known) {
+    Rows rows;
+    // Lets SQLite read a file cut short, up to the first page that is missing or malformed.
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    for (const char* sql : {SELECT_SQL, SELECT_BACKWARDS_SQL}) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
+            SavedValue value;
+            while (sqlite3_step(select) == SQLITE_ROW)
+                if (PlausibleRow(select, value))
+                    rows.try_emplace(ColumnBytes(select, 0), std::move(value));
+        }
+        sqlite3_finalize(select);
     }
-    const std::size_t whole = bytes.size() - bytes.size() % page;
+    sqlite3_stmt* count = nullptr;
+    known = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &count, nullptr) == SQLITE_OK &&
+        sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0)
+        known = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return rows;
+}
+
+// Reads the file where it is, with its log, as any SQLite reader would.
+Rows ReadInPlace(const fs::path& file, const StoreDatabase::Options& options, int& known) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    options.vfs.empty() ? nullptr : options.vfs.c_str());
+    Rows rows = ReadRows(db, known);
+    sqlite3_close(db);
+    return rows;
+}
+
+// One SQLite varint at `at`, and its length in bytes.
+std::pair<std::uint64_t, std::size_t> Varint(const std::string& bytes, std::size_t at) {
+    std::uint64_t value = 0;
+    for (std::size_t n = 0; n < 9 && at + n < bytes.size(); ++n) {
+        const auto byte = static_cast<unsigned char>(bytes[at + n]);
+        if (n == 8) return {value << 8 | byte, 9};
+        value = value << 7 | (byte & 0x7f);
+        if ((byte & 0x80) == 0) return {value, n + 1};
+    }
+    return {value, 9};
+}
+
+// The key of the row whose cell the cut runs through, as it reads with the missing bytes as
+// zeros: its value may have lost bytes too. Empty when the last page holds no such cell.
+std::optional<std::string> KeyAcrossTheCut(const std::string& padded, std::size_t page,
+                                           std::size_t cut) {
+    const std::size_t start = padded.size() - page;
+    const std::size_t header = start == 0 ? 100 : start;
+    // 0x0a: a leaf of the table (a table without row ids is an index to SQLite).
+    if (static_cast<unsigned char>(padded[header]) != 0x0a) return std::nullopt;
+    const std::size_t cells = static_cast<unsigned char>(padded[header + 3]) << 8 |
+                              static_cast<unsigned char>(padded[header + 4]);
+    const std::size_t usable = page - static_cast<unsigned char>(padded[20]);
+    const std::size_t maxLocal = (usable - 12) * 64 / 255 - 23;
+    const std::size_t minLocal = (usable - 12) * 32 / 255 - 23;
+    for (std::size_t i = 0; i < cells && header + 8 + 2 * i + 1 < padded.size(); ++i) {
+        const std::size_t at =
+            start + (static_cast<unsigned char>(padded[header + 8 + 2 * i]) << 8 |
+                     static_cast<unsigned char>(padded[header + 9 + 2 * i]));
+        if (at >= cut || at >= padded.size()) continue;
+        const auto [payload, sizeLength] = Varint(padded, at);
+        std::size_t local = payload;
+        if (payload > maxLocal) {
+            const std::size_t spill = minLocal + (payload - minLocal) % (usable - 4);
+            local = (spill <= maxLocal ? spill : minLocal) + 4;
+        }
+        if (at + sizeLength + local <= cut) continue;
+        const std::size_t record = at + sizeLength;
+        const auto [headerSize, headerLength] = Varint(padded, record);
+        const std::uint64_t keyType = Varint(padded, record + headerLength).first;
+        if (keyType < 12 || keyType % 2 != 0) return std::nullopt;
+        const std::size_t keyStart = record + headerSize;
+        return padded.substr(std::min(keyStart, padded.size()), (keyType - 12) / 2);
+    }
+    return std::nullopt;
+}
+
+// A file cut inside a page reads as if the rest of that page were zeros, as SQLite's own
+// readers do: a row whose cell lies wholly beyond the cut then reads as NULLs, which no
+// stored row holds, but the one row whose cell the cut runs through can read with a wrong
+// value, so it is left out. Read from memory, since without its log the file is all there is.
+Rows ReadCutFile(const std::string& bytes, std::size_t page, int& known) {
+    const std::size_t cut = bytes.size();
+    const std::size_t whole = cut + page - cut % page;
+    std::string padded = bytes;
+    padded.resize(whole, '\0');
+    sqlite3* db = nullptr;
     sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(whole));
-    if (copy == nullptr) return db;
-    std::copy_n(bytes.data(), whole, copy);
-    // A database in memory keeps no log: the header is told so (the bytes that say WAL).
-    copy[18] = 1;
-    copy[19] = 1;
-    sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(whole),
-                        static_cast<sqlite3_int64>(whole),
-                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
-    return db;
+    Rows rows;
+    if (copy != nullptr) {
+        std::copy_n(padded.data(), whole, copy);
+        // A database in memory keeps no log: the header is told so (the bytes that say WAL).
+        copy[18] = 1;
+        copy[19] = 1;
+        sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(whole),
+                            static_cast<sqlite3_int64>(whole),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        rows = ReadRows(db, known);
+    }
+    sqlite3_close(db);
+    if (const auto doubtful = KeyAcrossTheCut(padded, page, cut)) rows.erase(*doubtful);
+    return rows;
 }
 
 }  // namespace
@@ -210,28 +305,18 @@ std::unique_ptr<StoreDatabase> StoreDatabase::OpenNamed(const std::string& name,
 
 StoreDatabase::Salvaged StoreDatabase::Salvage(const fs::path& file, const Options& options,
                                                const Visit& visit) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::size_t pageSize =
+        bytes.size() < 18 ? 0
+                          : (static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
+                             static_cast<unsigned char>(bytes[17]));
+    const std::size_t page = pageSize == 1 ? 65536 : pageSize;
     Salvaged salvaged;
-    sqlite3* db = OpenForSalvage(file, options);
-    // Lets SQLite read a file cut short, up to the first page that is missing or malformed.
-    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-    std::map<std::string, SavedValue> rows;
-    for (const char* sql : {SELECT_SQL, SELECT_BACKWARDS_SQL}) {
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) == SQLITE_OK) {
-            SavedValue value;
-            bool clamped = false;
-            while (sqlite3_step(select) == SQLITE_ROW)
-                if (RowValue(select, value, clamped))
-                    rows.try_emplace(ColumnBytes(select, 0), std::move(value));
-        }
-        sqlite3_finalize(select);
-    }
-    sqlite3_stmt* count = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) > 0)
-        salvaged.known = sqlite3_column_int(count, 0);
-    sqlite3_finalize(count);
-    sqlite3_close(db);
+    // With a log beside it, the pages the log holds take the place of those in the file.
+    Rows rows = page < 512 || bytes.size() % page == 0 || HasLog(file)
+                    ? ReadInPlace(file, options, salvaged.known)
+                    : ReadCutFile(bytes, page, salvaged.known);
     salvaged.recovered = static_cast<int>(rows.size());
     for (auto& [key, value] : rows) visit(key, std::move(value));
     return salvaged;

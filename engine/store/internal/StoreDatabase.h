@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/store/SavedValue.h"
+#include "engine/store/internal/SavedValue.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
