@@ -103,8 +103,8 @@ SimOptions OptionsOf(const Json& study) {
 struct Shard {
     fs::path folder;
     SimShard share;
-    Json study;
-    Json results;
+    Json study = Json::object();
+    Json results = Json::array();
 };
 
 // Reads a shard's file and checks it is whole; an error in words, else empty.
@@ -112,7 +112,7 @@ std::string Load(const fs::path& folder, Shard& shard) {
     std::ifstream in(folder / FILE_NAME, std::ios::binary);
     if (!in) return "There is no " + std::string(FILE_NAME) + " in " + folder.string();
     Json file = Json::parse(in, nullptr, false);
-    const std::string damaged = (folder / FILE_NAME).string() + " is damaged";
+    std::string damaged = (folder / FILE_NAME).string() + " is damaged";
     if (file.is_discarded() || !file.is_object()) return damaged;
     const Json& share = file.value("shard", Json());
     const Json& study = file.value("study", Json());
