@@ -96,11 +96,27 @@ int RunGame(int argc, char** argv) {
         ->check(DECIMAL);
     simCommand->add_option("--install", install, "Play only this install (the simulator's own use)")
         ->group("");
-    std::filesystem::path compareA, compareB, compareOut = ".";
+    simCommand
+        ->add_option_function<std::string>(
+            "--shard",
+            [&sim](const std::string& text) {
+                sim.shard = SimShard::Parse(text);
+                if (!sim.shard) throw CLI::ValidationError("--shard", "must be K/N, as 2/8");
+            },
+            "Play only share K of N of the installs and write their raw results (shard.json)")
+        ->type_name("K/N");
+    std::vector<std::filesystem::path> mergeShards;
+    std::filesystem::path mergeOut = "sim-out";
+    CLI::App* mergeCommand = simCommand->add_subcommand(
+        "merge", "Merges the shards of a study into its report, as one run would write it");
+    mergeCommand->add_option("SHARDS", mergeShards, "Folders of the shards")->required();
+    mergeCommand->add_option("--out", mergeOut, "Folder for the report")->capture_default_str();
+    std::vector<std::filesystem::path> compareRuns;
+    std::filesystem::path compareOut = ".";
     CLI::App* compareCommand =
-        simCommand->add_subcommand("compare", "Shows two simulations' reports side by side");
-    compareCommand->add_option("A", compareA, "Folder of the first simulation")->required();
-    compareCommand->add_option("B", compareB, "Folder of the second simulation")->required();
+        simCommand->add_subcommand("compare", "Shows simulations' reports side by side");
+    compareCommand->add_option("RUNS", compareRuns, "Folders of two or more simulations")
+        ->required();
     compareCommand->add_option("--out", compareOut, "Folder for compare.html")
         ->capture_default_str();
     try {
@@ -113,8 +129,10 @@ int RunGame(int argc, char** argv) {
     if (frameTimeOption->count() > 0) options.frameTime = frameTime;
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!assetsDir.empty()) options.assetsDir = assetsDir;
+    if (mergeCommand->parsed())
+        return SimCommand::Merge(mergeShards, mergeOut, std::cout, std::cerr);
     if (compareCommand->parsed())
-        return SimCommand::Compare(compareA, compareB, compareOut, std::cout, std::cerr);
+        return SimCommand::Compare(compareRuns, compareOut, std::cout, std::cerr);
     if (simCommand->parsed()) {
         sim.assets = options.assetsDir;
         return SimCommand::Run(sim, install, std::cout, std::cerr);

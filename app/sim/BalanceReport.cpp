@@ -410,16 +410,28 @@ void Write(const std::filesystem::path& folder, const Json& figures) {
     std::ofstream(folder / "report.html", std::ios::binary) << Html(figures);
 }
 
-std::string CompareHtml(const Json& a, const Json& b, const std::string& nameA,
-                        const std::string& nameB) {
+std::string CompareHtml(const std::vector<NamedRun>& runs) {
     using namespace SvgChart;
-    std::string page = fmt::format(PAGE_HEAD, "Farm balance: A and B");
-    page += "<h1>Farm balance: A and B</h1>\n<p>A (" + Escape(nameA) +
-            "): " + Escape(RunLine(a["run"])) + "<br>B (" + Escape(nameB) +
-            "): " + Escape(RunLine(b["run"])) + "</p>\n";
-    // Both on the minutes of the shorter run.
-    std::vector<double> xa = Minutes(a), xb = Minutes(b);
-    const std::vector<double>& x = xa.size() <= xb.size() ? xa : xb;
+    const char* const colours[] = {BLUE, ORANGE, GREEN, "#c0392b", "#8e44ad", "#7f8c8d"};
+    const char* const colourNames[] = {"blue", "orange", "green", "red", "purple", "grey"};
+    auto colour = [&](std::size_t i) { return std::string(colours[i % std::size(colours)]); };
+    // Runs are lettered A, B, C... on the charts; past Z they are numbered.
+    auto letter = [](std::size_t i) {
+        return i < 26 ? std::string(1, static_cast<char>('A' + i)) : std::to_string(i + 1);
+    };
+    std::string letters;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        letters += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + letter(i);
+    std::string page = fmt::format(PAGE_HEAD, "Farm balance: " + letters);
+    page += "<h1>Farm balance: " + letters + "</h1>\n<p>";
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        page += std::string(i == 0 ? "" : "<br>") + letter(i) + " (" + Escape(runs[i].name) +
+                "): " + Escape(RunLine(runs[i].figures["run"]));
+    page += "</p>\n";
+    // All on the minutes of the shortest run.
+    std::vector<double> x = Minutes(runs.front().figures);
+    for (const NamedRun& run : runs)
+        if (Minutes(run.figures).size() < x.size()) x = Minutes(run.figures);
     struct Chart {
         const char* metric;
         const char* title;
@@ -428,41 +440,56 @@ std::string CompareHtml(const Json& a, const Json& b, const std::string& nameA,
          {Chart{"money", "Wallet over play time"}, Chart{"level", "Level over play time"},
           Chart{"areas", "Areas open"}, Chart{"upgrades", "Upgrades bought"},
           Chart{"workers", "Workers hired"}, Chart{"interstitials", "Interstitials watched"},
-          Chart{"rewarded", "Rewarded ads watched"}, Chart{"revenue", "Ad revenue (USD)"}})
-        page += Bands(c.title, "game minutes", c.metric, x,
-                      {BandOf(a["timeline"], c.metric, "A", BLUE),
-                       BandOf(b["timeline"], c.metric, "B", ORANGE)});
-    std::vector<Box> boxes;
-    std::vector<Box> boxesA = LevelBoxes(a["levels"], BLUE, "A"),
-                     boxesB = LevelBoxes(b["levels"], ORANGE, "B");
-    for (std::size_t i = 0; i < std::max(boxesA.size(), boxesB.size()); ++i) {
-        if (i < boxesA.size()) boxes.push_back(boxesA[i]);
-        if (i < boxesB.size()) boxes.push_back(boxesB[i]);
+          Chart{"rewarded", "Rewarded ads watched"}, Chart{"revenue", "Ad revenue (USD)"}}) {
+        std::vector<Band> bands;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            bands.push_back(BandOf(runs[i].figures["timeline"], c.metric, letter(i), colour(i)));
+        page += Bands(c.title, "game minutes", c.metric, x, bands);
     }
-    page += Boxes("Game time to each level (A blue, B orange)", "game minutes", boxes);
+    std::vector<std::vector<Box>> boxesOf;
+    std::size_t mostLevels = 0;
+    std::string legend;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        boxesOf.push_back(LevelBoxes(runs[i].figures["levels"], colour(i), letter(i)));
+        mostLevels = std::max(mostLevels, boxesOf.back().size());
+        legend += (i == 0 ? "" : ", ") + letter(i) + " " + colourNames[i % std::size(colourNames)];
+    }
+    std::vector<Box> boxes;
+    for (std::size_t level = 0; level < mostLevels; ++level)
+        for (const std::vector<Box>& ofRun : boxesOf)
+            if (level < ofRun.size()) boxes.push_back(ofRun[level]);
+    page += Boxes("Game time to each level (" + legend + ")", "game minutes", boxes);
 
-    page +=
-        "<h2>Figures</h2>\n<table><tr><th>figure</th><th>A</th><th>B</th><th>change</th></tr>\n";
-    auto line = [&](const std::string& name, double va, double vb) {
-        std::string change = va != 0 ? fmt::format("{:+.1f}%", 100 * (vb - va) / std::abs(va))
-                                     : (vb != 0 ? "new" : "");
-        page += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n", Escape(name),
-                            Number(va), Number(vb), change);
+    page += "<h2>Figures</h2>\n<table><tr><th>figure</th><th>A</th>";
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        page += "<th>" + letter(i) + "</th><th>change</th>";
+    page += "</tr>\n";
+    // One row: the figure of every run, and each run's change from the first.
+    auto line = [&](const std::string& name, auto&& figureOf) {
+        const double first = figureOf(runs.front().figures);
+        page += "<tr><td>" + Escape(name) + "</td><td>" + Number(first) + "</td>";
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const double value = figureOf(runs[i].figures);
+            std::string change =
+                first != 0 ? fmt::format("{:+.1f}%", 100 * (value - first) / std::abs(first))
+                           : (value != 0 ? "new" : "");
+            page += "<td>" + Number(value) + "</td><td>" + change + "</td>";
+        }
+        page += "</tr>\n";
     };
     for (const char* figure : {"interstitialsPerSession", "interstitialsPerHour",
                                "rewardedPerSession", "rewardedPerHour", "revenuePerPlayerHour"})
-        line(std::string(figure) + " (mean)", Num(a["ads"][figure]["mean"]),
-             Num(b["ads"][figure]["mean"]));
+        line(std::string(figure) + " (mean)",
+             [&](const Json& f) { return Num(f["ads"][figure]["mean"]); });
     for (const char* metric : METRICS)
-        line(std::string(metric) + " at the end (median)", Num(a["timeline"][metric]["p50"].back()),
-             Num(b["timeline"][metric]["p50"].back()));
-    std::size_t levels = std::max(a["levels"].size(), b["levels"].size());
-    for (std::size_t i = 0; i < levels; ++i) {
-        auto median = [](const Json& f, std::size_t i) {
+        line(std::string(metric) + " at the end (median)",
+             [&](const Json& f) { return Num(f["timeline"][metric]["p50"].back()); });
+    std::size_t levels = 0;
+    for (const NamedRun& run : runs) levels = std::max(levels, run.figures["levels"].size());
+    for (std::size_t i = 0; i < levels; ++i)
+        line(fmt::format("minutes to level {} (median)", i + 2), [&](const Json& f) {
             return i < f["levels"].size() ? Num(f["levels"][i]["minutes"]["p50"]) : 0.0;
-        };
-        line(fmt::format("minutes to level {} (median)", i + 2), median(a, i), median(b, i));
-    }
+        });
     return page + "</table>\n</body></html>\n";
 }
 

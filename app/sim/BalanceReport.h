@@ -28,9 +28,13 @@ std::string Csv(const Json& figures);
 // Writes report.json, report.csv and report.html into the folder.
 void Write(const std::filesystem::path& folder, const Json& figures);
 
-// Two simulations side by side: the curves of both on one chart and the figures with the
-// change from A to B.
-std::string CompareHtml(const Json& a, const Json& b, const std::string& nameA,
-                        const std::string& nameB);
+// A simulation's figures under the name the comparison gives it.
+struct NamedRun {
+    std::string name;
+    Json figures;
+};
+// Simulations side by side: the curves of all on one chart each and the figures with the
+// change from the first.
+std::string CompareHtml(const std::vector<NamedRun>& runs);
 
 }  // namespace BalanceReport

@@ -7,8 +7,23 @@
 
 #include "app/AppLifecycle.h"
 #include "app/sim/BalanceReport.h"
+#include "app/sim/ShardResults.h"
+#include "app/sim/SimPool.h"
 
 namespace SimCommand {
+namespace {
+
+std::string SpeedLine(const SimOptions& options, const SimPool::Outcome& outcome) {
+    const SimShard share = options.shard.value_or(SimShard{});
+    return fmt::format(
+        "{} installs, {:.0f} game hours in {:.1f} s on {} processes: {:.0f} game "
+        "hours per second\n",
+        share.End(options.players) - share.First(options.players), outcome.gameHours,
+        outcome.wallSeconds, outcome.jobs,
+        outcome.wallSeconds > 0 ? outcome.gameHours / outcome.wallSeconds : 0.0);
+}
+
+}  // namespace
 
 int Run(const SimOptions& options, int install, std::ostream& out, std::ostream& err) {
     if (auto problem = AppLifecycle::ChooseAssets(options.assets)) {
@@ -38,39 +53,56 @@ int Run(const SimOptions& options, int install, std::ostream& out, std::ostream&
 
 int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostream& out,
            std::ostream& err) {
+    for (int index : outcome.failed) err << "Install " << index << " did not finish\n";
+    if (options.shard) {
+        const int failed = ShardResults::Write(options);
+        out << SpeedLine(options, outcome);
+        out << "Shard " << options.shard->Name() << ": "
+            << (options.out / ShardResults::FILE_NAME).string() << "\n";
+        return failed == 0 ? OK : FAILED;
+    }
     int failed = 0;
     std::vector<BalanceReport::Json> results = BalanceReport::ReadResults(options, failed);
-    for (int index : outcome.failed) err << "Install " << index << " did not finish\n";
     if (results.empty()) {
         err << "No install finished; there is no report\n";
         return FAILED;
     }
     BalanceReport::Write(options.out, BalanceReport::Figures(options, results, failed));
-    out << fmt::format(
-        "{} installs, {:.0f} game hours in {:.1f} s on {} processes: {:.0f} game "
-        "hours per second\n",
-        options.players, outcome.gameHours, outcome.wallSeconds, outcome.jobs,
-        outcome.wallSeconds > 0 ? outcome.gameHours / outcome.wallSeconds : 0.0);
+    out << SpeedLine(options, outcome);
     out << "Report: " << (options.out / "report.html").string() << "\n";
     return failed == 0 ? OK : FAILED;
 }
 
-int Compare(const std::filesystem::path& a, const std::filesystem::path& b,
-            const std::filesystem::path& outFolder, std::ostream& out, std::ostream& err) {
-    BalanceReport::Json figures[2];
-    const std::filesystem::path* folders[2] = {&a, &b};
-    for (int i = 0; i < 2; ++i) {
-        std::ifstream in(*folders[i] / "report.json");
-        figures[i] = BalanceReport::Json::parse(in, nullptr, false);
-        if (figures[i].is_discarded() || !figures[i].contains("timeline")) {
-            err << "There is no readable report.json in " << folders[i]->string() << "\n";
+int Merge(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& outFolder,
+          std::ostream& out, std::ostream& err) {
+    if (std::string problem = ShardResults::Merge(shards, outFolder); !problem.empty()) {
+        err << problem << "\n";
+        return BAD_OPTIONS;
+    }
+    out << "Report: " << (outFolder / "report.html").string() << "\n";
+    return OK;
+}
+
+int Compare(const std::vector<std::filesystem::path>& runs, const std::filesystem::path& outFolder,
+            std::ostream& out, std::ostream& err) {
+    if (runs.size() < 2) {
+        err << "Compare needs at least two simulations' folders\n";
+        return BAD_OPTIONS;
+    }
+    std::vector<BalanceReport::NamedRun> figures;
+    for (const std::filesystem::path& folder : runs) {
+        std::ifstream in(folder / "report.json");
+        BalanceReport::Json report = BalanceReport::Json::parse(in, nullptr, false);
+        if (report.is_discarded() || !report.contains("timeline")) {
+            err << "There is no readable report.json in " << folder.string() << "\n";
             return BAD_OPTIONS;
         }
+        figures.push_back({folder.filename().string(), std::move(report)});
     }
     std::error_code failure;
     std::filesystem::create_directories(outFolder, failure);
-    std::ofstream(outFolder / "compare.html", std::ios::binary) << BalanceReport::CompareHtml(
-        figures[0], figures[1], a.filename().string(), b.filename().string());
+    std::ofstream(outFolder / "compare.html", std::ios::binary)
+        << BalanceReport::CompareHtml(figures);
     out << "Comparison: " << (outFolder / "compare.html").string() << "\n";
     return OK;
 }

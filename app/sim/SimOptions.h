@@ -6,6 +6,20 @@
 #include <optional>
 #include <string>
 
+// One share of a study's installs: shard `index` of `count`, numbered from 1. The installs
+// are split into `count` runs of consecutive numbers, as even in length as they can be.
+struct SimShard {
+    int index = 1;
+    int count = 1;
+
+    // "K/N" read as shard K of N; nothing when the text is not of that form.
+    static std::optional<SimShard> Parse(const std::string& text);
+    // The first install of the shard and the one after its last, of a study of `players`.
+    int First(int players) const;
+    int End(int players) const;
+    std::string Name() const;
+};
+
 struct SimOptions {
     int players = 100;
     double hours = 3.0;   // game time of each install, over all its sessions
@@ -17,6 +31,8 @@ struct SimOptions {
     std::optional<std::filesystem::path> assets;  // --assets of the game, else its own
     int jobs = 0;                                 // installs played at once; 0: one per core
     float frameTime = 0.02f;
+    // --shard K/N: play only that share of the installs and write their raw results.
+    std::optional<SimShard> shard;
 
     // An error in words when a value is out of range, else empty.
     std::string Check() const;

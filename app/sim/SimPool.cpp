@@ -99,16 +99,20 @@ void DrawBar(std::ostream& out, int done, int total, double gameHours, double wa
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
             std::ostream& progressOut) {
     Outcome outcome;
+    // A shard plays its own share of the installs, by their numbers in the whole study.
+    const SimShard share = options.shard.value_or(SimShard{});
+    const int end = share.End(options.players);
+    const int installs = end - share.First(options.players);
     int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    outcome.jobs = std::min(options.players, options.jobs > 0 ? options.jobs : cores);
+    outcome.jobs = std::min(installs, options.jobs > 0 ? options.jobs : cores);
     const auto start = std::chrono::steady_clock::now();
-    const double allHours = options.players * options.hours;
+    const double allHours = installs * options.hours;
     double doneHours = 0.0;
-    int next = 0, done = 0;
+    int next = share.First(options.players), done = 0;
     std::vector<Child> running;
     auto lastDraw = start - std::chrono::seconds(1);
-    while (done < options.players) {
-        while (next < options.players && static_cast<int>(running.size()) < outcome.jobs) {
+    while (done < installs) {
+        while (next < end && static_cast<int>(running.size()) < outcome.jobs) {
             Child child;
             child.index = next++;
             if (Spawn(executable, options, child)) {
@@ -142,9 +146,9 @@ Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
         for (const Child& child : running) runningHours += child.seconds / 3600.0;
         auto now = std::chrono::steady_clock::now();
         outcome.wallSeconds = std::chrono::duration<double>(now - start).count();
-        if (now - lastDraw > std::chrono::milliseconds(200) || done == options.players) {
-            DrawBar(progressOut, done, options.players, doneHours + runningHours,
-                    outcome.wallSeconds, allHours);
+        if (now - lastDraw > std::chrono::milliseconds(200) || done == installs) {
+            DrawBar(progressOut, done, installs, doneHours + runningHours, outcome.wallSeconds,
+                    allHours);
             lastDraw = now;
         }
     }

@@ -21,7 +21,8 @@ struct Outcome {
     int jobs = 0;
 };
 
-// Runs `executable sim --install I ...` for every install; `progressOut` gets the bar.
+// Runs `executable sim --install I ...` for every install of the options' shard (all of them
+// when there is none); `progressOut` gets the bar.
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
             std::ostream& progressOut);
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/sim/SimOptions.h"
 #include "tests/support/Command.h"
@@ -27,6 +28,11 @@ std::string Read(const fs::path& file) {
 // Runs the game's program with the arguments; returns its exit code.
 int Farm(const std::string& arguments) {
     return RunCommand(Quoted(FARM_EXECUTABLE) + " " + arguments).code;
+}
+
+// The same, with what it printed.
+CommandResult FarmSays(const std::string& arguments) {
+    return RunCommand(Quoted(FARM_EXECUTABLE) + " " + arguments);
 }
 
 nlohmann::json Report(const fs::path& folder) {
@@ -104,6 +110,120 @@ TEST_F(SimulatorTest, CompareShowsTwoRunsSideBySide) {
     EXPECT_EQ(Farm("sim compare " + a.string() + " " + (temp / "none").string()), 2);
 }
 
+TEST_F(SimulatorTest, CompareShowsThreeRunsAndMoreSideBySide) {
+    fs::path a = Sim("a", "--seed 1"), b = Sim("b", "--seed 2"), c = Sim("c", "--seed 3");
+    ASSERT_EQ(Farm("sim compare " + a.string() + " " + b.string() + " " + c.string() + " --out " +
+                   (temp / "abc").string()),
+              0);
+    std::string page = Read(temp / "abc" / "compare.html");
+    EXPECT_NE(page.find("Farm balance: A, B and C"), std::string::npos);
+    for (const char* seed : {"seed 1", "seed 2", "seed 3"})
+        EXPECT_NE(page.find(seed), std::string::npos) << seed;
+    EXPECT_NE(page.find("(A blue, B orange, C green)"), std::string::npos);
+    // One run alone is nothing to compare.
+    EXPECT_EQ(Farm("sim compare " + a.string()), 2);
+}
+
+// A study of 5 installs in 3 shards of uneven length, sessions and all.
+class ShardTest : public SimulatorTest {
+protected:
+    const std::string study = "--players 5 --hours 0.05 --sessions 2";
+
+    fs::path Shard(const std::string& name, const std::string& share,
+                   const std::string& options = "", const std::string& seed = "7") {
+        fs::path out = temp / name;
+        EXPECT_EQ(Farm("sim " + study + " --seed " + seed + " --shard " + share + " --out " +
+                       out.string() + " " + options),
+                  0)
+            << name;
+        return out;
+    }
+    CommandResult Merge(const std::vector<fs::path>& shards) {
+        std::string folders;
+        for (const fs::path& shard : shards) folders += shard.string() + " ";
+        return FarmSays("sim merge " + folders + "--out " + (temp / "merged").string());
+    }
+};
+
+TEST_F(ShardTest, ThreeShardsMergeIntoTheWholeRunsReportToTheByte) {
+    const fs::path whole = temp / "whole";
+    ASSERT_EQ(Farm("sim " + study + " --seed 7 --out " + whole.string()), 0);
+    std::vector<fs::path> shards{Shard("s1", "1/3"), Shard("s2", "2/3"), Shard("s3", "3/3")};
+    // Each shard plays its own installs, numbered as in the whole study.
+    std::vector<std::vector<int>> installs;
+    for (const fs::path& shard : shards) {
+        installs.emplace_back();
+        const nlohmann::json file = nlohmann::json::parse(Read(shard / "shard.json"));
+        for (const auto& result : file["results"])
+            installs.back().push_back(result["index"].get<int>());
+    }
+    EXPECT_EQ(installs, (std::vector<std::vector<int>>{{0}, {1, 2}, {3, 4}}));
+    // The order the shards are given in does not matter.
+    CommandResult merged = Merge({shards[2], shards[0], shards[1]});
+    ASSERT_EQ(merged.code, 0) << merged.output;
+    for (const char* file : {"report.json", "report.csv", "report.html"}) {
+        ASSERT_FALSE(Read(whole / file).empty()) << file;
+        EXPECT_EQ(Read(temp / "merged" / file), Read(whole / file)) << file;
+    }
+}
+
+TEST_F(ShardTest, ShardsThatAreNotOneWholeStudyRefuseToMerge) {
+    std::vector<fs::path> base{Shard("s1", "1/3"), Shard("s2", "2/3"), Shard("s3", "3/3")};
+    const fs::path farmFile = fs::path(FARM_EXECUTABLE).parent_path() / "assets" / "farm.json";
+    std::string dear = Read(farmFile);
+    const std::string price = "\"price\": 10";
+    dear.replace(dear.find(price), price.size(), "\"price\": 11");
+    fs::create_directories(temp / "dear");
+    std::ofstream(temp / "dear" / "farm.json") << dear;
+    fs::create_directories(temp / "plain");
+    fs::copy_file(farmFile, temp / "plain" / "farm.json");
+    auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+        fs::copy(base[1], temp / name, fs::copy_options::recursive);
+        std::string text = Read(temp / name / "shard.json");
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(temp / name / "shard.json", std::ios::binary) << text;
+        return temp / name;
+    };
+    struct Case {
+        std::string what;
+        std::vector<fs::path> shards;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a missing shard", {base[0], base[2]}, "Shard 2/3 is missing"},
+        {"a shard twice",
+         {base[0], base[1], base[2], base[1]},
+         "Shard 2/3 is given twice: " + base[1].string() + " and " + base[1].string()},
+        {"another seed", {base[0], Shard("seed", "2/3", "", "8"), base[2]}, "another seed"},
+        {"another split", {base[0], Shard("split", "2/4"), base[2]}, "split the study differently"},
+        {"another farm file",
+         {base[0], Shard("farm", "2/3", "--layout " + farmFile.string()), base[2]},
+         "another farm file"},
+        {"another farm of the same name",
+         {Shard("plain1", "1/3", "--layout " + (temp / "plain" / "farm.json").string()),
+          Shard("dear2", "2/3", "--layout " + (temp / "dear" / "farm.json").string())},
+         "another farm file content"},
+        {"another sandbox",
+         {base[0], Shard("flaky", "2/3", "--sandbox flaky"), base[2]},
+         "another sandbox profile"},
+        {"another program",
+         {base[0], edited("program", "\"program\":\"", "\"program\":\"0"), base[2]},
+         "another program version"},
+        {"a damaged shard",
+         {base[0], edited("damaged", "\"results\":[", "\"results\":[["), base[2]},
+         "is damaged"},
+        {"no shard at all", {base[0], temp / "nothing", base[2]}, "There is no shard.json in"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(temp / "merged");
+        CommandResult merged = Merge(c.shards);
+        EXPECT_EQ(merged.code, 2) << c.what;
+        EXPECT_NE(merged.output.find(c.says), std::string::npos) << c.what << ": " << merged.output;
+        EXPECT_FALSE(fs::exists(temp / "merged" / "report.json")) << c.what;
+    }
+    EXPECT_EQ(Merge(base).code, 0);
+}
+
 TEST(SimOptionsTest, TheStatedUpperBoundsAreAccepted) {
     SimOptions most;
     most.hours = 10000.0;
@@ -115,8 +235,10 @@ TEST(SimOptionsTest, TheStatedUpperBoundsAreAccepted) {
 }
 
 TEST_F(SimulatorTest, BadOptionsAreRefusedBeforeAnyPlay) {
-    for (const char* options : {"--players 0", "--hours 0", "--sessions 0",
-                                "--layout /no/such/farm.json", "--sandbox no-such-profile"})
+    for (const char* options :
+         {"--players 0", "--hours 0", "--sessions 0", "--layout /no/such/farm.json",
+          "--sandbox no-such-profile", "--shard 0/3", "--shard 4/3", "--shard 3", "--shard a/b",
+          "--players 2 --shard 1/3"})
         EXPECT_EQ(Farm(std::string("sim --out ") + (temp / "bad").string() + " " + options), 2)
             << options;
     EXPECT_FALSE(fs::exists(temp / "bad" / "installs"));
