@@ -30,8 +30,8 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() { return OpenInMemory(Setti
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory(Settings settings) {
     std::unique_ptr<SaveStore> store(new SaveStore(std::make_unique<KeyMap>()));
-    store->writer_ = StoreWriter::Make({}, "in memory", std::move(settings),
-                                       {StoreDatabase::OpenInMemory()});
+    store->writer_ =
+        StoreWriter::Make({}, "in memory", std::move(settings), {StoreDatabase::OpenInMemory()});
     return store;
 }
 
