@@ -1,46 +1,49 @@
 // Floating-point to_chars and from_chars for the web toolchain's C++ library, over the C
 // library's printf and strtod/strtof, which round exactly. Reading checks the text against
 // the standard's pattern first, since strtod also takes what from_chars must refuse (leading
-// spaces, a plus sign, hexadecimal without being asked), and reports a value too large or too
-// small for the type as out of range without changing it.
+// spaces, a plus sign, hexadecimal), and reports a value too large or too small for the type
+// as out of range without changing it. The hexadecimal form is not offered (the game writes
+// and reads none, and this C library rounds it wrongly at some precisions): asked for, writing
+// answers value_too_large and reading invalid_argument.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <memory>
+#include <new>
 #include <system_error>
 
 namespace std {
 namespace {
 
-to_chars_result Print(char* first, char* last, double value, chars_format format, int precision) {
+// A text of `size` characters and its closing zero, or none when memory ran out.
+std::unique_ptr<char[]> Buffer(size_t size) noexcept {
+    return std::unique_ptr<char[]>(new (std::nothrow) char[size + 1]);
+}
+
+to_chars_result Print(char* first, char* last, double value, chars_format format,
+                      int precision) noexcept {
+    if (format == chars_format::hex) return {last, errc::value_too_large};
     if (precision < 0) precision = 6;
     const char* spec = "%.*g";
     if (format == chars_format::scientific) spec = "%.*e";
     if (format == chars_format::fixed) spec = "%.*f";
-    if (format == chars_format::hex) spec = "%.*a";
-    const int size = std::snprintf(nullptr, 0, spec, precision, value);
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, value);
-    text.pop_back();
-    if (format == chars_format::hex && text.find("0x") != string::npos) {
-        text.erase(text.find("0x"), 2);
-    }
-    if (static_cast<ptrdiff_t>(text.size()) > last - first) {
+    const auto size = static_cast<size_t>(std::snprintf(nullptr, 0, spec, precision, value));
+    const auto text = Buffer(size);
+    if (!text || static_cast<ptrdiff_t>(size) > last - first) {
         return {last, errc::value_too_large};
     }
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), errc{}};
+    std::snprintf(text.get(), size + 1, spec, precision, value);
+    return {std::copy(text.get(), text.get() + size, first), errc{}};
 }
 
-bool IsDigit(char c, bool hex) {
-    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A character of the text "nan(...)" may carry between its brackets.
 bool IsNanText(char c) {
-    return IsDigit(c, false) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+    return IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
 }
 
 bool StartsWithNoCase(const char* at, const char* last, const char* word) {
@@ -55,34 +58,30 @@ bool StartsWithNoCase(const char* at, const char* last, const char* word) {
 // The end of the longest prefix of [at, last) that matches the pattern of `format`, and
 // whether it has a digit other than zero; at itself when nothing matches.
 const char* MatchNumber(const char* at, const char* last, chars_format format, bool& nonZero) {
-    const bool hex = format == chars_format::hex;
     const char* p = at;
     bool digits = false;
-    for (; p != last && IsDigit(*p, hex); ++p) {
-        digits = true;
-        nonZero = nonZero || *p != '0';
-    }
-    if (p != last && *p == '.') {
-        ++p;
-        for (; p != last && IsDigit(*p, hex); ++p) {
+    const auto takeDigits = [&] {
+        for (; p != last && IsDigit(*p); ++p) {
             digits = true;
             nonZero = nonZero || *p != '0';
         }
+    };
+    takeDigits();
+    if (p != last && *p == '.') {
+        ++p;
+        takeDigits();
     }
     if (!digits) return at;
-    const bool mayHaveExponent =
-        hex || (format & chars_format::scientific) == chars_format::scientific;
-    const bool needsExponent = format == chars_format::scientific;
-    const char mark = hex ? 'p' : 'e';
-    if (mayHaveExponent && p != last && (*p | 0x20) == mark) {
+    const bool mayHaveExponent = (format & chars_format::scientific) == chars_format::scientific;
+    if (mayHaveExponent && p != last && (*p | 0x20) == 'e') {
         const char* e = p + 1;
         if (e != last && (*e == '+' || *e == '-')) ++e;
-        if (e != last && IsDigit(*e, false)) {
-            while (e != last && IsDigit(*e, false)) ++e;
+        if (e != last && IsDigit(*e)) {
+            while (e != last && IsDigit(*e)) ++e;
             return e;
         }
     }
-    return needsExponent ? at : p;
+    return format == chars_format::scientific ? at : p;
 }
 
 template <typename T>
@@ -97,7 +96,9 @@ double Read<double>(const char* text) {
 }
 
 template <typename T>
-from_chars_result Parse(const char* first, const char* last, T& value, chars_format format) {
+from_chars_result Parse(const char* first, const char* last, T& value,
+                        chars_format format) noexcept {
+    if (format == chars_format::hex) return {first, errc::invalid_argument};
     const char* p = first;
     const bool negative = p != last && *p == '-';
     if (negative) ++p;
@@ -119,10 +120,12 @@ from_chars_result Parse(const char* first, const char* last, T& value, chars_for
     bool nonZero = false;
     const char* end = MatchNumber(p, last, format, nonZero);
     if (end == p) return {first, errc::invalid_argument};
-    std::string text = negative ? "-" : "";
-    if (format == chars_format::hex) text += "0x";
-    text.append(p, end);
-    const T read = Read<T>(text.c_str());
+    // The C reader needs a closing zero.
+    const auto size = static_cast<size_t>(end - first);
+    const auto text = Buffer(size);
+    if (!text) return {first, errc::not_enough_memory};
+    *std::copy(first, end, text.get()) = '\0';
+    const T read = Read<T>(text.get());
     if (std::isinf(read) || (read == 0 && nonZero)) return {end, errc::result_out_of_range};
     value = read;
     return {end, errc{}};
@@ -130,22 +133,23 @@ from_chars_result Parse(const char* first, const char* last, T& value, chars_for
 
 }  // namespace
 
-to_chars_result to_chars(char* first, char* last, float value, chars_format format, int precision) {
+to_chars_result to_chars(char* first, char* last, float value, chars_format format,
+                         int precision) noexcept {
     return Print(first, last, value, format, precision);
 }
 
 to_chars_result to_chars(char* first, char* last, double value, chars_format format,
-                         int precision) {
+                         int precision) noexcept {
     return Print(first, last, value, format, precision);
 }
 
 from_chars_result from_chars(const char* first, const char* last, float& value,
-                             chars_format format) {
+                             chars_format format) noexcept {
     return Parse(first, last, value, format);
 }
 
 from_chars_result from_chars(const char* first, const char* last, double& value,
-                             chars_format format) {
+                             chars_format format) noexcept {
     return Parse(first, last, value, format);
 }
 
