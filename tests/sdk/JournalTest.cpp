@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,18 +7,14 @@
 
 #include "engine/log/Log.h"
 #include "sdk/journal/Journal.h"
+#include "tests/support/TempFolder.h"
 
 namespace Sdk {
 namespace {
 
 class JournalFileTest : public ::testing::Test {
 protected:
-    JournalFileTest() {
-        Log::SetConsole(false);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    ~JournalFileTest() override { std::filesystem::remove_all(folder); }
+    JournalFileTest() { Log::SetConsole(false); }
 
     std::vector<std::string> Lines(const std::string& name) const {
         std::ifstream in(folder / name);
@@ -28,8 +23,9 @@ protected:
         return lines;
     }
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("farm-journal-test-" + std::to_string(::getpid()));
+    // A folder of each test's own: under node every process has the same id.
+    TempFolder scratch{"farm-journal-test"};
+    const std::filesystem::path folder = scratch.path();
 };
 
 TEST_F(JournalFileTest, EachCallIsOneJsonLineWithTimeServiceCallAndArguments) {
