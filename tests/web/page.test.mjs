@@ -1,0 +1,186 @@
+// The game's page in headless Chromium as a phone: what a person sees (pixels), what their
+// fingers do, and that the farm outlives a reload, a killed browser and a missing network.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import {
+  colourAt, difference, drag, grass, launchPhone, look, near, newProfile, openGame, phoneTab,
+  savedKeys, servePage, share, sleep, tap, until,
+} from "./phone.mjs";
+
+// The loading bar's golden fill, and the character cards' orange frames.
+const golden = ([r, g, b]) => r > 200 && g > 120 && g < 235 && b < 110;
+const CARD_FRAME = [1.0, 0.72, 0.16];
+const ACCEPT_FACE = { x: 290, y: 1190 };  // left on the consent form's accept button
+const ACCEPT_GREEN = [0.24, 0.69, 0.35];
+const AD_PURPLE = [0.36, 0.24, 0.78];
+
+async function barFill(page) {
+  return share(page, await look(page, "loading"), { x: 140, y: 1590 }, { x: 940, y: 1610 }, golden);
+}
+
+async function cardsShown(page, name) {
+  const frame = await look(page, name);
+  for (const x of [180, 540, 900])
+    if (!near(await colourAt(page, frame, { x, y: 661 }), CARD_FRAME, 60)) return false;
+  return true;
+}
+
+// The areas paid for so far: keys whose value is their own name, or "Paid:" and the name.
+function paidAreas(keys) {
+  return Object.entries(keys).filter(([key, value]) =>
+    key !== "Start" && (value === key || value === "Paid:" + key)).length;
+}
+
+let server;
+before(async () => {
+  server = await servePage();
+});
+after(async () => {
+  await server?.close();
+});
+
+describe("a first visit", () => {
+  let browser, page;
+  before(async () => {
+    browser = await launchPhone(newProfile());
+    page = await phoneTab(browser);
+  });
+  after(async () => browser?.close());
+
+  test("shows the loading bar, then the character cards, and a tap chooses a farmer", async () => {
+    await page.goto(server.url, { waitUntil: "domcontentloaded" });
+    const pageBar = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display);
+    assert.notEqual(pageBar, "none", "the page's loading bar shows while the files arrive");
+    await until(() => page.lines.some((line) => line.includes("The first frame is shown")), 60000);
+    const early = await barFill(page);
+    await sleep(1500);
+    const later = await barFill(page);
+    assert.ok(later > early, `the game's loading bar grows (${early} -> ${later})`);
+
+    assert.ok(await until(() => cardsShown(page, "character-choice"), 20000), "the three cards");
+    await sleep(1200);  // the camera's glide onto the cards
+    await tap(page, { x: 900, y: 960 });
+    assert.ok(await until(async () => (await savedKeys(page)).Character === 2, 5000),
+              "the third farmer is chosen and saved");
+    assert.ok(await until(async () =>
+      (await share(page, await look(page, "farm"), { x: 0, y: 200 }, { x: 1080, y: 1700 }, grass)) > 0.3, 10000),
+              "the farm follows");
+  });
+
+  test("a drag on the lower half walks the farmer", async () => {
+    await sleep(1000);
+    const before = await look(page, "before-drag");
+    await sleep(1000);
+    const standing = difference(before, await look(page, "standing"));
+    await drag(page, { x: 540, y: 1500 }, { x: 540, y: 1250 }, 1500);
+    const walked = difference(before, await look(page, "after-drag"));
+    assert.ok(walked > standing + 0.1,
+              `the view follows the walking farmer (${walked} of the screen changed, ${standing} standing)`);
+  });
+});
+
+describe("the sandbox's screens", () => {
+  test("the consent form under ?sandbox=consent-required, and a tap on accept", async () => {
+    const browser = await launchPhone(newProfile());
+    try {
+      const page = await phoneTab(browser);
+      await openGame(page, server.url, "?sandbox=consent-required");
+      assert.ok(await until(async () =>
+        near(await colourAt(page, await look(page, "consent"), ACCEPT_FACE), ACCEPT_GREEN, 20), 10000),
+                "the form with its accept button");
+      await tap(page, { x: 540, y: 1190 });
+      assert.ok(await until(async () =>
+        !near(await colourAt(page, await look(page, "after-consent"), ACCEPT_FACE), ACCEPT_GREEN, 20), 3000),
+                "the form closes");
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("an interstitial covers the screen until a tap on its close button", async () => {
+    const browser = await launchPhone(newProfile());
+    try {
+      const page = await phoneTab(browser);
+      await openGame(page, server.url, "?scene=services-test");
+      await sleep(3000);  // the ad loads
+      const purple = (p) => near(p, AD_PURPLE, 30);
+      await tap(page, { x: 540, y: 1180 });  // SHOW INTERSTITIAL
+      assert.ok(await until(async () =>
+        (await share(page, await look(page, "interstitial"), { x: 0, y: 0 }, { x: 1080, y: 1920 }, purple)) > 0.5, 5000),
+                "the ad covers the screen");
+      await sleep(5500);  // its countdown, before the close button comes
+      await tap(page, { x: 985, y: 110 });
+      assert.ok(await until(async () =>
+        (await share(page, await look(page, "after-interstitial"), { x: 0, y: 0 }, { x: 1080, y: 1920 }, purple)) < 0.05, 3000),
+                "the ad is gone");
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+describe("the farm outlives the page", () => {
+  test("a reload keeps the wallet and the level", async () => {
+    const browser = await launchPhone(newProfile());
+    try {
+      const page = await phoneTab(browser);
+      await openGame(page, server.url, "?bot");
+      assert.ok(await until(async () => paidAreas(await savedKeys(page)) >= 1, 60000), "the bot pays");
+      // The page hides, as when the phone shows its home screen: the game pauses and saves.
+      const saved = await page.evaluate(() => Module.farmPage.savedAt);
+      await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      await until(() => page.evaluate((at) => Module.farmPage.savedAt > at, saved), 5000);
+      const kept = await savedKeys(page);
+      await openGame(page, server.url);
+      const back = await savedKeys(page);
+      assert.equal(back.Money, kept.Money, "the wallet");
+      assert.equal(back.FakeLevel, kept.FakeLevel, "the level");
+      assert.equal(paidAreas(back), paidAreas(kept), "the paid areas");
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("a browser killed two seconds after a payment keeps the payment", async () => {
+    const profile = newProfile();
+    let browser = await launchPhone(profile);
+    try {
+      let page = await phoneTab(browser);
+      await openGame(page, server.url, "?bot");
+      const first = paidAreas(await savedKeys(page));
+      assert.ok(await until(async () => paidAreas(await savedKeys(page)) > first, 60000), "the bot pays");
+      const paid = paidAreas(await savedKeys(page));
+      await sleep(2000);
+      browser.process().kill("SIGKILL");
+      await new Promise((gone) => browser.process().once("exit", gone));
+      browser = await launchPhone(profile);
+      page = await phoneTab(browser);
+      await openGame(page, server.url);
+      assert.ok(paidAreas(await savedKeys(page)) >= paid, "the payment is still there");
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("after one visit, a visit with the network off still starts the game", async () => {
+    const own = await servePage();
+    const browser = await launchPhone(newProfile());
+    try {
+      let page = await phoneTab(browser);
+      await openGame(page, own.url);
+      assert.ok(await until(() => page.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length > 0 && !!(await (await caches.open(names[0])).match("farm.wasm"));
+      }), 30000), "the offline copy is kept");
+      await page.close();
+      await own.close();  // no network from here on
+      page = await phoneTab(browser);
+      await page.setOfflineMode(true);
+      await openGame(page, own.url);
+      assert.ok(await until(async () => await barFill(page) > 0 || await cardsShown(page, "offline"), 10000),
+                "the game plays offline");
+    } finally {
+      await browser.close();
+    }
+  });
+});
