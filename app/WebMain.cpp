@@ -101,7 +101,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void farm_storage_saved(int saved) {
     if (game) game->window->SetStorageFailing(saved == 0);
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int Start(int argc, char** argv) {
     Log::SetConsoleLevel(Log::Level::Warning);
     Options options;
     options.dataDir = "/data";
@@ -125,6 +127,17 @@ int main(int argc, char** argv) {
     }
     started->frame = std::make_unique<PlayFrame>(*started->window, world, options.bot);
     game = started.release();
-    emscripten_set_main_loop(Frame, 0, true);
+    emscripten_set_main_loop(Frame, 0, false);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Start(argc, argv);
+    } catch (const std::exception& error) {
+        PageCannotStart((std::string("The game stopped: ") + error.what()).c_str());
+    }
+    return 1;
 }

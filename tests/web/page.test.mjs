@@ -25,6 +25,17 @@ async function cardsShown(page, name) {
   return true;
 }
 
+async function consentShown(page, name) {
+  return near(await colourAt(page, await look(page, name), ACCEPT_FACE), ACCEPT_GREEN, 20);
+}
+
+// A first run asks for consent: the person accepts.
+async function accept(page) {
+  assert.ok(await until(() => consentShown(page, "consent"), 10000), "the consent form");
+  await tap(page, { x: 540, y: 1190 });
+  assert.ok(await until(async () => !(await consentShown(page, "after-consent")), 3000), "the form closes");
+}
+
 // The areas paid for so far: keys whose value is their own name, or "Paid:" and the name.
 function paidAreas(keys) {
   return Object.entries(keys).filter(([key, value]) =>
@@ -52,11 +63,15 @@ describe("a first visit", () => {
     const pageBar = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display);
     assert.notEqual(pageBar, "none", "the page's loading bar shows while the files arrive");
     await until(() => page.lines.some((line) => line.includes("The first frame is shown")), 60000);
-    const early = await barFill(page);
-    await sleep(1500);
-    const later = await barFill(page);
-    assert.ok(later > early, `the game's loading bar grows (${early} -> ${later})`);
-
+    await accept(page);
+    // The game's own loading bar fills while its first scene loads, until the cards show.
+    const fills = [];
+    await until(async () => {
+      fills.push(await barFill(page));
+      return fills.length > 1 && fills.at(-1) === 0 && fills.some((fill) => fill > 0);
+    }, 20000);
+    const shown = fills.filter((fill) => fill > 0);
+    assert.ok(shown.length > 0 && shown.at(-1) > shown[0], `the game's loading bar grows (${fills})`);
     assert.ok(await until(() => cardsShown(page, "character-choice"), 20000), "the three cards");
     await sleep(1200);  // the camera's glide onto the cards
     await tap(page, { x: 900, y: 960 });
@@ -68,7 +83,7 @@ describe("a first visit", () => {
   });
 
   test("a drag on the lower half walks the farmer", async () => {
-    await sleep(1000);
+    await sleep(6000);  // the first run's opening view, which holds the farmer still
     const before = await look(page, "before-drag");
     await sleep(1000);
     const standing = difference(before, await look(page, "standing"));
@@ -85,33 +100,37 @@ describe("the sandbox's screens", () => {
     try {
       const page = await phoneTab(browser);
       await openGame(page, server.url, "?sandbox=consent-required");
-      assert.ok(await until(async () =>
-        near(await colourAt(page, await look(page, "consent"), ACCEPT_FACE), ACCEPT_GREEN, 20), 10000),
-                "the form with its accept button");
-      await tap(page, { x: 540, y: 1190 });
-      assert.ok(await until(async () =>
-        !near(await colourAt(page, await look(page, "after-consent"), ACCEPT_FACE), ACCEPT_GREEN, 20), 3000),
-                "the form closes");
+      await accept(page);
+      await sleep(500);
+      assert.ok(!(await consentShown(page, "consent-gone")), "the form stays closed");
     } finally {
       await browser.close();
     }
   });
 
-  test("an interstitial covers the screen until a tap on its close button", async () => {
+  test("an interstitial covers the screen until a tap on its close button", { timeout: 300000 }, async () => {
     const browser = await launchPhone(newProfile());
     try {
       const page = await phoneTab(browser);
       await openGame(page, server.url, "?scene=services-test");
-      await sleep(3000);  // the ad loads
+      await accept(page);
       const purple = (p) => near(p, AD_PURPLE, 30);
-      await tap(page, { x: 540, y: 1180 });  // SHOW INTERSTITIAL
-      assert.ok(await until(async () =>
-        (await share(page, await look(page, "interstitial"), { x: 0, y: 0 }, { x: 1080, y: 1920 }, purple)) > 0.5, 5000),
-                "the ad covers the screen");
+      const covered = async (name) =>
+        (await share(page, await look(page, name), { x: 0, y: 0 }, { x: 1080, y: 1920 }, purple)) > 0.5;
+      // Opened first, the test bench has its interstitials started by RELOAD SCENE; then
+      // SHOW INTERSTITIAL, until one is due (an install's first comes after two minutes of
+      // play and the interval) and shows.
+      await tap(page, { x: 540, y: 1460 });
+      await sleep(500);
+      assert.ok(await until(async () => {
+        await tap(page, { x: 540, y: 1180 });
+        await sleep(2000);
+        return covered("interstitial");
+      }, 240000), "the ad covers the screen");
       await sleep(5500);  // its countdown, before the close button comes
       await tap(page, { x: 985, y: 110 });
       assert.ok(await until(async () =>
-        (await share(page, await look(page, "after-interstitial"), { x: 0, y: 0 }, { x: 1080, y: 1920 }, purple)) < 0.05, 3000),
+        !(await covered("after-interstitial")), 3000),
                 "the ad is gone");
     } finally {
       await browser.close();
@@ -168,6 +187,7 @@ describe("the farm outlives the page", () => {
     try {
       let page = await phoneTab(browser);
       await openGame(page, own.url);
+      await accept(page);
       assert.ok(await until(() => page.evaluate(async () => {
         const names = await caches.keys();
         return names.length > 0 && !!(await (await caches.open(names[0])).match("farm.wasm"));
@@ -177,8 +197,8 @@ describe("the farm outlives the page", () => {
       page = await phoneTab(browser);
       await page.setOfflineMode(true);
       await openGame(page, own.url);
-      assert.ok(await until(async () => await barFill(page) > 0 || await cardsShown(page, "offline"), 10000),
-                "the game plays offline");
+      await accept(page);
+      assert.ok(await until(() => cardsShown(page, "offline"), 20000), "the game plays offline");
     } finally {
       await browser.close();
     }

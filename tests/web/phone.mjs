@@ -89,6 +89,7 @@ export async function phoneTab(browser) {
 
 // Opens the game and waits for its first frame.
 export async function openGame(page, url, query = "") {
+  page.lines = [];  // the lines of this visit only
   await page.goto(url + query, { waitUntil: "load" });
   await waitForLine(page, "The first frame is shown", 60000);
 }
