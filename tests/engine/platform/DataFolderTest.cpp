@@ -116,6 +116,9 @@ bool HoldsForAPlayer(Check check) {
 }
 
 TEST_F(DataFolderTest, FolderWithoutWritePermissionIsReported) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the check needs a process that gives up root, and a browser forks none";
+#endif
     const fs::path locked = scratch_ / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);

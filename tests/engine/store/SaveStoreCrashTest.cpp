@@ -54,6 +54,9 @@ struct Round {
 // Each round kills the writing child at another moment, on the same file, and checks every
 // round so far.
 TEST(SaveStoreCrash, KilledMidWritesKeepsEveryWriteMadeDurableBeforeIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the writing child is a forked process, and a browser forks none";
+#endif
     TempFolder folder;
     const std::filesystem::path file = folder / "save.db";
     const Round rounds[] = {{'W', 0ms}, {'T', 0ms},  {'W', 2ms},

@@ -390,13 +390,19 @@ TEST(SaveStoreOpen, IntegerBeyondThe32BitRangeIsClampedWithOneWarning) {
 class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        GTEST_SKIP() << "a full disk needs a small mount, and a browser has no mounts";
+#else
         if (geteuid() != 0) GTEST_SKIP() << "a full disk needs a small mount, and so root";
         if (mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=512k") != 0)
             GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
         mounted = true;
+#endif
     }
     void TearDown() override {
+#ifndef __EMSCRIPTEN__
         if (mounted) umount2(mountPoint.path().c_str(), MNT_DETACH);
+#endif
     }
     // Writes a filler file until the disk has no byte left.
     void Fill() {
