@@ -207,3 +207,17 @@ TEST_F(SavesFailingWindow, ANoticeStaysUntilACommitSucceeds) {
     Frames(1);
     EXPECT_FALSE(Near(At(Look("saves-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
 }
+
+TEST_F(WindowFixture, ABrowsersFullStorageShowsTheSameNoticeUntilItTakesTheSaveAgain) {
+    Open(true);
+    if (!window) return;
+    const glm::vec2 notice = GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);
+    Frames(1);
+    EXPECT_FALSE(Near(At(Look("storage-fine"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+    window->SetStorageFailing(true);
+    Frames(1);
+    EXPECT_TRUE(Near(At(Look("storage-full"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+    window->SetStorageFailing(false);
+    Frames(1);
+    EXPECT_FALSE(Near(At(Look("storage-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+}

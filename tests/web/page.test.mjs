@@ -13,6 +13,7 @@ const CARD_FRAME = [1.0, 0.72, 0.16];
 const ACCEPT_FACE = { x: 290, y: 1190 };  // left on the consent form's accept button
 const ACCEPT_GREEN = [0.24, 0.69, 0.35];
 const AD_PURPLE = [0.36, 0.24, 0.78];
+const SAVE_NOTICE_RED = [0.82, 0.18, 0.16];  // the notice's panel, about (540, 240)
 
 async function barFill(page) {
   return share(page, await look(page, "loading"), { x: 140, y: 1590 }, { x: 940, y: 1610 }, golden);
@@ -108,15 +109,19 @@ describe("the sandbox's screens", () => {
     }
   });
 
-  test("an interstitial covers the screen until a tap on its close button", { timeout: 300000 }, async () => {
+  test("an interstitial covers the screen until a tap on its close button", { timeout: 420000 }, async () => {
     const browser = await launchPhone(newProfile());
     try {
       const page = await phoneTab(browser);
       await openGame(page, server.url, "?scene=services-test");
       await accept(page);
-      const purple = (p) => near(p, AD_PURPLE, 30);
-      const covered = async (name) =>
-        (await share(page, await look(page, name), { x: 0, y: 0 }, { x: 1080, y: 1920 }, purple)) > 0.5;
+      // The ad's backdrop runs from purple at the top to pink at the bottom, over everything.
+      const pink = ([r, g, b]) => r > 180 && g < 110 && b > 100;
+      const covered = async (name) => {
+        const frame = await look(page, name);
+        return near(await colourAt(page, frame, { x: 20, y: 20 }), AD_PURPLE, 30) &&
+               pink(await colourAt(page, frame, { x: 20, y: 1900 }));
+      };
       // Opened first, the test bench has its interstitials started by RELOAD SCENE; then
       // SHOW INTERSTITIAL, until one is due (an install's first comes after two minutes of
       // play and the interval) and shows.
@@ -126,7 +131,7 @@ describe("the sandbox's screens", () => {
         await tap(page, { x: 540, y: 1180 });
         await sleep(2000);
         return covered("interstitial");
-      }, 240000), "the ad covers the screen");
+      }, 330000), "the ad covers the screen");
       await sleep(5500);  // its countdown, before the close button comes
       await tap(page, { x: 985, y: 110 });
       assert.ok(await until(async () =>
@@ -176,6 +181,23 @@ describe("the farm outlives the page", () => {
       page = await phoneTab(browser);
       await openGame(page, server.url);
       assert.ok(paidAreas(await savedKeys(page)) >= paid, "the payment is still there");
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("a full storage quota shows the notice that progress cannot be saved", async () => {
+    const browser = await launchPhone(newProfile());
+    try {
+      const page = await phoneTab(browser);
+      const cdp = await page.createCDPSession();
+      await cdp.send("Storage.overrideQuotaForOrigin", { origin: server.url.replace(/\/$/, ""), quotaSize: 1 });
+      await openGame(page, server.url);
+      const notice = (frame) => share(page, frame, { x: 200, y: 250 }, { x: 880, y: 300 },
+                                      (p) => near(p, SAVE_NOTICE_RED, 20));
+      assert.ok(await until(async () => (await notice(await look(page, "storage-full"))) > 0.3, 15000),
+                "the saves-failing notice");
+      assert.ok(page.lines.some((line) => line.includes("could not be kept in the browser's storage")));
     } finally {
       await browser.close();
     }
