@@ -190,9 +190,14 @@ describe("the farm outlives the page", () => {
     const browser = await launchPhone(newProfile());
     try {
       const page = await phoneTab(browser);
-      const cdp = await page.createCDPSession();
-      await cdp.send("Storage.overrideQuotaForOrigin", { origin: server.url.replace(/\/$/, ""), quotaSize: 1 });
+      // The browser's storage refuses every write, as it does once its quota is used up.
+      await page.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = () => {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      });
       await openGame(page, server.url);
+      await accept(page);
       const notice = (frame) => share(page, frame, { x: 200, y: 250 }, { x: 880, y: 300 },
                                       (p) => near(p, SAVE_NOTICE_RED, 20));
       assert.ok(await until(async () => (await notice(await look(page, "storage-full"))) > 0.3, 15000),
