@@ -3,8 +3,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
-  colourAt, difference, drag, grass, launchPhone, look, near, newProfile, openGame, phoneTab,
-  savedKeys, servePage, share, sleep, tap, until,
+  colourAt, difference, drag, grass, journal, launchPhone, look, near, newProfile, openGame,
+  phoneTab, savedKeys, servePage, share, sleep, tap, until,
 } from "./phone.mjs";
 
 // The loading bar's golden fill, and the character cards' orange frames.
@@ -137,6 +137,27 @@ describe("the sandbox's screens", () => {
       assert.ok(await until(async () =>
         !(await covered("after-interstitial")), 3000),
                 "the ad is gone");
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+describe("the page hides and shows again", () => {
+  test("the game and its services pause as on a phone, and play on when it shows", async () => {
+    const browser = await launchPhone(newProfile());
+    try {
+      const page = await phoneTab(browser);
+      await openGame(page, server.url);
+      await accept(page);
+      const pauses = async () => (await journal(page))
+        .filter((line) => line.service === "adMediation" && line.call === "SetApplicationPaused")
+        .map((line) => line.args[0]);
+      assert.deepEqual(await pauses(), []);
+      await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      assert.ok(await until(async () => (await pauses()).join() === "true", 3000), "paused");
+      await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true })));
+      assert.ok(await until(async () => (await pauses()).join() === "true,false", 3000), "playing again");
     } finally {
       await browser.close();
     }
