@@ -28,37 +28,31 @@ var Module = (function () {
     fill.style.width = (50 * (progress.wasm + progress.data)).toFixed(1) + "%";
   }
 
+  // The file as a response whose bytes count into the bar as they arrive, so that the
+  // browser can compile the program while it streams in.
   async function fetchCounted(file, part) {
     const response = await fetch(file);
     if (!response.ok) throw new Error(file + ": " + response.status);
     const total = Number(response.headers.get("content-length")) || 0;
-    if (!response.body || !total) {
-      const whole = await response.arrayBuffer();
-      progress[part] = 1;
-      showProgress();
-      return whole;
-    }
     const reader = response.body.getReader();
-    const chunks = [];
     let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
-      // A compressed transfer counts fewer bytes than arrive unpacked.
-      progress[part] = Math.min(received / total, 1);
-      showProgress();
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    progress[part] = 1;
-    showProgress();
-    return bytes.buffer;
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          progress[part] = 1;
+          showProgress();
+          controller.close();
+          return;
+        }
+        received += value.length;
+        // A compressed transfer counts fewer bytes than arrive unpacked.
+        if (total) progress[part] = Math.min(received / total, 1);
+        showProgress();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(counted, { headers: { "content-type": "application/wasm" } });
   }
 
   // Copies of the data folder to the browser's storage, one at a time; a request made while
@@ -154,7 +148,7 @@ var Module = (function () {
     },
     instantiateWasm(imports, receive) {
       fetchCounted("farm.wasm", "wasm")
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((response) => WebAssembly.instantiateStreaming(response, imports))
         .then((result) => receive(result.instance, result.module))
         .catch((error) => page.cannotStart("The game could not be loaded: " + error));
       return {};
