@@ -143,6 +143,29 @@ describe("the sandbox's screens", () => {
   });
 });
 
+describe("the address", () => {
+  for (const [query, said] of [
+    // A profile by its name only: the address names no file, not even one that would load.
+    ["?sandbox=/assets/sandbox/no-fill.json", "There is no sandbox profile '/assets/sandbox/no-fill.json'"],
+    ["?sandbox=nowhere", "nowhere"],
+    ["?scene=nowhere", "There is no scene 'nowhere' in the build list"],
+  ])
+    test(`${query} says why the game cannot start, on the page and in the console`, async () => {
+      const browser = await launchPhone(newProfile());
+      try {
+        const page = await phoneTab(browser);
+        page.lines = [];
+        await page.goto(server.url + query, { waitUntil: "load" });
+        assert.ok(await until(() => page.lines.some((line) => line.includes(said)), 20000), page.lines.join("\n"));
+        const status = await page.evaluate(() => document.getElementById("status").textContent);
+        assert.notEqual(status, "Loading…", "the page tells the person");
+        assert.ok(!page.lines.some((line) => line.includes("The first frame is shown")));
+      } finally {
+        await browser.close();
+      }
+    });
+});
+
 describe("the page hides and shows again", () => {
   test("the game and its services pause as on a phone, and play on when it shows", async () => {
     const browser = await launchPhone(newProfile());
