@@ -82,7 +82,20 @@ var Module = (function () {
     });
   }
 
+  // Only the saved state must outlast the page: the log, the journals and SQLite's
+  // shared-memory file stay in memory, so that a copy stays small and quick.
+  const KEPT = /^\/data\/save\.db(-wal)?$/;
+  function keepOnlySaves() {
+    const localSet = IDBFS.getLocalSet;
+    IDBFS.getLocalSet = (mount, callback) => localSet.call(IDBFS, mount, (error, set) => {
+      if (!error)
+        for (const path of Object.keys(set.entries)) if (!KEPT.test(path)) delete set.entries[path];
+      callback(error, set);
+    });
+  }
+
   function mountDataFolder() {
+    keepOnlySaves();
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     addRunDependency("saved-farm");
