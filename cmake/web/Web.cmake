@@ -19,9 +19,11 @@ add_library(farm_web_libcxx STATIC ${FARM_WEB_LIBCXX}/FloatCharconv.cpp)
 find_program(FARM_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${FARM_NODE} --no-experimental-fetch)
 
-# farm_web_test_program(TARGET): link a test executable to run under node.
+# farm_web_test_program(TARGET): link a test executable to run under node. Its code is compiled
+# as the game's is; the link skips the whole-program optimiser (-O1), which takes ten times as
+# long as the link itself.
 function(farm_web_test_program target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -O1)
 endfunction()
 
 # farm_web_page(TARGET): link the game as the page's program: WebGL2, the assets and the font
