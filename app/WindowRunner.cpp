@@ -3,13 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ostream>
 
 #include "app/AppLifecycle.h"
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayFrame.h"
 #include "content/bot/FarmBot.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -23,17 +23,10 @@ namespace {
 constexpr double DRAWN_SECONDS = 1.0;
 
 int Play(GameWindow& window, World& world, const Options& options) {
-    FarmBot bot;
-    auto last = std::chrono::steady_clock::now();
-    window.Frame(0.0f);
-    Log::Info("The first frame is shown");
-    while (true) {
-        auto now = std::chrono::steady_clock::now();
-        float frame = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (options.bot) bot.Act(world);
-        if (!window.Frame(frame)) return HeadlessRunner::OK;
+    PlayFrame frame(window, world, options.bot);
+    while (frame()) {
     }
+    return HeadlessRunner::OK;
 }
 
 int Screenshot(GameWindow& window, World& world, const Options& options, std::ostream& out,

@@ -7,7 +7,6 @@
 #include "frontend/GameWindow.h"
 
 #include <backends/imgui_impl_opengl3.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
 
@@ -25,6 +24,7 @@
 #include "frontend/FontFile.h"
 #include "frontend/audio/MixerAudioOutput.h"
 #include "frontend/input/WindowHaptics.h"
+#include "frontend/render/Gl.h"
 #include "frontend/ui/Paint.h"
 #include "services/OutsideServicesSystem.h"
 
@@ -66,6 +66,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
 
 bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Fingers arrive as themselves (the first one steers, others tap), not as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
@@ -77,9 +79,15 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         error = "no display";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -91,7 +99,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
+        error = std::string("no OpenGL 3.3 or WebGL2 context (") + SDL_GetError() + ")";
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
@@ -111,7 +119,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         Log::Warning("The game's font was not found; texts use Dear ImGui's own small font");
         font_ = io.Fonts->AddFontDefault();
     }
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(Gl::VERSION_LINE);
     painter_ = std::make_unique<UiPainter>(font_);
 
     const double& clock = world_.time().unscaledTime;
@@ -195,14 +203,21 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
             if (event.key.keysym.sym == SDLK_F2) screens_->CoverGame();
             break;
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger's own events serve
             Point({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+                break;
             pointerHeld_ = event.type == SDL_MOUSEBUTTONDOWN;
             Point({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             if (pointerHeld_ && screens_->covering()) screens_->Press(pointer_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            Touch(event.tfinger);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!controller_) {
@@ -232,6 +247,30 @@ void GameWindow::Point(glm::vec2 windowPoint) {
     pointer_ = ScreenMap::Of(pixels_).ToReference(windowPoint * toPixels);
     // The sandbox's screens cover the game: the game sees the finger lifted meanwhile.
     Input::Of(world_).SetPointer(pointerHeld_ && !screens_->covering() && !paused_, pointer_);
+}
+
+// The first finger down is the pointer (it steers the joystick or presses a button) until it
+// lifts; a finger that goes down while it is held taps where it lifts.
+void GameWindow::Touch(const SDL_TouchFingerEvent& finger) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(width, height);
+    if (!firstFinger_ && finger.type == SDL_FINGERDOWN) firstFinger_ = finger.fingerId;
+    if (firstFinger_ != finger.fingerId) {
+        if (finger.type != SDL_FINGERUP) return;
+        const glm::vec2 toPixels =
+            glm::vec2(pixels_) / glm::max(glm::vec2(width, height), glm::vec2(1.0f));
+        const glm::vec2 tap = ScreenMap::Of(pixels_).ToReference(at * toPixels);
+        if (screens_->covering())
+            screens_->Press(tap);
+        else if (!paused_)
+            UiPointerRouter::Of(world_).Tap(tap);
+        return;
+    }
+    pointerHeld_ = finger.type != SDL_FINGERUP;
+    if (!pointerHeld_) firstFinger_.reset();
+    Point(at);
+    if (finger.type == SDL_FINGERDOWN && screens_->covering()) screens_->Press(pointer_);
 }
 
 // WASD, the arrow keys and a gamepad's left stick steer the joystick as a finger would.
@@ -274,7 +313,7 @@ void GameWindow::Draw() {
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
-    if (world_.store().SavesFailing()) {
+    if (world_.store().SavesFailing() || storageFailing_) {
         // Until a commit succeeds again the player should know that progress may be lost.
         const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
         Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale,

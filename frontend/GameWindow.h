@@ -1,9 +1,10 @@
-// The game's window: an SDL2 window with an OpenGL 3.3 core context (portrait 540 x 960 by
-// default, resizable, high-DPI aware, vsync), in which one call of `Frame` is one frame: the
-// person's input, the world's step with the real frame time, the farm and its UI drawn, the
-// frame shown. A notice stays on the screen while the saved state cannot be written. It puts
-// the sound device, the haptics and the sandbox's screens in place of
-// the headless ones while it lives. Offscreen (SDL's offscreen driver) it needs no display.
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, or WebGL2 in a browser
+// (portrait 540 x 960 by default, resizable, high-DPI aware, vsync), in which one call of
+// `Frame` is one frame (a browser makes one call per animation frame): the person's input,
+// the world's step with the real frame time, the farm and its UI drawn, the frame shown. A
+// notice stays on the screen while the saved state cannot be written. It puts the sound
+// device, the haptics and the sandbox's screens in place of the headless ones while it lives.
+// Offscreen (SDL's offscreen driver) it needs no display.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,9 @@ public:
 
     bool paused() const { return paused_; }
     void SetPaused(bool paused);
+    // The place that keeps the saved file beyond the store (a browser's storage) refused it:
+    // the same notice as when the store cannot write, until it is set back.
+    void SetStorageFailing(bool failing) { storageFailing_ = failing; }
     SandboxScreens& screens() { return *screens_; }
     glm::ivec2 pixelSize() const { return pixels_; }
     const SceneRenderer& renderer() const { return *renderer_; }
@@ -77,6 +82,7 @@ private:
     bool Init(const WindowOptions& options, std::string& error);
     void HandleEvent(const SDL_Event& event);
     void Point(glm::vec2 windowPoint);
+    void Touch(const SDL_TouchFingerEvent& finger);
     void Steer();
     void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
 
@@ -87,6 +93,8 @@ private:
     glm::ivec2 pixels_{0};
     glm::vec2 pointer_{0.0f};  // reference-screen position
     bool pointerHeld_ = false;
+    std::optional<SDL_FingerID> firstFinger_;  // the finger that is the pointer, while down
+    bool storageFailing_ = false;
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;

@@ -45,6 +45,10 @@ void UiPointerRouter::Run(World&) {
     if (input_.downThisFrame()) Press(point);
     if (Joystick* joystick = pressedJoystick_.get(); joystick && held) joystick->Drag(point);
     if (input_.upThisFrame() && !held) Release(point);
+    std::vector<glm::vec2> taps;
+    taps.swap(taps_);  // a click's listener may tap again: that waits for the next frame
+    for (glm::vec2 tap : taps)
+        if (Button* button = TopmostUnder(buttons_, tap)) button->Click();
 }
 
 void UiPointerRouter::Press(glm::vec2 point) {

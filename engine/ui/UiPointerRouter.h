@@ -29,6 +29,9 @@ public:
     // The enabled joysticks (the window's keys and gamepad steer them too).
     const std::vector<Ref<Joystick>>& joysticks() const { return joysticks_; }
 
+    // Another finger's tap at a reference point, clicked at the next frame's start.
+    void Tap(glm::vec2 point) { taps_.push_back(point); }
+
     void Run(World& world) override;
 
 private:
@@ -40,4 +43,5 @@ private:
     std::vector<Ref<Joystick>> joysticks_;
     Ref<Button> pressedButton_;
     Ref<Joystick> pressedJoystick_;
+    std::vector<glm::vec2> taps_;
 };

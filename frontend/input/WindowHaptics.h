@@ -1,5 +1,6 @@
-// The window's haptic tap: a short rumble of the gamepad when one that rumbles is connected,
-// else a short glow along the screen's edge that the window draws.
+// The window's haptic tap: the phone's vibration in a browser that offers it, else a short
+// rumble of the gamepad when one that rumbles is connected, else a short glow along the
+// screen's edge that the window draws.
 #pragma once
 
 #include <SDL.h>

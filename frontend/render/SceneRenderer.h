@@ -5,8 +5,6 @@
 // its animator) in arrays indexed by the objects' handles, so drawing calls no game code.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "frontend/render/FigurePose.h"
+#include "frontend/render/Gl.h"
 #include "frontend/render/ShaderProgram.h"
 #include "frontend/render/SolidMeshes.h"
 

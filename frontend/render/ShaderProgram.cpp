@@ -4,13 +4,9 @@
 
 namespace {
 
-// The one line that changes for OpenGL ES 3 / WebGL2: "#version 300 es" with
-// "precision highp float; precision highp sampler2DShadow;".
-constexpr const char* PRELUDE = "#version 330 core\n";
-
 GLuint Compile(GLenum kind, const char* body, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    const char* sources[] = {PRELUDE, body};
+    const char* sources[] = {Gl::SHADER_PRELUDE, body};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

@@ -3,9 +3,9 @@
 // differs between the desktop and a browser build.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "frontend/render/Gl.h"
 
 class ShaderProgram {
 public:

@@ -1,7 +1,7 @@
 // A game in its window, offscreen: the shipped build list on an in-memory store with a
 // sandbox the test configures, stepped with fixed frame times; presses and drags arrive as
-// the window's mouse events. Tests look at the drawn pixels. Without a GL context the test
-// is skipped with the reason.
+// the window's mouse or finger events. Tests look at the drawn pixels. Without a GL context the
+// test is skipped with the reason.
 #pragma once
 
 #include <SDL.h>
@@ -71,6 +71,17 @@ protected:
             event.button.x = static_cast<int>(at.x);
             event.button.y = static_cast<int>(at.y);
         }
+        SDL_PushEvent(&event);
+    }
+    // A finger of a touch screen, at a point of the reference screen.
+    void Finger(Uint32 type, SDL_FingerID finger, glm::vec2 reference) {
+        glm::vec2 at = ScreenMap::Of(window->pixelSize()).ToPixels(reference);
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.type = type;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = at.x / static_cast<float>(window->pixelSize().x);
+        event.tfinger.y = at.y / static_cast<float>(window->pixelSize().y);
         SDL_PushEvent(&event);
     }
     void Click(glm::vec2 reference) {

@@ -1,6 +1,6 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
-// drag that walks the farmer.
+// drag that walks the farmer, with a mouse or a finger while another taps.
 #include "WindowFixture.h"
 #include "engine/input/Input.h"
 #include "services/OrvaneSDKIronSourceManager.h"
@@ -148,6 +148,33 @@ TEST_F(WindowFixture, ADragWalksTheFarmer) {
     EXPECT_LT(std::abs(moved.x), 0.5f);
 }
 
+TEST_F(WindowFixture, TheFirstFingerWalksTheFarmerWhileASecondTapsAButton) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetInt(SaveKeys::TUTORIAL, 1);
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    Frames(4);
+    GameObject* player = world.Find("Player");
+    ASSERT_TRUE(player);
+    const glm::vec3 start = player->transform().position();
+    Finger(SDL_FINGERDOWN, 7, {540.0f, 1500.0f});
+    Frames(1);
+    Finger(SDL_FINGERMOTION, 7, {540.0f, 1300.0f});
+    Frames(4);
+    const glm::vec2 soundToggle{850.0f, 100.0f};
+    Finger(SDL_FINGERDOWN, 8, soundToggle);
+    Frames(1);
+    Finger(SDL_FINGERUP, 8, soundToggle);
+    Frames(20);
+    Finger(SDL_FINGERUP, 7, {540.0f, 1300.0f});
+    Frames(1);
+    EXPECT_EQ(world.store().GetString(SaveKeys::SOUND_STATUS), "Off") << "the second finger's tap";
+    const glm::vec3 moved = player->transform().position() - start;
+    EXPECT_GT(moved.z, 1.0f) << "the first finger walked on meanwhile";
+    EXPECT_LT(std::abs(moved.x), 0.5f);
+}
+
 namespace {
 
 TempFolder& Folder() {
@@ -179,4 +206,18 @@ TEST_F(SavesFailingWindow, ANoticeStaysUntilACommitSucceeds) {
     world.store().WaitDurable();
     Frames(1);
     EXPECT_FALSE(Near(At(Look("saves-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+}
+
+TEST_F(WindowFixture, ABrowsersFullStorageShowsTheSameNoticeUntilItTakesTheSaveAgain) {
+    Open(true);
+    if (!window) return;
+    const glm::vec2 notice = GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);
+    Frames(1);
+    EXPECT_FALSE(Near(At(Look("storage-fine"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+    window->SetStorageFailing(true);
+    Frames(1);
+    EXPECT_TRUE(Near(At(Look("storage-full"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
+    window->SetStorageFailing(false);
+    Frames(1);
+    EXPECT_FALSE(Near(At(Look("storage-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
 }

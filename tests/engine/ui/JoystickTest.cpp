@@ -1,10 +1,12 @@
-// The joystick: values from pointer drags, held to length 1, back to 0 on release.
+// The joystick: values from pointer drags, held to length 1, back to 0 on release; another
+// finger taps buttons meanwhile.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiPointerRouter.h"
 #include "tests/engine/ui/UiTestScreen.h"
 
 namespace {
@@ -94,6 +96,21 @@ TEST_F(JoystickTest, GoingInactiveWhileHeldReturnsToZero) {
     joystick.gameObject().SetActive(true);
     screen.Drag(PRESS + glm::vec2(90.0f, 0.0f));
     EXPECT_EQ(Values(), glm::vec2(0.0f));  // that press is over; a new one is needed
+}
+
+TEST_F(JoystickTest, AnotherFingersTapClicksAButtonWhileTheFirstKeepsSteering) {
+    int clicks = 0;
+    Button& button = screen.Make<Button>("Pay", {540.0f, 300.0f}, {200.0f, 100.0f});
+    button.onClick.AddListener([&] { ++clicks; });
+    screen.Down(PRESS);
+    UiPointerRouter::Of(screen.world).Tap({540.0f, 300.0f});
+    UiPointerRouter::Of(screen.world).Tap({540.0f, 700.0f});  // beside the button: nothing
+    screen.Drag(PRESS + glm::vec2(80.0f, 0.0f));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(joystick.pressed());
+    EXPECT_GT(joystick.Horizontal(), 0.0f) << "the first finger still steers";
+    screen.Drag(PRESS + glm::vec2(90.0f, 0.0f));
+    EXPECT_EQ(clicks, 1) << "a tap clicks once";
 }
 
 }  // namespace

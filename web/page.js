@@ -1,0 +1,190 @@
+// The page around the game: it passes the address's choices to the game, shows the loading
+// bar while the game's files arrive, keeps the data folder in the browser's storage (IndexedDB)
+// and copies it there after each commit and when the page hides, tells the game when the page
+// hides and shows, wakes the sound on the first touch, and installs the offline copy.
+"use strict";
+
+var Module = (function () {
+  const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+  const fill = document.getElementById("fill");
+  const status = document.getElementById("status");
+
+  // The address's choices, as the game's arguments: ?sandbox=NAME&scene=NAME&bot&verbose.
+  function argumentsFromAddress() {
+    const params = new URLSearchParams(location.search);
+    const args = [];
+    for (const name of ["sandbox", "scene"]) {
+      const value = params.get(name);
+      if (value) args.push("--" + name, value);
+    }
+    for (const flag of ["bot", "verbose"]) if (params.has(flag)) args.push("--" + flag);
+    return args;
+  }
+
+  // The loading bar: the program's and the farm's files, each half of the bar.
+  const progress = { wasm: 0, data: 0 };
+  function showProgress() {
+    fill.style.width = (50 * (progress.wasm + progress.data)).toFixed(1) + "%";
+  }
+
+  // The file as a response whose bytes count into the bar as they arrive, so that the
+  // browser can compile the program while it streams in.
+  async function fetchCounted(file, part) {
+    const response = await fetch(file);
+    if (!response.ok) throw new Error(file + ": " + response.status);
+    const total = Number(response.headers.get("content-length")) || 0;
+    const reader = response.body.getReader();
+    let received = 0;
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          progress[part] = 1;
+          showProgress();
+          controller.close();
+          return;
+        }
+        received += value.length;
+        // A compressed transfer counts fewer bytes than arrive unpacked.
+        if (total) progress[part] = Math.min(received / total, 1);
+        showProgress();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(counted, { headers: { "content-type": "application/wasm" } });
+  }
+
+  // Copies of the data folder to the browser's storage, one at a time; a request made while
+  // one runs is served by one more copy after it.
+  let running = false;
+  let saving = false;
+  let saveAgain = false;
+  function saveToStorage() {
+    if (saving) {
+      saveAgain = true;
+      return;
+    }
+    saving = true;
+    FS.syncfs(false, (error) => {
+      saving = false;
+      if (error) {
+        console.error("The farm could not be kept in the browser's storage: " +
+                      (error.message || error.name || error));
+      } else {
+        page.savedAt = performance.now();
+      }
+      if (running) Module._farm_storage_saved(error ? 0 : 1);
+      if (saveAgain) {
+        saveAgain = false;
+        saveToStorage();
+      }
+    });
+  }
+
+  // Only the saved state must outlast the page: the log, the journals and SQLite's
+  // shared-memory file stay in memory, so that a copy stays small and quick.
+  const KEPT = /^\/data\/save\.db(-wal)?$/;
+  function keepOnlySaves() {
+    const localSet = IDBFS.getLocalSet;
+    IDBFS.getLocalSet = (mount, callback) => localSet.call(IDBFS, mount, (error, set) => {
+      if (!error)
+        for (const path of Object.keys(set.entries)) if (!KEPT.test(path)) delete set.entries[path];
+      callback(error, set);
+    });
+  }
+
+  function mountDataFolder() {
+    keepOnlySaves();
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    addRunDependency("saved-farm");
+    FS.syncfs(true, (error) => {
+      if (error) console.error("The saved farm could not be read from the browser's storage: " + error);
+      removeRunDependency("saved-farm");
+    });
+  }
+
+  const page = {
+    savedAt: 0,
+    saveToStorage: saveToStorage,
+    firstFrame() {
+      loading.style.display = "none";
+      performance.mark("farm-first-frame");
+      console.info("The first frame is shown");
+    },
+    cannotStart(reason) {
+      fill.style.width = "0";
+      status.textContent = reason;
+      console.error(reason);
+    },
+  };
+
+  // The page hides (another tab, the home screen, the tab closing) or shows again.
+  function hidden(isHidden) {
+    if (running) Module._farm_page_hidden(isHidden ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", () => hidden(document.hidden));
+  window.addEventListener("pagehide", () => hidden(true));
+  window.addEventListener("pageshow", (event) => {
+    if (event.persisted) hidden(false);
+  });
+
+  // Browsers keep sound off until a gesture: the first touch (or key) starts it.
+  function wakeSound() {
+    const sound = Module.SDL2 && Module.SDL2.audioContext;
+    if (sound && sound.state !== "running") sound.resume();
+  }
+  for (const kind of ["touchstart", "pointerdown", "keydown"])
+    document.addEventListener(kind, wakeSound, { capture: true, passive: true });
+  // No scrolling, pinching or long-press menus while a finger plays.
+  document.addEventListener("touchmove", (event) => event.preventDefault(), { passive: false });
+  document.addEventListener("gesturestart", (event) => event.preventDefault());
+  document.addEventListener("contextmenu", (event) => event.preventDefault());
+
+  if (navigator.storage && navigator.storage.persist)
+    navigator.storage.persist().then((kept) => {
+      if (!kept) console.warn("The browser may clear the saved farm when it runs short of room");
+    });
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("service-worker.js").catch((error) => {
+      console.warn("The game cannot be kept for offline play: " + error);
+    });
+
+  return {
+    canvas: canvas,
+    arguments: argumentsFromAddress(),
+    farmPage: page,
+    preRun: [mountDataFolder],
+    onRuntimeInitialized() {
+      running = true;
+    },
+    instantiateWasm(imports, receive) {
+      fetchCounted("farm.wasm", "wasm")
+        .then((response) => WebAssembly.instantiateStreaming(response, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((error) => page.cannotStart("The game could not be loaded: " + error));
+      return {};
+    },
+    setStatus(text) {
+      // "Downloading data... (loaded/total)" while the farm's files arrive.
+      const counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (counts) {
+        progress.data = Math.min(Number(counts[1]) / Number(counts[2]), 1);
+        showProgress();
+      }
+    },
+    monitorRunDependencies(left) {
+      if (left === 0) {
+        progress.data = 1;
+        showProgress();
+      }
+    },
+    print(text) {
+      console.log(text);
+    },
+    printErr(text) {
+      console.warn(text);
+    },
+  };
+})();
