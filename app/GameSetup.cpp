@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <ostream>
+#include <utility>
 
 #include "app/AppLifecycle.h"
 #include "app/HeadlessRunner.h"
@@ -22,7 +23,7 @@ Prepared Stop(int exitCode) {
 
 }  // namespace
 
-Prepared Prepare(const Options& options, std::ostream& err) {
+Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings store) {
     if (std::string problem = options.Check(); !problem.empty()) {
         err << problem << "\n";
         return Stop(HeadlessRunner::BAD_OPTIONS);
@@ -42,7 +43,8 @@ Prepared Prepare(const Options& options, std::ostream& err) {
     }
     Log::OpenFile(location.folder);
 
-    auto world = std::make_unique<World>(SaveStore::OpenFile(location.folder / "save.db"));
+    auto world =
+        std::make_unique<World>(SaveStore::OpenFile(location.folder / "save.db", std::move(store)));
     world->random().seed(options.seed);
     if (auto problem = Orvane::SDK::OutsideServicesSystem::InstallSandboxProfile(
             *world, location.folder, options.sandbox)) {

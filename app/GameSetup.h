@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "engine/store/SaveStore.h"
 
 class World;
 
@@ -19,7 +20,8 @@ struct Prepared {
     int exitCode = 0;  // why it cannot start
 };
 
-// Errors go to `err` as one line each.
-Prepared Prepare(const Options& options, std::ostream& err);
+// Errors go to `err` as one line each. `store` is how the saved state reaches its file (the
+// browser's page makes a commit durable only once its storage holds a copy).
+Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings store = {});
 
 }  // namespace GameSetup

@@ -1,17 +1,21 @@
 // The game in a phone's browser. The page passes what its address asks (?sandbox=NAME,
 // ?scene=NAME, ?bot, ?verbose) as arguments, and has put the data folder, kept in the
 // browser's storage, at /data before this starts. The browser then calls one frame per
-// animation frame. When the page hides, every component hears the application pause, the
-// store makes its writes durable and the page copies the data folder to the browser's
-// storage; when it shows again, play resumes.
+// animation frame. Each commit of the saved state counts as durable only once the page has
+// copied the data folder to the browser's storage. When the page hides, every component
+// hears the application pause and the store commits what it holds; when it shows again, play
+// resumes.
 #include <emscripten.h>
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "app/PlayFrame.h"
@@ -33,9 +37,31 @@ struct WebGame {
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<PlayFrame> frame;
     bool firstFrameShown = false;
-    std::uint64_t commitsCopied = 0;
 };
 WebGame* game = nullptr;  // the page's whole life
+
+// The store's commits that wait for the browser's storage: those the copy now running holds,
+// and those made since it started, which wait for the next copy.
+struct StorageCopies {
+    using Done = std::function<void(bool ok)>;
+    std::vector<Done> copying;
+    std::vector<Done> waiting;
+    bool running = false;
+};
+StorageCopies copies;
+
+void StartCopy() {
+    copies.copying = std::move(copies.waiting);
+    copies.waiting.clear();
+    copies.running = true;
+    PageSaveToStorage();
+}
+
+// The store's hook after each commit.
+void AfterCommit(StorageCopies::Done done) {
+    copies.waiting.push_back(std::move(done));
+    if (!copies.running) StartCopy();
+}
 
 // A profile of the shipped sandbox by its name only: the address cannot name a file.
 bool IsProfileName(std::string_view name) {
@@ -75,16 +101,10 @@ void Frame() {
         // The page is going away: the orderly end of a run, then the last copy to storage.
         emscripten_cancel_main_loop();
         game->window->SetPaused(true);
-        PageSaveToStorage();
         return;
     }
     if (!game->firstFrameShown) PageFirstFrame();
     game->firstFrameShown = true;
-    // After each commit of the store the page copies the data folder to the browser's
-    // storage; a commit counts as durable once that copy is done.
-    const std::uint64_t commits = game->run.world->store().CommitsTried();
-    if (commits != game->commitsCopied) PageSaveToStorage();
-    game->commitsCopied = commits;
 }
 
 }  // namespace
@@ -92,13 +112,25 @@ void Frame() {
 // The page hid (another tab, the phone's home screen, the tab closing) or showed again.
 extern "C" EMSCRIPTEN_KEEPALIVE void farm_page_hidden(int hidden) {
     if (!game) return;
-    game->window->SetPaused(hidden != 0);  // a pause returns once the store has all on disk
-    if (hidden) PageSaveToStorage();
+    game->window->SetPaused(hidden != 0);  // the pause commits what the store holds
 }
 
-// The browser's storage took the data folder's last copy, or refused it (its quota is full).
+// The browser's storage took the data folder's copy, or refused it (its quota is full): the
+// commits it held are durable, or the store keeps their changes for its next try and shows
+// that saves are failing.
 extern "C" EMSCRIPTEN_KEEPALIVE void farm_storage_saved(int saved) {
-    if (game) game->window->SetStorageFailing(saved == 0);
+    if (!copies.running) return;
+    copies.running = false;
+    std::vector<StorageCopies::Done> settled = std::move(copies.copying);
+    copies.copying.clear();
+    for (StorageCopies::Done& done : settled) done(saved != 0);
+    if (!copies.waiting.empty()) StartCopy();
+}
+
+// The page's timer, which goes on while no frame is drawn (a hidden page): the store commits
+// what has waited long enough, and retries a failing copy.
+extern "C" EMSCRIPTEN_KEEPALIVE void farm_store_tick() {
+    if (game) game->run.world->store().Tick();
 }
 
 namespace {
@@ -114,7 +146,9 @@ int Start(int argc, char** argv) {
         return 1;
     }
     auto started = std::make_unique<WebGame>();
-    started->run = GameSetup::Prepare(options, std::cerr);
+    SaveStore::Settings store;
+    store.afterCommit = AfterCommit;
+    started->run = GameSetup::Prepare(options, std::cerr, std::move(store));
     if (!started->run.world) {
         PageCannotStart("The game cannot start; the console says why");
         return started->run.exitCode;

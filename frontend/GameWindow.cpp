@@ -313,7 +313,7 @@ void GameWindow::Draw() {
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
-    if (world_.store().SavesFailing() || storageFailing_) {
+    if (world_.store().SavesFailing()) {
         // Until a commit succeeds again the player should know that progress may be lost.
         const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
         Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale,

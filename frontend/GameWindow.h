@@ -70,9 +70,6 @@ public:
 
     bool paused() const { return paused_; }
     void SetPaused(bool paused);
-    // The place that keeps the saved file beyond the store (a browser's storage) refused it:
-    // the same notice as when the store cannot write, until it is set back.
-    void SetStorageFailing(bool failing) { storageFailing_ = failing; }
     SandboxScreens& screens() { return *screens_; }
     glm::ivec2 pixelSize() const { return pixels_; }
     const SceneRenderer& renderer() const { return *renderer_; }
@@ -94,7 +91,6 @@ private:
     glm::vec2 pointer_{0.0f};  // reference-screen position
     bool pointerHeld_ = false;
     std::optional<SDL_FingerID> firstFinger_;  // the finger that is the pointer, while down
-    bool storageFailing_ = false;
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;

@@ -1,6 +1,9 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
 // drag that walks the farmer, with a mouse or a finger while another taps.
+#include <functional>
+#include <utility>
+
 #include "WindowFixture.h"
 #include "engine/input/Input.h"
 #include "services/OrvaneSDKIronSourceManager.h"
@@ -208,16 +211,40 @@ TEST_F(SavesFailingWindow, ANoticeStaysUntilACommitSucceeds) {
     EXPECT_FALSE(Near(At(Look("saves-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
 }
 
-TEST_F(WindowFixture, ABrowsersFullStorageShowsTheSameNoticeUntilItTakesTheSaveAgain) {
+namespace {
+
+// A store whose commits are kept by a browser's storage that refuses copies while it is full.
+bool storageFull = false;
+std::unique_ptr<SaveStore> StoreBehindBrowserStorage() {
+    SaveStore::Settings settings;
+    settings.afterCommit = [](const std::function<void(bool)>& done) { done(!storageFull); };
+    return SaveStore::OpenInMemory(std::move(settings));
+}
+
+class BrowserStorageWindow : public WindowFixture {
+protected:
+    BrowserStorageWindow() : WindowFixture(StoreBehindBrowserStorage()) {}
+    ~BrowserStorageWindow() override { storageFull = false; }
+    void Commit() {
+        world.store().SetInt(SaveKeys::CHARACTER, 0);
+        world.store().Flush();
+        world.store().WaitDurable();
+        Frames(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(BrowserStorageWindow, ABrowsersFullStorageShowsTheSameNoticeUntilItTakesTheSaveAgain) {
     Open(true);
     if (!window) return;
     const glm::vec2 notice = GameWindow::SAVE_NOTICE_AT + glm::vec2(0.0f, 38.0f);
-    Frames(1);
+    Commit();
     EXPECT_FALSE(Near(At(Look("storage-fine"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
-    window->SetStorageFailing(true);
-    Frames(1);
+    storageFull = true;
+    Commit();
     EXPECT_TRUE(Near(At(Look("storage-full"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
-    window->SetStorageFailing(false);
-    Frames(1);
+    storageFull = false;
+    Commit();
     EXPECT_FALSE(Near(At(Look("storage-again"), notice), GameWindow::SAVE_NOTICE_COLOR, 20));
 }
