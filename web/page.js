@@ -158,6 +158,9 @@ var Module = (function () {
     preRun: [mountDataFolder],
     onRuntimeInitialized() {
       running = true;
+      // A hidden page draws no frames: this timer still lets the store commit what has waited
+      // and retry a copy the storage refused.
+      setInterval(() => Module._farm_store_tick(), 250);
     },
     instantiateWasm(imports, receive) {
       fetchCounted("farm.wasm", "wasm")

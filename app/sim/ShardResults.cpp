@@ -1,6 +1,8 @@
 #include "app/sim/ShardResults.h"
 
+#ifndef __EMSCRIPTEN__
 #include <link.h>
+#endif
 #include <spdlog/fmt/fmt.h>
 
 #include <cstdint>
@@ -47,6 +49,10 @@ std::string ContentHash(const fs::path& file) {
 // The linker's build id of this program (a hash of the whole program file), read from its
 // notes in memory; its file's content hash when it was linked without one.
 std::string ProgramVersion() {
+#ifdef __EMSCRIPTEN__
+    // The browser build's command line (for its figures) has no program notes to read.
+    return ContentHash("/proc/self/exe");
+#else
     std::string id;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
@@ -75,6 +81,7 @@ std::string ProgramVersion() {
         },
         &id);
     return id.empty() ? ContentHash("/proc/self/exe") : id;
+#endif
 }
 
 // The farm file and the sandbox profile by the names the report gives them.

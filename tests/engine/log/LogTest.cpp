@@ -184,6 +184,9 @@ TEST_F(FrameLog, ALineOfEveryFrameReachesTheFileOnceASecondWithItsCount) {
 // On a small disk the log leaves the saved state its room: the older files go first, then
 // the file stops, and every save still lands.
 TEST_F(FrameLog, OnASmallDiskTheLogGivesWayToTheSaves) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a small disk needs a small mount, and a browser has no mounts";
+#else
     if (geteuid() != 0) GTEST_SKIP() << "a small disk needs a small mount, and so root";
     TempFolder disk("farm-disk");
     if (mount("tmpfs", disk.path().c_str(), "tmpfs", 0, "size=6m") != 0)
@@ -210,4 +213,5 @@ TEST_F(FrameLog, OnASmallDiskTheLogGivesWayToTheSaves) {
     store.reset();
     Log::CloseFile();
     umount2(disk.path().c_str(), MNT_DETACH);
+#endif
 }

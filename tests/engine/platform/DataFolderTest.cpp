@@ -91,6 +91,9 @@ TEST_F(DataFolderTest, MadeOnFirstRunWithItsParentsAndReusedAfter) {
 // A run killed during its check leaves its probe: the next start clears it, and leaves the
 // probe of a run still going (this one's parent) and every other file alone.
 TEST_F(DataFolderTest, ProbesOfKilledRunsAreClearedAtStart) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a killed run needs a child process, and a browser forks none";
+#endif
     const pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);

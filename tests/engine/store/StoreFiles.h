@@ -18,9 +18,14 @@ namespace StoreFiles {
 
 inline constexpr int KEY_COUNT = 300;
 
-// The store's two writers, for the tests that prove their promises for each.
+// The store's two writers, for the tests that prove their promises for each; a browser
+// starts no threads, so there only the frame's writer runs.
+#ifdef __EMSCRIPTEN__
+inline constexpr SaveStore::Writer WRITERS[] = {SaveStore::Writer::Frame};
+#else
 inline constexpr SaveStore::Writer WRITERS[] = {SaveStore::Writer::Thread,
                                                 SaveStore::Writer::Frame};
+#endif
 inline std::string WriterName(SaveStore::Writer writer) {
     return writer == SaveStore::Writer::Thread ? "Thread" : "Frame";
 }
