@@ -96,15 +96,16 @@ void StoreWriter::CommitPending(std::unique_lock<std::mutex>& lock) {
     const std::uint64_t taken = batch_++;
     lock.unlock();
     const std::span<const SavedWrite> batch(committing_.data(), count);
-    if (!Save(batch, keyCount)) {
+    // The hook may report later, when the next batch is already on its way: it keeps its own
+    // copy of every write the commit took (a retry's too), to keep them for the next try
+    // should the sync fail.
+    std::vector<SavedWrite> writes;
+    if (!Save(batch, keyCount, writes)) {
         lock.lock();
         settledBatch_ = taken;
         settled_.notify_all();
         return;
     }
-    // The hook may report later, when the next batch is already on its way: it keeps its own
-    // copy of the writes, to keep them for the next try should the sync fail.
-    std::vector<SavedWrite> writes(batch.begin(), batch.end());
     // A sync that reports after the store has gone finds nothing left to settle.
     settings_.afterCommit(
         [this, alive = std::weak_ptr<void>(alive_), taken, writes = std::move(writes)](bool ok) {
@@ -114,6 +115,7 @@ void StoreWriter::CommitPending(std::unique_lock<std::mutex>& lock) {
 }
 
 void StoreWriter::Synced(std::uint64_t taken, const std::vector<SavedWrite>& writes, bool ok) {
+    syncFailing_ = !ok;
     if (!ok) {
         Keep(writes);
         if (!failureLogged_)
@@ -123,14 +125,15 @@ void StoreWriter::Synced(std::uint64_t taken, const std::vector<SavedWrite>& wri
                 name_, writes.size());
         failureLogged_ = true;
         ScheduleRetry();
-        Publish();
     }
+    Publish();
     std::lock_guard lock(mutex_);
     settledBatch_ = std::max(settledBatch_, taken);
     settled_.notify_all();
 }
 
-bool StoreWriter::Save(std::span<const SavedWrite> batch, std::size_t keyCount) {
+bool StoreWriter::Save(std::span<const SavedWrite> batch, std::size_t keyCount,
+                       std::vector<SavedWrite>& committed) {
     // While saving goes well the batch is committed as it is; once a commit has failed, its
     // writes and every later one are kept together until one commit takes them all.
     const bool direct = database_ && unsavedWrites_.empty();
@@ -150,6 +153,7 @@ bool StoreWriter::Save(std::span<const SavedWrite> batch, std::size_t keyCount) 
     if (saved) {
         if (failureLogged_) Log::Info("Saved-state store {} is saving again", name_);
         failureLogged_ = false;
+        committed.assign(writes.begin(), writes.end());
         unsavedWrites_.clear();
         unsavedSlots_.clear();
         retryDelay_ = std::chrono::milliseconds(0);
@@ -216,5 +220,6 @@ void StoreWriter::ScheduleRetry() {
 
 void StoreWriter::Publish() {
     unsaved_.store(unsavedWrites_.size(), std::memory_order_release);
-    failing_.store(!database_ || !unsavedWrites_.empty(), std::memory_order_release);
+    failing_.store(!database_ || !unsavedWrites_.empty() || syncFailing_,
+                   std::memory_order_release);
 }

@@ -98,8 +98,10 @@ protected:
     std::unique_ptr<StoreDatabase> database_;
 
 private:
-    // Commits the batch; true when the database took it.
-    bool Save(std::span<const SavedWrite> batch, std::size_t keyCount);
+    // Commits the batch, and what earlier failed commits kept; true when the database took
+    // them, which are then in `committed`.
+    bool Save(std::span<const SavedWrite> batch, std::size_t keyCount,
+              std::vector<SavedWrite>& committed);
     // The hook has reported on the commit of batch `taken`, whose writes are `writes`.
     void Synced(std::uint64_t taken, const std::vector<SavedWrite>& writes, bool ok);
     void Keep(std::span<const SavedWrite> writes);
@@ -122,6 +124,9 @@ private:
     std::unordered_map<const std::string*, std::size_t> unsavedSlots_;
     // One error line per run of failures.
     bool failureLogged_ = false;
+    // The hook's last report said the commit did not become durable: saves are failing until
+    // one does.
+    bool syncFailing_ = false;
     std::chrono::milliseconds retryDelay_{0};
     // Set after each try, read by the frame.
     std::atomic<bool> failing_{false};

@@ -305,7 +305,7 @@ struct LaterSync {
 }  // namespace
 
 // A commit counts as durable only once its sync has finished; a sync that fails keeps the
-// commit's writes, and the next try makes them durable.
+// commit's writes, also when it was a retry's, and a later try makes them durable.
 TEST(SaveStoreFrameWriter, ACommitIsDurableOnlyOnceItsSyncHasFinished) {
     TempFolder folder;
     LaterSync sync;
@@ -324,8 +324,15 @@ TEST(SaveStoreFrameWriter, ACommitIsDurableOnlyOnceItsSyncHasFinished) {
     EXPECT_EQ(store->UnsavedChanges(), 1u);
     EXPECT_TRUE(capture.Contains("could not make 1 changes durable"));
 
+    // A retry whose sync fails too still holds the kept write, and saves are still failing.
     store->WaitDurable();
     ASSERT_EQ(sync.waiting.size(), 1u) << "the kept write is committed again";
+    std::exchange(sync.waiting, {})[0](false);
+    EXPECT_TRUE(store->SavesFailing());
+    EXPECT_EQ(store->UnsavedChanges(), 1u);
+
+    store->WaitDurable();
+    ASSERT_EQ(sync.waiting.size(), 1u) << "and again";
     std::exchange(sync.waiting, {})[0](true);
     EXPECT_FALSE(store->SavesFailing());
     EXPECT_EQ(store->UnsavedChanges(), 0u);
