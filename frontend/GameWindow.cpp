@@ -198,9 +198,13 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
                 SetPaused(true);
             break;
         case SDL_KEYDOWN:
+            keysHeld_.insert(event.key.keysym.scancode);
             if (event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE) SetPaused(!paused_);
             if (event.key.keysym.sym == SDLK_F2) screens_->CoverGame();
+            break;
+        case SDL_KEYUP:
+            keysHeld_.erase(event.key.keysym.scancode);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger's own events serve
@@ -275,12 +279,14 @@ void GameWindow::Touch(const SDL_TouchFingerEvent& finger) {
 
 // WASD, the arrow keys and a gamepad's left stick steer the joystick as a finger would.
 void GameWindow::Steer() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    auto held = [this](SDL_Scancode letter, SDL_Scancode arrow) {
+        return keysHeld_.contains(letter) || keysHeld_.contains(arrow);
+    };
     glm::vec2 value{0.0f};
-    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) value.x -= 1.0f;
-    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) value.x += 1.0f;
-    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) value.y += 1.0f;
-    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) value.y -= 1.0f;
+    if (held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT)) value.x -= 1.0f;
+    if (held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT)) value.x += 1.0f;
+    if (held(SDL_SCANCODE_W, SDL_SCANCODE_UP)) value.y += 1.0f;
+    if (held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN)) value.y -= 1.0f;
     if (controller_) {
         glm::vec2 stick{
             SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ private:
     glm::vec2 pointer_{0.0f};  // reference-screen position
     bool pointerHeld_ = false;
     std::optional<SDL_FingerID> firstFinger_;  // the finger that is the pointer, while down
+    std::set<SDL_Scancode> keysHeld_;          // the keys down now, from the window's events
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;

@@ -20,7 +20,11 @@ void PlayerMove::ShowEffect(bool walking) {
 }
 
 void PlayerMove::Update() {
-    if (Input::Of(world()).held() && isEnable && Pushed()) {
+    // A held pointer steers through the joystick; with no finger on the joystick, the keys or
+    // a gamepad stick steer it and walk the farmer on their own.
+    const Joystick* stick = joystick.get();
+    const bool steered = Input::Of(world()).held() || (stick && !stick->pressed());
+    if (steered && isEnable && Pushed()) {
         Move();
         ShowEffect(true);
         return;

@@ -1,6 +1,7 @@
-// The farmer's walking: while the pointer is held and the joystick is pushed past its dead
-// zone on either axis, the farmer walks forward (the way PlayerRotate faces it) at a fixed
-// speed through its character controller; otherwise it stands, shown idle.
+// The farmer's walking: while the joystick is pushed past its dead zone on either axis, by a
+// held pointer or by the keys or a gamepad stick, the farmer walks forward (the way
+// PlayerRotate faces it) at a fixed speed through its character controller; otherwise it
+// stands, shown idle.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -71,6 +71,9 @@ void ProduceObject::Spawn() {
 std::string ProduceObject::IntervalText(float seconds) {
     std::string form = NumberText::FormatGeneral(seconds);
     if (seconds > 1.0f) return form;
+    // A positive interval never reads as no time at all: below a tenth (the floor of the
+    // upgrades is 0.0999999 s) it shows the least tenth.
+    if (seconds > 0.0f && seconds < 0.1f) return "0.1";
     // The form's first character, ".", its third: "0.45" shows "0.4". A form without a third
     // character ("1") or in exponent form ("1.490116E-08") shows the value cut to one decimal.
     if (form.size() >= 3 && form.find('E') == std::string::npos)
@@ -81,7 +84,7 @@ std::string ProduceObject::IntervalText(float seconds) {
 }
 
 void ProduceObject::TimerTextFixed() {
-    if (Text* text = timerText.get()) text->text = IntervalText(timeToSpawn[0]);
+    if (Text* text = timerText.get()) text->text = IntervalText(timeToSpawn[0]) + " s";
 }
 
 Routine ProduceObject::SpawnProduct() {

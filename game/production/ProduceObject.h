@@ -44,7 +44,8 @@ public:
     // The hay cycle: a bale when there is room, then a wait of the interval, for ever.
     Routine SpawnProduct();
 
-    // The interval label: the text form above 1 s, else one decimal cut (not rounded).
+    // The interval's number on its label (which adds " s"): the text form above 1 s, else one
+    // decimal cut (not rounded), and 0.1 for any positive interval below a tenth.
     static std::string IntervalText(float seconds);
     // Saved counts beyond this are taken for a damaged save.
     static constexpr int MOST_SAVED_PRODUCTS = 100000;

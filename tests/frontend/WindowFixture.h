@@ -1,7 +1,7 @@
 // A game in its window, offscreen: the shipped build list on an in-memory store with a
-// sandbox the test configures, stepped with fixed frame times; presses and drags arrive as
-// the window's mouse or finger events. Tests look at the drawn pixels. Without a GL context the
-// test is skipped with the reason.
+// sandbox the test configures, stepped with fixed frame times; presses, drags and keys arrive
+// as the window's mouse, finger or keyboard events. Tests look at the drawn pixels. Without a GL
+// context the test is skipped with the reason.
 #pragma once
 
 #include <SDL.h>
@@ -82,6 +82,15 @@ protected:
         event.tfinger.fingerId = finger;
         event.tfinger.x = at.x / static_cast<float>(window->pixelSize().x);
         event.tfinger.y = at.y / static_cast<float>(window->pixelSize().y);
+        SDL_PushEvent(&event);
+    }
+    // A key of the keyboard going down or up.
+    static void Key(Uint32 type, SDL_Scancode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = key;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(key);
         SDL_PushEvent(&event);
     }
     void Click(glm::vec2 reference) {

@@ -1,6 +1,7 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
-// drag that walks the farmer, with a mouse or a finger while another taps.
+// drag that walks the farmer, with a mouse or a finger while another taps, and keys that walk
+// him too.
 #include <functional>
 #include <utility>
 
@@ -149,6 +150,39 @@ TEST_F(WindowFixture, ADragWalksTheFarmer) {
     const glm::vec3 moved = player->transform().position() - start;
     EXPECT_GT(moved.z, 1.0f);
     EXPECT_LT(std::abs(moved.x), 0.5f);
+}
+
+TEST_F(WindowFixture, HeldKeysWalkTheFarmerWithNoPointer) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetInt(SaveKeys::TUTORIAL, 1);
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    Frames(4);
+    GameObject* player = world.Find("Player");
+    ASSERT_TRUE(player);
+    const struct {
+        SDL_Scancode key;
+        glm::vec2 way;  // along x and z of the farm
+    } cases[] = {
+        {SDL_SCANCODE_W, {0.0f, 1.0f}},
+        {SDL_SCANCODE_DOWN, {0.0f, -1.0f}},
+        {SDL_SCANCODE_D, {1.0f, 0.0f}},
+        {SDL_SCANCODE_LEFT, {-1.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        const glm::vec3 start = player->transform().position();
+        Key(SDL_KEYDOWN, c.key);
+        Frames(24);
+        Key(SDL_KEYUP, c.key);
+        Frames(1);
+        const glm::vec3 moved = player->transform().position() - start;
+        EXPECT_GT(glm::dot(glm::vec2(moved.x, moved.z), c.way), 1.0f) << SDL_GetScancodeName(c.key);
+        const glm::vec3 stop = player->transform().position();
+        Frames(8);
+        EXPECT_LT(glm::length(player->transform().position() - stop), 0.01f)
+            << "stands once " << SDL_GetScancodeName(c.key) << " is up";
+    }
 }
 
 TEST_F(WindowFixture, TheFirstFingerWalksTheFarmerWhileASecondTapsAButton) {

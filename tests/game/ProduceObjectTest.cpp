@@ -154,13 +154,15 @@ TEST_F(ProduceObjectTest, ABrokenSavedIntervalKeepsTheConfiguredOneWithAWarning)
     EXPECT_EQ(capture.Matching("Saved hay interval").size(), 1u);
 }
 
-TEST(IntervalText, ShowsOneDecimalCutAtOrBelowASecond) {
+TEST(IntervalText, ShowsOneDecimalCutAtOrBelowASecondAndNeverNoTimeForAPositiveOne) {
     const struct {
         float seconds;
         const char* shown;
     } cases[] = {
-        {1.5f, "1.5"}, {2.25f, "2.25"},     {1.0f, "1.0"},           {0.9f, "0.9"}, {0.45f, "0.4"},
-        {0.2f, "0.2"}, {0.0999999f, "0.0"}, {1.4901161e-08f, "0.0"},  // exponent form: not "1.4"
+        {1.5f, "1.5"},  {2.25f, "2.25"},         {1.0f, "1.0"}, {0.9f, "0.9"},
+        {0.45f, "0.4"}, {0.2f, "0.2"},           {0.1f, "0.1"}, {0.0999999f, "0.1"},
+        {0.0f, "0.0"},  {1.4901161e-08f, "0.1"},  // exponent form: not "1.4", nor "0.0" for a
+                                                  // positive interval
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProduceObject::IntervalText(c.seconds), c.shown) << c.seconds;
@@ -182,9 +184,46 @@ TEST_F(ProduceObjectTest, TheLabelShowsTheIntervalAtStartAndAfterEachUpgrade) {
         producer->timerText = *label;
     });
     Frames(1);
-    EXPECT_EQ(label->text, "1.0");
+    EXPECT_EQ(label->text, "1.0 s");
     producer->UpgradeFunction("Hay");
-    EXPECT_EQ(label->text, "0.9");
+    EXPECT_EQ(label->text, "0.9 s");
+}
+
+TEST_F(ProduceObjectTest, TheLabelShowsEachIntervalInSecondsAndNeverNoTimeAtItsFloor) {
+    Text* label = nullptr;
+    ProduceObject* producer = nullptr;
+    world.Build([&] {
+        label = &world.CreateObject("Label").AddComponent<Text>();
+        producer = &AddProducer(world.CreateObject("HayProducer"), "HayProducer", 4, "Hay");
+        producer->timerText = *label;
+    });
+    Frames(1);
+    const struct {
+        float seconds;
+        const char* shown;
+    } cases[] = {
+        {2.25f, "2.25 s"}, {1.0f, "1.0 s"},       {0.45f, "0.4 s"},
+        {0.1f, "0.1 s"},   {0.0999999f, "0.1 s"},
+    };
+    for (const auto& c : cases) {
+        producer->timeToSpawn[0] = c.seconds;
+        producer->TimerTextFixed();
+        EXPECT_EQ(label->text, c.shown) << c.seconds;
+    }
+}
+
+TEST_F(ProduceObjectTest, UpgradesBringTheLabelToItsFloorWhichStillShowsTime) {
+    Text* label = nullptr;
+    ProduceObject* producer = nullptr;
+    world.Build([&] {
+        label = &world.CreateObject("Label").AddComponent<Text>();
+        producer = &AddProducer(world.CreateObject("HayProducer"), "HayProducer", 4, "Hay");
+        producer->timerText = *label;
+    });
+    Frames(1);
+    for (int i = 0; i < 20; ++i) producer->UpgradeFunction("Hay");
+    EXPECT_GT(producer->timeToSpawn[0], 0.0f);
+    EXPECT_EQ(label->text, "0.1 s");
 }
 
 }  // namespace
