@@ -27,15 +27,15 @@ to_chars_result Print(char* first, char* last, double value, chars_format format
                       int precision) noexcept {
     if (format == chars_format::hex) return {last, errc::value_too_large};
     if (precision < 0) precision = 6;
-    const char* spec = "%.*g";
-    if (format == chars_format::scientific) spec = "%.*e";
-    if (format == chars_format::fixed) spec = "%.*f";
-    const auto size = static_cast<size_t>(std::snprintf(nullptr, 0, spec, precision, value));
+    const char* pattern = "%.*g";
+    if (format == chars_format::scientific) pattern = "%.*e";
+    if (format == chars_format::fixed) pattern = "%.*f";
+    const auto size = static_cast<size_t>(std::snprintf(nullptr, 0, pattern, precision, value));
     const auto text = Buffer(size);
     if (!text || static_cast<ptrdiff_t>(size) > last - first) {
         return {last, errc::value_too_large};
     }
-    std::snprintf(text.get(), size + 1, spec, precision, value);
+    std::snprintf(text.get(), size + 1, pattern, precision, value);
     return {std::copy(text.get(), text.get() + size, first), errc{}};
 }
 
