@@ -55,19 +55,11 @@ var Module = (function () {
     return new Response(counted, { headers: { "content-type": "application/wasm" } });
   }
 
-  // Copies of the data folder to the browser's storage, one at a time; a request made while
-  // one runs is served by one more copy after it.
+  // A copy of the data folder to the browser's storage. The game asks for one at a time (after
+  // a commit of its saved state) and hears when it is done, or refused.
   let running = false;
-  let saving = false;
-  let saveAgain = false;
   function saveToStorage() {
-    if (saving) {
-      saveAgain = true;
-      return;
-    }
-    saving = true;
     FS.syncfs(false, (error) => {
-      saving = false;
       if (error) {
         console.error("The farm could not be kept in the browser's storage: " +
                       (error.message || error.name || error));
@@ -75,10 +67,6 @@ var Module = (function () {
         page.savedAt = performance.now();
       }
       if (running) Module._farm_storage_saved(error ? 0 : 1);
-      if (saveAgain) {
-        saveAgain = false;
-        saveToStorage();
-      }
     });
   }
 
