@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/farm/ExpansionBuilder.h"
+#include "content/farm/FarmHandle.h"
 #include "content/farm/FarmParts.h"
 #include "content/farm/PayInAreaBuilder.h"
 #include "content/farm/PlayerBuilder.h"
@@ -72,6 +73,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
                                                 StationAreas(farm.lines), shared);
     PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
     for (const FarmLayout::Prop& prop : layout.props) PropBuilder::AddProp(world, prop);
+    world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;
 }
 
