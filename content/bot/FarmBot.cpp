@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "game/expansion/NewAreaOpen.h"
+#include "game/expansion/OfferDialog.h"
 #include "game/expansion/Upgrade.h"
 #include "game/expansion/WorkersManager.h"
 #include "game/player/PlayerCarry.h"
@@ -304,12 +305,8 @@ bool FarmBot::Done(World& world, bool arrived) const {
 }
 
 GameObject* FarmBot::OpenDialog() const {
-    for (const Ref<Upgrade>& upgrade : farm_.upgrades)
-        if (GameObject* dialog = upgrade ? upgrade->window.get() : nullptr)
-            if (dialog->transform().localScale().x > 0.99f) return dialog;
-    if (farm_.post)
-        if (GameObject* dialog = farm_.post->window.get())
-            if (dialog->transform().localScale().x > 0.99f) return dialog;
+    for (const Ref<OfferDialog>& dialog : farm_.dialogs)
+        if (dialog && dialog->IsOpen()) return &dialog->gameObject();
     return nullptr;
 }
 

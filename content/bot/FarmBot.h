@@ -62,7 +62,8 @@ public:
 private:
     void ChooseCharacter(World& world);
     void PlayFarm(World& world);
-    // Finds the farm scene's handle once per farm; false while no complete farm is there.
+    // Finds the farm scene's handle once per farm, after lifting a finger left on the farm that
+    // went; false while no complete farm is there.
     bool Look(World& world);
     bool Complete() const;
     void Choose(World& world);

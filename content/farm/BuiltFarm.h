@@ -15,6 +15,7 @@ class LevelManager;
 class MoneyManager;
 class MoneyModelManager;
 class NewAreaOpen;
+class OfferDialog;
 class PlayerCarry;
 class PayInArea;
 class ProduceObject;
@@ -43,6 +44,7 @@ struct BuiltFarm {
     std::vector<Ref<NewAreaOpen>> fences;  // each reads absent once it has opened
     std::vector<Ref<Upgrade>> upgrades;
     Ref<WorkersManager> post;
+    std::vector<Ref<OfferDialog>> dialogs;  // the upgrades' in their order, then the hiring post's
 
     // The pay-in areas still in the scene, in the order they were built: the lines' station
     // areas, then the fences.

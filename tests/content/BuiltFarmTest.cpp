@@ -11,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/expansion/NewAreaOpen.h"
+#include "game/expansion/OfferDialog.h"
 #include "game/expansion/Upgrade.h"
 #include "game/expansion/WorkersManager.h"
 #include "game/flow/SaveKeys.h"
@@ -75,6 +76,10 @@ TEST_F(BuiltFarmTest, TheHandleHoldsTheObjectsTheFarmIsMadeOf) {
     EXPECT_EQ(farm.fences.size(), layout.fences.size());
     EXPECT_EQ(farm.upgrades.size(), layout.upgrades.size());
     EXPECT_EQ(farm.post.get(), world.FindObjectOfType<WorkersManager>());
+    ASSERT_EQ(farm.dialogs.size(), farm.upgrades.size() + 1);
+    for (std::size_t i = 0; i < farm.upgrades.size(); ++i)
+        EXPECT_EQ(&farm.dialogs[i]->gameObject(), farm.upgrades[i]->window.get()) << i;
+    EXPECT_EQ(&farm.dialogs.back()->gameObject(), farm.post->window.get());
     EXPECT_EQ(farm.AreasLeft(), world.FindObjectsOfType<PayInArea>())
         << "every pay-in area of the scene, in the order they were built";
 }
