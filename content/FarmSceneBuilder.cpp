@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/farm/ExpansionBuilder.h"
+#include "content/farm/FarmHandle.h"
 #include "content/farm/FarmParts.h"
 #include "content/farm/PayInAreaBuilder.h"
 #include "content/farm/PlayerBuilder.h"
@@ -65,13 +66,19 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
         PlayerBuilder::AddPlayer(world, layout.player, ui.joystick, shared.sound);
     farm.player = player.player;
     farm.carry = player.carry;
-    for (const FarmLayout::UpgradeStation& station : layout.upgrades)
-        farm.upgrades.push_back(
-            ExpansionBuilder::AddUpgrade(world, station, player.player, shared));
-    farm.post = ExpansionBuilder::AddHiringPost(world, layout, player.player,
-                                                StationAreas(farm.lines), shared);
+    for (const FarmLayout::UpgradeStation& station : layout.upgrades) {
+        ExpansionBuilder::BuiltUpgrade upgrade =
+            ExpansionBuilder::AddUpgrade(world, station, player.player, shared);
+        farm.upgrades.push_back(upgrade.upgrade);
+        farm.dialogs.push_back(upgrade.dialog);
+    }
+    ExpansionBuilder::BuiltHiringPost hiring = ExpansionBuilder::AddHiringPost(
+        world, layout, player.player, StationAreas(farm.lines), shared);
+    farm.post = hiring.post;
+    farm.dialogs.push_back(hiring.dialog);
     PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
     for (const FarmLayout::Prop& prop : layout.props) PropBuilder::AddProp(world, prop);
+    world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;
 }
 

@@ -17,7 +17,7 @@ class World;
 
 namespace FarmSceneBuilder {
 
-// Scene object names that the bot and the headless report look for.
+// Scene object names: the end report prints them, and tests find the objects by them.
 inline constexpr const char* PLAYER = "Player";
 inline constexpr const char* HAY_PRODUCER = "HayProducer";
 inline constexpr const char* MILK_CRATE_STATION = "MilkCrateStation";

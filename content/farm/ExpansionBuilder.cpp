@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/ContactedToOpen.h"
+#include "game/expansion/OfferDialog.h"
 #include "game/expansion/Upgrade.h"
 #include "game/expansion/WorkersManager.h"
 #include "game/feedback/PatrolControl.h"
@@ -31,10 +32,11 @@ namespace Palette = FarmModels::Palette;
 
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
 // buttons answer `choose` with true (watch the ad) or false (close).
-GameObject& Dialog(World& world, const std::string& name, const std::string& title,
-                   const std::string& offer, const std::function<void(bool)>& choose) {
+OfferDialog& Dialog(World& world, const std::string& name, const std::string& title,
+                    const std::string& offer, const std::function<void(bool)>& choose) {
     GameObject& window = world.CreateObject(name);
     window.transform().SetLocalScale(glm::vec3(0.0f));
+    OfferDialog& dialog = window.AddComponent<OfferDialog>();
     const glm::vec2 centre{540.0f, 900.0f};
     UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}).color =
         Palette::PANEL;
@@ -64,7 +66,7 @@ GameObject& Dialog(World& world, const std::string& name, const std::string& tit
             choose(choice.watch);
         });
     }
-    return window;
+    return dialog;
 }
 
 // A round pad with a pillar that shows what the station gives, and its level above it.
@@ -122,7 +124,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
 
 }  // namespace
 
-Ref<Upgrade> AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
+BuiltUpgrade AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
                         Ref<GameObject> player, const FarmParts::Shared& shared) {
     bool hay = layout.kind == "Hay";
     GameObject& object = StationPad(world, layout.kind + "Upgrade", layout.area,
@@ -134,20 +136,21 @@ Ref<Upgrade> AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
     upgrade.levelText = WorldText(world, object, "Level", {0.0f, 2.2f, 0.0f}, "", 80.0f);
     upgrade.confettiFX = shared.templates.confetti;
     upgrade.sound = shared.sound;
-    upgrade.window =
+    OfferDialog& dialog =
         Dialog(world, layout.kind + "UpgradeDialog", hay ? "Faster hay" : "More money per pack",
                hay ? "Watch an ad and the hay grows\n0.1 s faster"
                    : "Watch an ad and every pack\npays 1 more",
                [target](bool watch) {
                    if (Upgrade* station = target.get()) station->PlayerAction(watch);
                });
+    upgrade.window = dialog.gameObject();
     upgrade.player = player;
-    return target;
+    return {target, dialog};
 }
 
-Ref<WorkersManager> AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObject> player,
-                                  const std::vector<Ref<ContactedToOpen>>& areas,
-                                  const FarmParts::Shared& shared) {
+BuiltHiringPost AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObject> player,
+                              const std::vector<Ref<ContactedToOpen>>& areas,
+                              const FarmParts::Shared& shared) {
     const FarmLayout::HiringPost& layout = farm.hiringPost;
     GameObject& object = StationPad(world, "HiringPost", layout.area, Palette::SHIRTS[1]);
     WorkersManager& post = object.AddComponent<WorkersManager>();
@@ -161,11 +164,13 @@ Ref<WorkersManager> AddHiringPost(World& world, const FarmLayout& farm, Ref<Game
     post.adIcon = badge;
     post.confettiFX = shared.templates.confetti;
     post.sound = shared.sound;
-    post.window = Dialog(world, "HireDialog", "Hire a helper",
-                         "Watch an ad and a helper carries\nhay, crates and packs for you",
-                         [target](bool watch) {
-                             if (WorkersManager* hiring = target.get()) hiring->PlayerAction(watch);
-                         });
+    OfferDialog& dialog = Dialog(world, "HireDialog", "Hire a helper",
+                                 "Watch an ad and a helper carries\nhay, crates and packs for you",
+                                 [target](bool watch) {
+                                     if (WorkersManager* hiring = target.get())
+                                         hiring->PlayerAction(watch);
+                                 });
+    post.window = dialog.gameObject();
     post.player = player;
     for (std::size_t i = 0; i < layout.workers.size(); ++i) {
         post.workers.push_back(AddWorker(world, layout.workers[i], static_cast<int>(i)));
@@ -175,7 +180,7 @@ Ref<WorkersManager> AddHiringPost(World& world, const FarmLayout& farm, Ref<Game
                 if (area->id == id) condition.contactedScripts.push_back(area);
         post._setups.push_back(std::move(condition));
     }
-    return target;
+    return {target, dialog};
 }
 
 }  // namespace ExpansionBuilder

@@ -8,18 +8,29 @@
 #include "content/farm/FarmParts.h"
 
 class ContactedToOpen;
+class OfferDialog;
 class Upgrade;
 class WorkersManager;
 
 namespace ExpansionBuilder {
 
-Ref<Upgrade> AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
+struct BuiltUpgrade {
+    Ref<Upgrade> upgrade;
+    Ref<OfferDialog> dialog;
+};
+
+struct BuiltHiringPost {
+    Ref<WorkersManager> post;
+    Ref<OfferDialog> dialog;
+};
+
+BuiltUpgrade AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
                         Ref<GameObject> player, const FarmParts::Shared& shared);
 
 // The hiring post and its workers; a worker's hire waits for the areas of `areas` its layout
 // names.
-Ref<WorkersManager> AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObject> player,
-                                  const std::vector<Ref<ContactedToOpen>>& areas,
-                                  const FarmParts::Shared& shared);
+BuiltHiringPost AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObject> player,
+                              const std::vector<Ref<ContactedToOpen>>& areas,
+                              const FarmParts::Shared& shared);
 
 }  // namespace ExpansionBuilder

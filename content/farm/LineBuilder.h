@@ -3,19 +3,10 @@
 #pragma once
 
 #include "content/FarmLayout.h"
+#include "content/farm/BuiltFarm.h"
 #include "content/farm/FarmParts.h"
 
-class ContactedToOpen;
-class ProduceObject;
-class ProducePermit;
 class Text;
-
-// The stations of one line in the order of the chain, and the areas that open them.
-struct BuiltLine {
-    Ref<ProduceObject> hay, crates, packs;
-    Ref<ProducePermit> crateStation, packStation;
-    Ref<ContactedToOpen> hayArea, crateArea, packArea;
-};
 
 namespace LineBuilder {
 
