@@ -13,6 +13,9 @@
 
 #include "content/SceneModels.h"
 #include "content/TruckDrive.h"
+#include "content/scenery/Countryside.h"
+#include "content/scenery/FarmModels.h"
+#include "content/view/FarmViewSetup.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCamera.h"
@@ -74,8 +77,6 @@ constexpr glm::vec4 WOOD{0.62f, 0.42f, 0.26f, 1.0f};
 constexpr glm::vec4 BARN{0.82f, 0.26f, 0.22f, 1.0f};
 constexpr glm::vec4 METAL{0.72f, 0.76f, 0.80f, 1.0f};
 constexpr glm::vec4 DARK{0.20f, 0.22f, 0.26f, 1.0f};
-constexpr glm::vec4 TRUCK{0.90f, 0.18f, 0.18f, 1.0f};
-constexpr glm::vec4 GLASS{0.65f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec4 PAD{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr glm::vec4 PAD_EDGE{0.98f, 0.62f, 0.15f, 1.0f};
 constexpr glm::vec4 LEAVES{0.20f, 0.58f, 0.25f, 1.0f};
@@ -88,6 +89,8 @@ constexpr glm::vec4 INK{0.18f, 0.16f, 0.14f, 1.0f};
 constexpr glm::vec4 WHITE{1.0f};
 // Each worker wears the same shirt, unlike any character's.
 constexpr glm::vec4 WORKER_SHIRT{1.0f, 0.78f, 0.15f, 1.0f};
+// The hay farmer's shirt, unlike any character's too.
+constexpr glm::vec4 FARMER_SHIRT{0.20f, 0.58f, 0.60f, 1.0f};
 }  // namespace Palette
 
 // [SECTION] Models
@@ -112,12 +115,7 @@ Text& WorldText(World& world, GameObject& parent, const std::string& name, glm::
 // A barn-like machine behind a station's grid, with a roof and a coloured sign of its product.
 GameObject& Machine(World& world, GameObject& parent, glm::vec3 where, glm::vec4 wall,
                     glm::vec4 mark) {
-    GameObject& machine = Child(world, parent, "Model", where);
-    Standing(world, machine, "Walls", Mesh::Box, wall, {0.0f, 0.0f, 0.0f}, {3.2f, 2.0f, 1.6f});
-    Model(world, machine, "Roof", Mesh::Box, Palette::ROOF, {0.0f, 2.15f, 0.0f},
-          {3.5f, 0.3f, 1.9f});
-    Model(world, machine, "Mark", Mesh::Box, mark, {0.0f, 1.2f, -0.82f}, {1.0f, 0.6f, 0.05f});
-    return machine;
+    return FarmModels::Barn(world, parent, where, wall, mark);
 }
 
 // A low wooden tray under a station's stored items.
@@ -192,6 +190,7 @@ FarmerAnimation& Farmer(World& world, const std::string& name, glm::vec3 positio
     GameObject& holder = world.CreateObject(name);
     holder.transform().SetLocalPosition(position);
     GameObject& farmer = Figure(world, holder, "Figure", shirt);
+    FarmModels::StrawHat(world, farmer);
     return farmer.AddComponent<FarmerAnimation>();
 }
 
@@ -367,9 +366,10 @@ Opening AddHayProducer(World& world, const FarmLayout::HayProducer& layout, int 
     producer.timeToSpawn = {layout.timeToSpawn};
     producer.timerText = timerText;
     GameObject& machine = Machine(world, object, {0.0f, 0.0f, 2.6f}, Palette::HAY, Palette::WOOD);
+    FarmModels::HayField(world, machine, {-6.5f, 0.0f, -2.6f}, {4.0f, 4.4f}, producer);
     machine.SetActive(false);
     FarmerAnimation& farmer =
-        Farmer(world, Numbered("HayFarmer", line), layout.farmer, Palette::SHIRTS[2]);
+        Farmer(world, Numbered("HayFarmer", line), layout.farmer, Palette::FARMER_SHIRT);
     farmer.gameObject().transform().parent()->gameObject().SetActive(false);
     producer.farmerAnim = farmer;
     built.hay = object;
@@ -405,6 +405,7 @@ void AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     crateFarmerHolder.SetActive(false);
     crateStation.farmerAnim = crateFarmer.gameObject();
     crates.shown.emplace_back(crateFarmerHolder);
+    FarmModels::Cows(world, *crates.shown.front(), {-5.3f, 0.0f, 0.2f});
     AddStationArea(world, Numbered("MilkCrateArea", line), crateLayout.station.payIn, crates,
                    shared);
     built.crateStation = crateStation.gameObject();
@@ -445,20 +446,9 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
     truck.money = pile;
 
     GameObject& body = Child(world, object, "Body");
-    Standing(world, body, "Bed", Mesh::Box, Palette::TRUCK, {0.0f, 0.5f, -0.3f},
-             {1.9f, 0.5f, 2.6f});
-    Standing(world, body, "Cab", Mesh::Box, Palette::TRUCK, {0.0f, 0.5f, 1.7f}, {1.9f, 1.4f, 1.2f});
-    Model(world, body, "Windscreen", Mesh::Box, Palette::GLASS, {0.0f, 1.55f, 2.31f},
-          {1.6f, 0.6f, 0.04f});
-    for (float x : {-0.95f, 0.95f})
-        for (float z : {-1.1f, 1.6f}) {
-            GameObject& wheel = Model(world, body, "Wheel", Mesh::Cylinder, Palette::DARK,
-                                      {x, 0.4f, z}, {0.8f, 0.3f, 0.8f});
-            wheel.transform().SetLocalRotation(
-                glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-        }
-    GameObject& siren = Model(world, body, "Siren", Mesh::Beacon, Palette::DARK,
-                              {0.0f, 2.05f, 1.7f}, glm::vec3(0.35f));
+    FarmModels::Truck(world, body);
+    GameObject& siren = Model(world, body, "Siren", Mesh::Beacon, Palette::DARK, {0.0f, 2.1f, 1.4f},
+                              glm::vec3(0.35f));
     siren.GetComponent<MeshRenderer>()->sharedMaterials.push_back(Paint(Palette::PAD_EDGE));
     siren.AddComponent<SirenAnim>().animTime = 0.4f;
     TruckDrive& drive = object.AddComponent<TruckDrive>();
@@ -563,6 +553,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
     body.SetRadius(0.4f);
     GameObject& stack = Child(world, worker, "Stack");
     GameObject& figure = Figure(world, worker, "Figure", Palette::WORKER_SHIRT);
+    FarmModels::WorkerCap(world, figure);
     WorkerAnimations& animation = figure.AddComponent<WorkerAnimations>();
     animation.anim = figure.GetComponent<Animator>();
     PlayerCarry& carry = worker.AddComponent<PlayerCarry>();
@@ -700,6 +691,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
         tour.cams.emplace_back(camera);
     }
     tour.playerMove = player.GetComponent<PlayerMove>();
+    FarmViewSetup::Add(world, *tour.cams[0], player);
 
     GameObject& arrowObject = Child(world, player, "GuideArrow", {0.0f, 2.7f, 0.0f});
     GameObject& tip = Model(world, arrowObject, "Tip", Mesh::Cone, Palette::PAD_EDGE,
@@ -893,6 +885,7 @@ void Build(World& world, const FarmLayout& layout) {
     AddHiringPost(world, layout, player, areas, shared);
     AddTour(world, player, first, truck, pile);
     for (const FarmLayout::Prop& prop : layout.props) AddProp(world, prop);
+    Countryside::Add(world, layout);
 }
 
 }  // namespace FarmSceneBuilder
