@@ -1,4 +1,4 @@
-// The look of the farm's own things, made of the window's solids: the station buildings with
+// The farm's details, made of the window's solids: the station buildings with
 // their roofs and doors, the truck, the cows at the dairy, the hay field that grows, and the
 // hats that tell the farm's farmers and hired workers from the player.
 #pragma once
@@ -9,7 +9,7 @@ class GameObject;
 class ProduceObject;
 class World;
 
-namespace FarmModels {
+namespace FarmDetail {
 
 // A barn behind a station, under `parent` at `where`, its front (with the door and a sign of
 // `mark`, the product) facing -z, towards the view; a pitched roof over walls of `wall`.
@@ -26,4 +26,4 @@ void HayField(World& world, GameObject& parent, glm::vec3 where, glm::vec2 size,
 void StrawHat(World& world, GameObject& figure);
 void WorkerCap(World& world, GameObject& figure);
 
-}  // namespace FarmModels
+}  // namespace FarmDetail

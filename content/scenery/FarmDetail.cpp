@@ -1,4 +1,4 @@
-#include "content/scenery/FarmModels.h"
+#include "content/scenery/FarmDetail.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "game/feedback/Oscillator.h"
 #include "game/production/ProduceObject.h"
 
-namespace FarmModels {
+namespace FarmDetail {
 namespace {
 
 using SceneModels::Child;
@@ -165,4 +165,4 @@ void WorkerCap(World& world, GameObject& figure) {
           {0.36f, 0.04f, 0.24f});
 }
 
-}  // namespace FarmModels
+}  // namespace FarmDetail
