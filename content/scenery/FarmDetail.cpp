@@ -135,7 +135,7 @@ void HayField(World& world, GameObject& parent, glm::vec3 where, glm::vec2 size,
              {size.x, 0.04f, size.y});
     CropGrowth& growth = field.AddComponent<CropGrowth>();
     growth.producer = producer;
-    constexpr int ROWS = 4, TUFTS_A_ROW = 5;
+    constexpr int ROWS = 3, TUFTS_A_ROW = 5;
     ScenePieces::Scatter lean(7u);
     for (int row = 0; row < ROWS; ++row)
         for (int i = 0; i < TUFTS_A_ROW; ++i) {

@@ -114,7 +114,8 @@ FarmView::Aim FarmView::Wanted() const {
     int count = 1;
     if (StationAtHand(points[0], points[1]) || ClosedArea(points[0], true, points[1])) {
         count = 2;
-        if (ClosedArea(points[1], false, points[2])) count = 3;
+        if (ClosedArea(points[1], false, points[2]) && Flat(points[1], points[2]) <= reach)
+            count = 3;
     }
     const float closest = std::min(
         nearest + perStation * static_cast<float>(std::max(OpenStations() - 1, 0)), farthest);

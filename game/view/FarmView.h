@@ -1,6 +1,6 @@
 // Keeps the player's camera on what matters now, from the genre's high three-quarter view: the
 // player, the station at hand (the nearest open one; before any opens, the first area to open)
-// and the closed area nearest to it all stand inside the picture. The more stations are open,
+// and the closed area nearest to it, when that is near, all stand inside the picture. The more stations are open,
 // the farther back the view stands; a pinch or the mouse wheel brings it closer or farther
 // within limits. Looks only: it moves nothing but the camera's target and offset.
 #pragma once
@@ -24,6 +24,7 @@ public:
     float nearest = 17.0f;       // the closest the view stands with one station open, in metres
     float farthest = 40.0f;      // the farthest it stands to frame what matters
     float perStation = 1.2f;     // metres farther back for each further open station
+    float reach = 12.0f;         // the next area is framed only this close to the station at hand
     float zoomIn = 0.6f;         // the player's zoom: the view's distance times 0.6 to 1.6
     float zoomOut = 1.6f;
 
