@@ -1,8 +1,8 @@
 // Keeps the player's camera on what matters now, from the genre's high three-quarter view: the
 // player, the station at hand (the nearest open one; before any opens, the first area to open)
-// and the closed area nearest to it, when that is near, all stand inside the picture. The more stations are open,
-// the farther back the view stands; a pinch or the mouse wheel brings it closer or farther
-// within limits. Looks only: it moves nothing but the camera's target and offset.
+// and the closed area nearest to it, when that is near, all stand inside the picture. The more
+// stations are open, the farther back the view stands; a pinch or the mouse wheel brings it closer
+// or farther within limits. Looks only: it moves nothing but the camera's target and offset.
 #pragma once
 
 #include <glm/glm.hpp>
