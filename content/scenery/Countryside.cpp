@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "content/SceneModels.h"
 #include "content/scenery/ScenePieces.h"
@@ -24,6 +25,7 @@ constexpr glm::vec4 ROAD{0.80f, 0.70f, 0.52f, 1.0f};
 constexpr glm::vec4 FENCE{0.93f, 0.92f, 0.88f, 1.0f};
 constexpr glm::vec4 TRUNK{0.55f, 0.37f, 0.22f, 1.0f};
 constexpr glm::vec4 BIRD{0.98f, 0.98f, 0.98f, 1.0f};
+constexpr glm::vec4 TUFT{0.30f, 0.62f, 0.24f, 1.0f};
 constexpr std::array<glm::vec4, 3> LEAVES{glm::vec4{0.20f, 0.58f, 0.25f, 1.0f},
                                           glm::vec4{0.28f, 0.66f, 0.27f, 1.0f},
                                           glm::vec4{0.17f, 0.50f, 0.30f, 1.0f}};
@@ -164,6 +166,68 @@ void FlowersAndBushes(World& world, GameObject& land, const Land& farm, Scatter&
     }
 }
 
+// The places on the farm where its things stand, which the grass and flowers keep clear of.
+std::vector<glm::vec2> Occupied(const FarmLayout& farm) {
+    std::vector<glm::vec2> places;
+    auto add = [&places](glm::vec3 at) { places.emplace_back(at.x, at.z); };
+    auto addLine = [&](const FarmLayout::HayProducer& hay,
+                       const FarmLayout::MilkCrateStation& crates,
+                       const FarmLayout::InputStation& packs) {
+        for (glm::vec3 at : {hay.producer.area.position, hay.payIn.pad.position, hay.farmer,
+                             crates.station.area.position, crates.station.producer.area.position,
+                             crates.station.payIn.pad.position, crates.farmer, packs.area.position,
+                             packs.producer.area.position, packs.payIn.pad.position})
+            add(at);
+    };
+    addLine(farm.hayProducer, farm.milkCrateStation, farm.milkPackStation);
+    for (const FarmLayout::Line& line : farm.moreLines)
+        addLine(line.hayProducer, line.milkCrateStation, line.milkPackStation);
+    add(farm.truck.area.position);
+    add(farm.truck.moneyPile.area.position);
+    add(farm.player.position);
+    add(farm.hiringPost.area.position);
+    for (const FarmLayout::UpgradeStation& station : farm.upgrades) add(station.area.position);
+    for (const FarmLayout::Fence& fence : farm.fences) add(fence.payIn.pad.position);
+    return places;
+}
+
+// Tufts of long grass and clumps of flowers on the farm's open grass, clear of its stations,
+// pads and fences.
+void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Land& ground,
+               Scatter& scatter) {
+    const std::vector<glm::vec2> occupied = Occupied(farm);
+    auto clear = [&](glm::vec2 at) {
+        for (glm::vec2 place : occupied)
+            if (glm::distance(place, at) < 3.5f) return false;
+        for (const FarmLayout::Fence& fence : farm.fences) {
+            const glm::vec2 half = fence.size * 0.5f + 0.8f;
+            if (std::abs(at.x - fence.position.x) < half.x &&
+                std::abs(at.y - fence.position.z) < half.y)
+                return false;
+        }
+        return std::abs(at.x) > 2.0f;  // the path down the middle
+    };
+    for (int i = 0; i < 260; ++i) {
+        const glm::vec2 at{scatter.Between(ground.low.x + 1.0f, ground.high.x - 1.0f),
+                           scatter.Between(ground.low.y + 1.0f, ground.high.y - 1.0f)};
+        if (!clear(at)) continue;
+        if (i % 4 == 0) {
+            GameObject& flowers = Child(world, land, "Flowers", OnGround(at));
+            const glm::vec4 colour =
+                Colour::FLOWERS[static_cast<std::size_t>(scatter.Next() * 4.99f)];
+            for (int bloom = 0; bloom < 3; ++bloom)
+                Model(world, flowers, "Bloom", Mesh::Sphere, colour,
+                      {scatter.Between(-0.4f, 0.4f), 0.15f, scatter.Between(-0.4f, 0.4f)},
+                      glm::vec3(0.24f));
+        } else {
+            GameObject& tuft = Child(world, land, "Tuft", OnGround(at));
+            for (float side : {-0.2f, 0.2f})
+                Standing(world, tuft, "Blades", Mesh::Cone, Colour::TUFT, {side, 0.0f, side * 0.5f},
+                         {0.5f, scatter.Between(0.5f, 0.8f), 0.5f});
+        }
+    }
+}
+
 // Butterflies drifting over the flowers and birds circling high over the farm.
 void Flyers(World& world, GameObject& land, const Land& farm, Scatter& scatter) {
     for (int i = 0; i < 6; ++i) {
@@ -213,6 +277,7 @@ void Add(World& world, const FarmLayout& farm) {
     Fields(world, scenery, land, scatter);
     WoodsAndHills(world, scenery, land, scatter);
     FlowersAndBushes(world, scenery, land, scatter);
+    Grassland(world, scenery, farm, land, scatter);
     Flyers(world, scenery, land, scatter);
 }
 
