@@ -95,28 +95,37 @@ void Fields(World& world, GameObject& land, const Land& farm, Scatter& scatter) 
             if (farm.OnFarm(centre, FIELD * 0.5f + 3.0f) || std::abs(centre.y) < 10.0f) continue;
             if (scatter.Next() < 0.35f) continue;  // meadow between some of them
             const glm::vec4 crop = Colour::CROPS[static_cast<std::size_t>(scatter.Next() * 3.99f)];
-            GameObject& field = Child(world, land, "Field", OnGround(centre));
-            Standing(world, field, "Ground", Mesh::Box, crop * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f),
-                     glm::vec3(0.0f), {FIELD, 0.04f, FIELD});
-            for (int furrow = 0; furrow < 5; ++furrow)
-                Standing(world, field, "Row", Mesh::Box, crop,
-                         {0.0f, 0.04f, -FIELD * 0.4f + static_cast<float>(furrow) * FIELD * 0.2f},
-                         {FIELD - 1.0f, 0.3f, 1.2f});
+            Standing(world, land, "Field", Mesh::Box, crop * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f),
+                     OnGround(centre), {FIELD, 0.04f, FIELD});
+            for (int furrow = 0; furrow < 3; ++furrow)
+                Standing(
+                    world, land, "Row", Mesh::Box, crop,
+                    OnGround(centre) +
+                        glm::vec3(0.0f, 0.04f, FIELD * (static_cast<float>(furrow) - 1.0f) * 0.3f),
+                    {FIELD - 1.0f, 0.3f, 1.6f});
         }
 }
 
 void Tree(World& world, GameObject& land, glm::vec2 at, Scatter& scatter) {
-    GameObject& tree = Child(world, land, "Tree", OnGround(at));
+    const glm::vec3 base = OnGround(at);
     const float size = scatter.Between(0.8f, 1.4f);
     const glm::vec4 leaves = Colour::LEAVES[static_cast<std::size_t>(scatter.Next() * 2.99f)];
-    Standing(world, tree, "Trunk", Mesh::Cylinder, Colour::TRUNK, glm::vec3(0.0f),
+    Standing(world, land, "Trunk", Mesh::Cylinder, Colour::TRUNK, base,
              glm::vec3(0.4f, 1.3f, 0.4f) * size);
     if (scatter.Next() < 0.5f)
-        Standing(world, tree, "Crown", Mesh::Cone, leaves, {0.0f, 1.0f * size, 0.0f},
-                 glm::vec3(2.2f, 3.0f, 2.2f) * size);
+        Standing(world, land, "Crown", Mesh::Cone, leaves,
+                 base + glm::vec3(0.0f, 1.0f * size, 0.0f), glm::vec3(2.2f, 3.0f, 2.2f) * size);
     else
-        Model(world, tree, "Crown", Mesh::Sphere, leaves, {0.0f, 2.2f * size, 0.0f},
+        Model(world, land, "Crown", Mesh::Sphere, leaves, base + glm::vec3(0.0f, 2.2f * size, 0.0f),
               glm::vec3(2.4f, 2.2f, 2.4f) * size);
+}
+
+// A clump of flowers of one colour: two blooms side by side.
+void Flowers(World& world, GameObject& land, glm::vec2 at, Scatter& scatter) {
+    const glm::vec4 colour = Colour::FLOWERS[static_cast<std::size_t>(scatter.Next() * 4.99f)];
+    for (float side : {-0.2f, 0.2f})
+        Model(world, land, "Bloom", Mesh::Sphere, colour,
+              OnGround(at) + glm::vec3(side, 0.16f, scatter.Between(-0.3f, 0.3f)), glm::vec3(0.3f));
 }
 
 // Woods between the fields and a ring of hills at the edge of sight.
@@ -138,14 +147,7 @@ void WoodsAndHills(World& world, GameObject& land, const Land& farm, Scatter& sc
 
 // Clumps of flowers and round bushes along the farm's edges, inside and out.
 void FlowersAndBushes(World& world, GameObject& land, const Land& farm, Scatter& scatter) {
-    auto clump = [&](glm::vec2 at) {
-        GameObject& flowers = Child(world, land, "Flowers", OnGround(at));
-        const glm::vec4 colour = Colour::FLOWERS[static_cast<std::size_t>(scatter.Next() * 4.99f)];
-        for (int i = 0; i < 3; ++i)
-            Model(world, flowers, "Bloom", Mesh::Sphere, colour,
-                  {scatter.Between(-0.5f, 0.5f), 0.18f, scatter.Between(-0.5f, 0.5f)},
-                  glm::vec3(0.28f));
-    };
+    auto clump = [&](glm::vec2 at) { Flowers(world, land, at, scatter); };
     // The farm's north strip, behind the barns, and the land just outside the fence.
     for (int i = 0; i < 18; ++i)
         clump({scatter.Between(farm.low.x + 1.0f, farm.high.x - 1.0f),
@@ -155,11 +157,10 @@ void FlowersAndBushes(World& world, GameObject& land, const Land& farm, Scatter&
                            scatter.Between(farm.low.y - 8.0f, farm.high.y + 10.0f)};
         if (farm.OnFarm(at, 1.5f) || std::abs(at.y) < 2.5f) continue;
         if (i % 3 == 0) {
-            GameObject& bush = Child(world, land, "Bush", OnGround(at));
-            Model(world, bush, "Leaves", Mesh::Sphere, Colour::LEAVES[1], {0.0f, 0.5f, 0.0f},
-                  {1.4f, 1.1f, 1.3f});
-            Model(world, bush, "Leaves", Mesh::Sphere, Colour::LEAVES[0], {0.6f, 0.4f, 0.3f},
-                  {0.9f, 0.8f, 0.9f});
+            Model(world, land, "Bush", Mesh::Sphere, Colour::LEAVES[1],
+                  OnGround(at) + glm::vec3(0.0f, 0.5f, 0.0f), {1.4f, 1.1f, 1.3f});
+            Model(world, land, "Bush", Mesh::Sphere, Colour::LEAVES[0],
+                  OnGround(at) + glm::vec3(0.6f, 0.4f, 0.3f), {0.9f, 0.8f, 0.9f});
         } else {
             clump(at);
         }
@@ -212,25 +213,17 @@ void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Lan
                            scatter.Between(ground.low.y + 1.0f, ground.high.y - 1.0f)};
         if (!clear(at)) continue;
         if (i % 4 == 0) {
-            GameObject& flowers = Child(world, land, "Flowers", OnGround(at));
-            const glm::vec4 colour =
-                Colour::FLOWERS[static_cast<std::size_t>(scatter.Next() * 4.99f)];
-            for (int bloom = 0; bloom < 3; ++bloom)
-                Model(world, flowers, "Bloom", Mesh::Sphere, colour,
-                      {scatter.Between(-0.4f, 0.4f), 0.15f, scatter.Between(-0.4f, 0.4f)},
-                      glm::vec3(0.24f));
+            Flowers(world, land, at, scatter);
         } else {
-            GameObject& tuft = Child(world, land, "Tuft", OnGround(at));
-            for (float side : {-0.2f, 0.2f})
-                Standing(world, tuft, "Blades", Mesh::Cone, Colour::TUFT, {side, 0.0f, side * 0.5f},
-                         {0.5f, scatter.Between(0.5f, 0.8f), 0.5f});
+            Standing(world, land, "Tuft", Mesh::Cone, Colour::TUFT, OnGround(at),
+                     {0.6f, scatter.Between(0.5f, 0.8f), 0.6f});
         }
     }
 }
 
 // Butterflies drifting over the flowers and birds circling high over the farm.
 void Flyers(World& world, GameObject& land, const Land& farm, Scatter& scatter) {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const glm::vec2 at{scatter.Between(farm.low.x + 2.0f, farm.high.x - 2.0f),
                            farm.high.y - scatter.Between(1.0f, 2.5f)};
         GameObject& butterfly = Child(world, land, "Butterfly", {at.x, 0.9f, at.y});

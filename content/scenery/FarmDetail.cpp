@@ -6,7 +6,6 @@
 #include "content/scenery/ScenePieces.h"
 #include "engine/core/World.h"
 #include "game/feedback/CropGrowth.h"
-#include "game/feedback/Oscillator.h"
 #include "game/production/ProduceObject.h"
 
 namespace FarmDetail {
@@ -58,11 +57,8 @@ void Cow(World& world, GameObject& parent, glm::vec3 at, float facingDegrees) {
         for (float z : {-0.48f, 0.48f})
             Standing(world, cow, "Leg", Mesh::Box, Colour::COW, {x, 0.0f, z},
                      {0.16f, 0.68f, 0.16f});
-    // The head bobs down to the grass now and then.
-    GameObject& neck = Child(world, cow, "Neck", {0.0f, 1.05f, 0.72f});
-    Oscillator& graze = neck.AddComponent<Oscillator>();
-    graze.movementVector = {0.0f, -0.35f, 0.08f};
-    graze.positionPeriod = 5.0f + facingDegrees / 180.0f;
+    // The head low, grazing.
+    GameObject& neck = Child(world, cow, "Neck", {0.0f, 0.85f, 0.75f});
     Model(world, neck, "Head", Mesh::Box, Colour::COW, {0.0f, 0.05f, 0.15f}, {0.4f, 0.4f, 0.45f});
     Model(world, neck, "Muzzle", Mesh::Box, Colour::MUZZLE, {0.0f, -0.05f, 0.42f},
           {0.36f, 0.22f, 0.14f});
