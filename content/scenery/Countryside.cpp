@@ -206,7 +206,15 @@ void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Lan
                 std::abs(at.y - fence.position.z) < half.y)
                 return false;
         }
-        return std::abs(at.x) > 2.0f;  // the path down the middle
+        // The sandy paths: down the middle, and along each line in front of its stations.
+        if (std::abs(at.x) < 2.0f) return false;
+        auto offPath = [&at](float pathZ) {
+            return std::abs(at.y - pathZ) > 1.8f || std::abs(at.x) > 17.5f;
+        };
+        if (!offPath(farm.hayProducer.producer.area.position.z - 3.2f)) return false;
+        for (const FarmLayout::Line& line : farm.moreLines)
+            if (!offPath(line.hayProducer.producer.area.position.z + 3.2f)) return false;
+        return true;
     };
     for (int i = 0; i < 260; ++i) {
         const glm::vec2 at{scatter.Between(ground.low.x + 1.0f, ground.high.x - 1.0f),
@@ -221,7 +229,7 @@ void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Lan
     }
 }
 
-// Butterflies drifting over the flowers and birds circling high over the farm.
+// Butterflies drifting over the flowers and birds circling over the farm, below the views.
 void Flyers(World& world, GameObject& land, const Land& farm, Scatter& scatter) {
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 at{scatter.Between(farm.low.x + 2.0f, farm.high.x - 2.0f),
@@ -242,7 +250,7 @@ void Flyers(World& world, GameObject& land, const Land& farm, Scatter& scatter) 
         const glm::vec2 middle = (farm.low + farm.high) * 0.5f;
         GameObject& circle =
             Child(world, land, "Flight",
-                  {middle.x + scatter.Between(-12.0f, 12.0f), scatter.Between(9.0f, 12.0f),
+                  {middle.x + scatter.Between(-12.0f, 12.0f), scatter.Between(4.5f, 6.0f),
                    middle.y + scatter.Between(-12.0f, 12.0f)});
         Oscillator& turn = circle.AddComponent<Oscillator>();
         turn.enableTranslation = false;
