@@ -10,6 +10,7 @@
 #include "content/farm/PropBuilder.h"
 #include "content/farm/StationBuilder.h"
 #include "content/farm/UiBuilder.h"
+#include "content/scenery/Countryside.h"
 #include "engine/core/World.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/feedback/SoundOnOff.h"
@@ -78,6 +79,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
     farm.dialogs.push_back(hiring.dialog);
     PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
     for (const FarmLayout::Prop& prop : layout.props) PropBuilder::AddProp(world, prop);
+    Countryside::Add(world, layout);
     world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;
 }

@@ -11,10 +11,12 @@
 #include <stb_image_write.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include "engine/audio/Audio.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
@@ -40,6 +42,10 @@ public:
 namespace {
 
 constexpr float STICK_DEAD_ZONE = 0.2f;
+// The view's distance changes by a tenth per wheel step; a pinch across the whole screen
+// halves or doubles it.
+constexpr float WHEEL_ZOOM = 1.1f;
+constexpr float PINCH_ZOOM = 0.7f;
 constexpr float BASE_FONT_PIXELS = 64.0f;  // at the reference screen's scale
 
 Sdk::SandboxServices& SandboxOf(World& world) {
@@ -218,6 +224,14 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
             Point({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             if (pointerHeld_ && screens_->covering()) screens_->Press(pointer_);
             break;
+        case SDL_MOUSEWHEEL:
+            // A step towards the screen brings the view closer, as a pinch outwards does.
+            if (!paused_)
+                Input::Of(world_).Zoom(std::pow(WHEEL_ZOOM, -static_cast<float>(event.wheel.y)));
+            break;
+        case SDL_MULTIGESTURE:
+            if (!paused_) Input::Of(world_).Zoom(std::exp(-PINCH_ZOOM * event.mgesture.dDist));
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -302,6 +316,7 @@ void GameWindow::Steer() {
 
 void GameWindow::Draw() {
     const float aspect = static_cast<float>(pixels_.x) / static_cast<float>(std::max(pixels_.y, 1));
+    CameraBrain::Of(world_).aspect = aspect;
     lastCamera_ = camera_.Follow(world_, frameTime_, aspect);
     renderer_->Draw(world_, lastCamera_, pixels_, paused_ ? 0.0f : frameTime_);
 

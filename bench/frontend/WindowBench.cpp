@@ -1,16 +1,24 @@
-// The window's figures, offscreen on this machine's renderer (Mesa's llvmpipe without a GPU):
-// - process start to the first presented frame (goal: at most 150 ms), the game's own
-//   executable started from nothing on a fresh data folder;
-// - the farm's draw time per frame at 540 x 960 after a bot played it full (goal: at most
-//   8 ms), with the number of draw calls and model instances;
-// - the peak resident memory of the process with the window open (goal: at most 80 MB).
+// The window's figures, offscreen on this machine's renderer (Mesa's llvmpipe without a GPU),
+// each beside the floor of bench/minimal (an SDL2 + OpenGL program of ours and nothing else):
+// - process start to the first presented frame, the game's own executable started from nothing
+//   on a fresh data folder, and the minimal program in the same iteration (goal: at most 1.3x);
+// - the farm's draw time per frame at 540 x 960 on one llvmpipe thread after a bot played it
+//   full, with its draw calls, instances and the lit pass's triangles, and the minimal program
+//   drawing as many triangles over one screen (goal: at most 2.5x and 8 ms);
+// - the resident memory of the game's process after 1 and 10 minutes of the bot's play (the
+//   peak, so play's high-water mark), against the minimal program's (goal: floor + 25 MB).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "content/BuildList.h"
 #include "content/bot/FarmBot.h"
@@ -23,33 +31,78 @@
 
 namespace {
 
+// What a child process printed, when it said its first frame was shown, and its peak memory.
+struct ChildRun {
+    std::string output;
+    double shownSeconds = -1.0;  // since it was started
+    double peakMB = 0.0;
+};
+
+ChildRun RunChild(std::vector<std::string> args) {
+    ChildRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    FILE* out = fdopen(pipeEnds[0], "r");
+    char line[512];
+    while (spawned && std::fgets(line, sizeof line, out)) {
+        run.output += line;
+        if (run.shownSeconds < 0 &&
+            std::string(line).find("The first frame is shown") != std::string::npos)
+            run.shownSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::fclose(out);
+    int status = 0;
+    rusage usage{};
+    if (spawned && wait4(child, &status, 0, &usage) == child)
+        run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+// The number printed after `key` in a child's output, or -1.
+double Printed(const std::string& output, const std::string& key) {
+    const std::size_t at = output.find(key + " ");
+    return at == std::string::npos ? -1.0 : std::atof(output.c_str() + at + key.size() + 1);
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) {
+    double floorTotal = 0.0, gameTotal = 0.0;
     for (auto _ : state) {
         TempFolder data("farm-bench-start");
-        const std::string command =
-            std::string(FARM_BINARY) + " --screenshot " + (data / "shot.png").string() +
-            " --seconds 0 --verbose --data-dir " + data.path().string() + " 2>&1";
-        const auto start = std::chrono::steady_clock::now();
-        FILE* game = popen(command.c_str(), "r");
-        char line[512];
-        double shown = -1;
-        while (game && std::fgets(line, sizeof line, game))
-            if (shown < 0 &&
-                std::string(line).find("The first frame is shown") != std::string::npos)
-                shown =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (game) pclose(game);
-        if (shown < 0) {
-            state.SkipWithError("the game showed no frame (no GL context?)");
+        const ChildRun game =
+            RunChild({FARM_BINARY, "--screenshot", (data / "shot.png").string(), "--seconds", "0",
+                      "--verbose", "--data-dir", data.path().string()});
+        const ChildRun floor = RunChild({MINIMAL_BINARY});
+        if (game.shownSeconds < 0 || floor.shownSeconds < 0) {
+            state.SkipWithError("a program showed no frame (no GL context?)");
             return;
         }
-        state.SetIterationTime(shown);
+        state.SetIterationTime(game.shownSeconds);
+        gameTotal += game.shownSeconds;
+        floorTotal += floor.shownSeconds;
     }
+    state.counters["floor_ms"] = floorTotal * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = gameTotal / floorTotal;
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FarmDrawAt540x960(benchmark::State& state) {
     Log::SetConsole(false);
+    setenv("LP_NUM_THREADS", "1", 1);  // one llvmpipe thread, here and in the floor's run
     World world;
     world.store().SetInt(SaveKeys::CHARACTER, 0);
     Orvane::SDK::OutsideServicesSystem::Of(world);
@@ -68,19 +121,49 @@ void BM_FarmDrawAt540x960(benchmark::State& state) {
         return;
     }
     window->Frame(1.0f / 30.0f);
+    double drawn = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         window->Draw();
         glFinish();  // the frame is drawn once the renderer is done with it
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        drawn += took;
     }
+    const long triangles = window->renderer().triangles();
     state.counters["draw_calls"] = window->renderer().drawCalls();
     state.counters["instances"] = window->renderer().instances();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    const double floor = Printed(
+        RunChild({MINIMAL_BINARY, "--triangles", std::to_string(triangles), "--frames", "60"})
+            .output,
+        "draw_ms");
+    unsetenv("LP_NUM_THREADS");
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = drawn * 1000.0 / static_cast<double>(state.iterations()) / floor;
 }
 BENCHMARK(BM_FarmDrawAt540x960)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of the game's process over 1 and 10 minutes of the bot's play in the
+// window (offscreen; a screenshot run plays headless until its last second, then draws), and
+// of the minimal program's.
+void BM_ResidentAfterPlay(benchmark::State& state) {
+    for (auto _ : state) {
+        auto played = [](const char* seconds) {
+            TempFolder data("farm-bench-memory");
+            return RunChild({FARM_BINARY, "--screenshot", (data / "shot.png").string(), "--bot",
+                             "--seconds", seconds, "--data-dir", data.path().string()})
+                .peakMB;
+        };
+        const double minute = played("60"), tenMinutes = played("600");
+        const double floor = RunChild({MINIMAL_BINARY}).peakMB;
+        state.counters["game_1min_MB"] = minute;
+        state.counters["game_10min_MB"] = tenMinutes;
+        state.counters["floor_MB"] = floor;
+        state.counters["above_floor_MB"] = tenMinutes - floor;
+    }
+}
+BENCHMARK(BM_ResidentAfterPlay)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

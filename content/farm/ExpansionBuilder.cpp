@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/farm/FarmModels.h"
+#include "content/scenery/FarmDetail.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -102,6 +103,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
     body.SetRadius(0.4f);
     GameObject& stack = Child(world, worker, "Stack");
     GameObject& figure = SceneModels::Figure(world, worker, "Figure", Palette::WORKER_SHIRT);
+    FarmDetail::WorkerCap(world, figure);
     WorkerAnimations& animation = figure.AddComponent<WorkerAnimations>();
     animation.anim = figure.GetComponent<Animator>();
     PlayerCarry& carry = worker.AddComponent<PlayerCarry>();

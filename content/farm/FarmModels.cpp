@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/scenery/FarmDetail.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/DestroyAfterStart.h"
@@ -29,12 +30,7 @@ Text& WorldText(World& world, GameObject& parent, const std::string& name, glm::
 
 GameObject& Machine(World& world, GameObject& parent, glm::vec3 where, glm::vec4 wall,
                     glm::vec4 mark) {
-    GameObject& machine = Child(world, parent, "Model", where);
-    Standing(world, machine, "Walls", Mesh::Box, wall, {0.0f, 0.0f, 0.0f}, {3.2f, 2.0f, 1.6f});
-    Model(world, machine, "Roof", Mesh::Box, Palette::ROOF, {0.0f, 2.15f, 0.0f},
-          {3.5f, 0.3f, 1.9f});
-    Model(world, machine, "Mark", Mesh::Box, mark, {0.0f, 1.2f, -0.82f}, {1.0f, 0.6f, 0.05f});
-    return machine;
+    return FarmDetail::Barn(world, parent, where, wall, mark);
 }
 
 void Tray(World& world, GameObject& parent, glm::vec2 size) {

@@ -23,8 +23,6 @@ constexpr glm::vec4 WOOD{0.62f, 0.42f, 0.26f, 1.0f};
 constexpr glm::vec4 BARN{0.82f, 0.26f, 0.22f, 1.0f};
 constexpr glm::vec4 METAL{0.72f, 0.76f, 0.80f, 1.0f};
 constexpr glm::vec4 DARK{0.20f, 0.22f, 0.26f, 1.0f};
-constexpr glm::vec4 TRUCK{0.90f, 0.18f, 0.18f, 1.0f};
-constexpr glm::vec4 GLASS{0.65f, 0.85f, 0.95f, 1.0f};
 constexpr glm::vec4 PAD{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr glm::vec4 PAD_EDGE{0.98f, 0.62f, 0.15f, 1.0f};
 constexpr glm::vec4 LEAVES{0.20f, 0.58f, 0.25f, 1.0f};
@@ -37,6 +35,8 @@ constexpr glm::vec4 INK{0.18f, 0.16f, 0.14f, 1.0f};
 constexpr glm::vec4 WHITE{1.0f};
 // Each worker wears the same shirt, unlike any character's.
 constexpr glm::vec4 WORKER_SHIRT{1.0f, 0.78f, 0.15f, 1.0f};
+// The hay farmer's shirt, unlike any character's too.
+constexpr glm::vec4 FARMER_SHIRT{0.20f, 0.58f, 0.60f, 1.0f};
 }  // namespace Palette
 
 // A solid standing on the ground under `parent` (its base at the parent's height).
@@ -47,7 +47,7 @@ GameObject& Standing(World& world, GameObject& parent, const std::string& name, 
 Text& WorldText(World& world, GameObject& parent, const std::string& name, glm::vec3 local,
                 std::string text, float height, glm::vec4 color = Palette::WHITE);
 
-// A barn-like machine behind a station's grid, with a roof and a coloured sign of its product.
+// A barn behind a station's grid, with a pitched roof, a door and a coloured sign of its product.
 GameObject& Machine(World& world, GameObject& parent, glm::vec3 where, glm::vec4 wall,
                     glm::vec4 mark);
 

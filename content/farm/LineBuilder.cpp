@@ -4,6 +4,7 @@
 #include "content/farm/FarmModels.h"
 #include "content/farm/PayInAreaBuilder.h"
 #include "content/farm/StationBuilder.h"
+#include "content/scenery/FarmDetail.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/player/FarmerAnimation.h"
 #include "game/production/ProduceObject.h"
@@ -35,6 +36,7 @@ BuiltLine AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     crateFarmerHolder.SetActive(false);
     crates.permit->farmerAnim = crateFarmer.gameObject();
     crates.shown.emplace_back(crateFarmerHolder);
+    FarmDetail::Cows(world, *crates.shown.front(), {-5.3f, 0.0f, 0.2f});
     built.crateArea = AddStationArea(world, Numbered("MilkCrateArea", line),
                                      crateLayout.station.payIn, crates, shared);
     built.crateStation = crates.permit;

@@ -5,6 +5,7 @@
 
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmModels.h"
+#include "content/view/FarmViewSetup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Joystick.h"
@@ -122,6 +123,7 @@ BuiltTour AddTour(World& world, const BuiltPlayer& player, const BuiltLine& line
         tour.cams.emplace_back(camera);
     }
     tour.playerMove = player.player->GetComponent<PlayerMove>();
+    FarmViewSetup::Add(world, *tour.cams[0], *player.player);
     Ref<GuideArrow> arrow = AddGuideArrow(world, *player.player, views);
     player.carry->tutorialCams = tour;
     player.carry->arrow = arrow;

@@ -3,6 +3,7 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/TruckDrive.h"
 #include "content/farm/FarmModels.h"
+#include "content/scenery/FarmDetail.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -65,22 +66,11 @@ Ref<MoneyModelManager> AddMoneyPile(World& world, const FarmLayout::MoneyPile& l
     return pile;
 }
 
-// The truck's body: bed, cab, windscreen, wheels and the siren on the cab.
+// The truck's body: chassis, wheels, cab and bed, and the siren on the cab.
 void AddTruckBody(World& world, GameObject& body) {
-    Standing(world, body, "Bed", Mesh::Box, Palette::TRUCK, {0.0f, 0.5f, -0.3f},
-             {1.9f, 0.5f, 2.6f});
-    Standing(world, body, "Cab", Mesh::Box, Palette::TRUCK, {0.0f, 0.5f, 1.7f}, {1.9f, 1.4f, 1.2f});
-    Model(world, body, "Windscreen", Mesh::Box, Palette::GLASS, {0.0f, 1.55f, 2.31f},
-          {1.6f, 0.6f, 0.04f});
-    for (float x : {-0.95f, 0.95f})
-        for (float z : {-1.1f, 1.6f}) {
-            GameObject& wheel = Model(world, body, "Wheel", Mesh::Cylinder, Palette::DARK,
-                                      {x, 0.4f, z}, {0.8f, 0.3f, 0.8f});
-            wheel.transform().SetLocalRotation(
-                glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-        }
-    GameObject& siren = Model(world, body, "Siren", Mesh::Beacon, Palette::DARK,
-                              {0.0f, 2.05f, 1.7f}, glm::vec3(0.35f));
+    FarmDetail::Truck(world, body);
+    GameObject& siren = Model(world, body, "Siren", Mesh::Beacon, Palette::DARK, {0.0f, 2.1f, 1.4f},
+                              glm::vec3(0.35f));
     siren.GetComponent<MeshRenderer>()->sharedMaterials.push_back(Paint(Palette::PAD_EDGE));
     siren.AddComponent<SirenAnim>().animTime = 0.4f;
 }
@@ -92,6 +82,7 @@ FarmerAnimation& Farmer(World& world, const std::string& name, glm::vec3 positio
     GameObject& holder = world.CreateObject(name);
     holder.transform().SetLocalPosition(position);
     GameObject& farmer = SceneModels::Figure(world, holder, "Figure", shirt);
+    FarmDetail::StrawHat(world, farmer);
     return farmer.AddComponent<FarmerAnimation>();
 }
 
@@ -105,9 +96,10 @@ Opening AddHayProducer(World& world, const FarmLayout::HayProducer& layout, int 
     producer.timeToSpawn = {layout.timeToSpawn};
     producer.timerText = timerText;
     GameObject& machine = Machine(world, object, {0.0f, 0.0f, 2.6f}, Palette::HAY, Palette::WOOD);
+    FarmDetail::HayField(world, machine, {-5.0f, 0.0f, -2.6f}, {2.6f, 4.4f}, producer);
     machine.SetActive(false);
     FarmerAnimation& farmer =
-        Farmer(world, Numbered("HayFarmer", line), layout.farmer, Palette::SHIRTS[2]);
+        Farmer(world, Numbered("HayFarmer", line), layout.farmer, Palette::FARMER_SHIRT);
     farmer.gameObject().transform().parent()->gameObject().SetActive(false);
     producer.farmerAnim = farmer;
 

@@ -27,6 +27,9 @@ public:
     static CameraBrain& Of(World& world);
 
     float blendTime = 0.8f;
+    // Width over height of the picture the view is drawn on: the window sets it each frame, so
+    // that a scene can frame what it shows; headless, a phone held upright.
+    float aspect = 9.0f / 16.0f;
 
     // The camera being shown (blended to), or null when none is live.
     VirtualCamera* live() const;

@@ -14,6 +14,8 @@ void Input::SetPointer(bool held, glm::vec2 position) {
     rawPosition_ = position;
 }
 
+void Input::Zoom(float factor) { rawZoom_ *= factor; }
+
 void Input::Run(World&) {
     held_ = rawHeld_;
     down_ = wentDown_;
@@ -21,4 +23,6 @@ void Input::Run(World&) {
     position_ = rawPosition_;
     wentDown_ = false;
     wentUp_ = false;
+    zoom_ = rawZoom_;
+    rawZoom_ = 1.0f;
 }

@@ -274,6 +274,7 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
                          float deltaTime) {
     time_ += deltaTime;
     drawCalls_ = 0;
+    triangles_ = 0;
     eye_ = camera.position;
     const glm::mat4 light = LightViewProjection(camera);
     seen_ = PlanesOf(camera.projection * camera.view);
@@ -459,6 +460,7 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
         PointInstances(s, castingAt_[s]);
         glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
         ++drawCalls_;
+        triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
     }
     // See-through models last, blended over what is behind them.
     glEnable(GL_BLEND);
@@ -470,6 +472,7 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
         PointInstances(s, clearAt_[s]);
         glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
         ++drawCalls_;
+        triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -45,6 +45,8 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     int instances() const { return instanceCount_; }
+    // The triangles the last frame's lit pass drew: what the picture is made of.
+    long triangles() const { return triangles_; }
 
 private:
     static constexpr int SOLIDS = static_cast<int>(SolidMeshes::Solid::Count);
@@ -104,4 +106,5 @@ private:
     float time_ = 0.0f;
     int drawCalls_ = 0;
     int instanceCount_ = 0;
+    long triangles_ = 0;
 };

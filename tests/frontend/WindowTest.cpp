@@ -1,11 +1,12 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
 // drag that walks the farmer, with a mouse or a finger while another taps, and keys that walk
-// him too.
+// him too; and along a bot's hour, land to the picture's edge, never a band of sky.
 #include <functional>
 #include <utility>
 
 #include "WindowFixture.h"
+#include "content/bot/FarmBot.h"
 #include "engine/input/Input.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/support/TempFolder.h"
@@ -70,6 +71,37 @@ TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
     EXPECT_GT(Share(frame, {360.0f, 640.0f}, {720.0f, 1280.0f}, shirt), 0.002f) << "the player";
     // The wallet's white digits at the top centre, and nothing else white up there.
     EXPECT_GT(Share(frame, {440.0f, 60.0f}, {640.0f, 140.0f}, White), 0.03f) << "the wallet";
+}
+
+// The rows of the picture's lower nine tenths that are mostly the sky's colour.
+int SkyRows(const FramePixels& frame) {
+    int rows = 0;
+    for (int y = frame.height / 10; y < frame.height; ++y) {
+        int sky = 0;
+        for (int x = 0; x < frame.width; ++x)
+            sky += WindowFixture::Near(frame.At(x, y), SceneRenderer::SKY_COLOR, 24) ? 1 : 0;
+        rows += sky * 2 > frame.width ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(WindowFixture, AlongABotsHourTheLandReachesThePicturesEdgeWithNoBandOfSky) {
+    Open(true);
+    if (!window) return;
+    FarmBot bot;
+    constexpr int FRAMES_A_LOOK = 2 * 60 * 32;  // a picture every two minutes of play
+    int looks = 0;
+    for (int frame = 1; frame <= 60 * 60 * 32; ++frame) {
+        bot.Act(world);
+        const bool look = frame % FRAMES_A_LOOK == 0;
+        window->Frame(FRAME, look);
+        if (!look || world.scenes().activeSceneIndex() != 2 || window->screens().covering())
+            continue;
+        ++looks;
+        EXPECT_EQ(SkyRows(Look("hour-" + std::to_string(frame / FRAMES_A_LOOK))), 0)
+            << "at " << frame / 32 << " s";
+    }
+    EXPECT_GT(looks, 20) << "the farm was seen along the hour";
 }
 
 TEST_F(WindowFixture, TheBannerShowsAtTheBottomCentre) {

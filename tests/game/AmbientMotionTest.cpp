@@ -1,10 +1,13 @@
 // Ambient motion: the oscillator's swing on the game clock and its spin, the siren's phases on
-// its own copy of the light material, and effects that remove themselves.
+// its own copy of the light material, effects that remove themselves, and the hay field's tufts
+// that rise with its producer's count.
+#include <array>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
 #include "engine/render/MeshRenderer.h"
+#include "game/feedback/CropGrowth.h"
 #include "game/feedback/DestroyAfterStart.h"
 #include "game/feedback/Oscillator.h"
 #include "game/feedback/SirenAnim.h"
@@ -132,3 +135,36 @@ TEST_F(AmbientMotionTest, AnEffectRemovesItselfAfterItsTime) {
 }
 
 }  // namespace
+
+// The field of four tufts beside a producer holding at most eight bales: each tuft stands for
+// two bales, the one in growth partly grown.
+TEST_F(AmbientMotionTest, TheHayFieldsTuftsRiseInTurnAsTheProducersCountRises) {
+    CropGrowth* field = nullptr;
+    ProduceObject* producer = nullptr;
+    world.Build([&] {
+        GameObject& made = world.CreateObject("HayProducer");
+        producer = &made.AddComponent<ProduceObject>();
+        producer->maxProduct = 8;
+        producer->SetEnabled(false);
+        field = &world.CreateObject("HayField").AddComponent<CropGrowth>();
+        field->producer = *producer;
+        for (int i = 0; i < 4; ++i) field->tufts.emplace_back(world.CreateObject("Tuft"));
+    });
+    const struct {
+        int bales;
+        std::array<float, 4> heights;
+    } CASES[] = {{0, {0.25f, 0.25f, 0.25f, 0.25f}},
+                 {3, {1.0f, 0.625f, 0.25f, 0.25f}},
+                 {4, {1.0f, 1.0f, 0.25f, 0.25f}},
+                 {8, {1.0f, 1.0f, 1.0f, 1.0f}},
+                 {2, {1.0f, 0.25f, 0.25f, 0.25f}}};
+    for (const auto& step : CASES) {
+        producer->productList.clear();
+        for (int i = 0; i < step.bales; ++i)
+            producer->productList.emplace_back(world.CreateObject("HayBale"));
+        Frames(1);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(field->tufts[i]->transform().localScale().y, step.heights[i])
+                << step.bales << " bales, tuft " << i;
+    }
+}
