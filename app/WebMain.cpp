@@ -23,6 +23,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 #include "frontend/GameWindow.h"
+#include "services/OutsideServicesSystem.h"
 
 namespace {
 
@@ -154,7 +155,9 @@ int Start(int argc, char** argv) {
         return started->run.exitCode;
     }
     World& world = *started->run.world;
-    started->window = GameWindow::Open(world, {.screensAutopilot = options.bot}, problem);
+    started->window =
+        GameWindow::Open(world, Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services(),
+                         {.screensAutopilot = options.bot}, problem);
     if (!started->window) {
         PageCannotStart(("This browser cannot show the game: " + problem).c_str());
         return 1;

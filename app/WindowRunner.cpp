@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "frontend/GameWindow.h"
+#include "services/OutsideServicesSystem.h"
 
 namespace WindowRunner {
 namespace {
@@ -62,7 +63,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const bool offscreen = !options.screenshot.empty();
     std::string problem;
     std::unique_ptr<GameWindow> window =
-        GameWindow::Open(world, {.offscreen = offscreen, .screensAutopilot = options.bot}, problem);
+        GameWindow::Open(world, Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services(),
+                         {.offscreen = offscreen, .screensAutopilot = options.bot}, problem);
     if (!window) {
         err << "The game's window cannot open: " << problem << ".\n"
             << "Without a display, play headless with `farm --headless` (add --bot for a bot), "

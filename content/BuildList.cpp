@@ -3,10 +3,10 @@
 #include <cassert>
 #include <memory>
 
-#include "content/BrokenFarmBuilder.h"
 #include "content/CharacterSceneBuilder.h"
 #include "content/FarmSceneBuilder.h"
 #include "content/LoadingSceneBuilder.h"
+#include "content/internal/BrokenFarmBuilder.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OrvaneSDKIronSourceManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/SceneModels.h"
-#include "content/StartEvent.h"
+#include "content/internal/StartEvent.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"

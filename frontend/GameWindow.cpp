@@ -23,12 +23,12 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiPointerRouter.h"
-#include "frontend/FontFile.h"
-#include "frontend/audio/MixerAudioOutput.h"
-#include "frontend/input/WindowHaptics.h"
+#include "frontend/audio/internal/MixerAudioOutput.h"
+#include "frontend/input/internal/WindowHaptics.h"
+#include "frontend/internal/FontFile.h"
 #include "frontend/render/Gl.h"
 #include "frontend/ui/Paint.h"
-#include "services/OutsideServicesSystem.h"
+#include "sdk/sandbox/SandboxServices.h"
 
 // The world's draw phase calls the window while it lives; the world may outlive it.
 class DrawHook final : public FrameSystem {
@@ -48,10 +48,6 @@ constexpr float WHEEL_ZOOM = 1.1f;
 constexpr float PINCH_ZOOM = 0.7f;
 constexpr float BASE_FONT_PIXELS = 64.0f;  // at the reference screen's scale
 
-Sdk::SandboxServices& SandboxOf(World& world) {
-    return Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services();
-}
-
 }  // namespace
 
 // [SECTION] opening
@@ -63,9 +59,9 @@ glm::u8vec4 FramePixels::At(int x, int y) const {
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& options,
-                                             std::string& error) {
-    std::unique_ptr<GameWindow> window(new GameWindow(world));
+std::unique_ptr<GameWindow> GameWindow::Open(World& world, Sdk::SandboxServices& sandbox,
+                                             const WindowOptions& options, std::string& error) {
+    std::unique_ptr<GameWindow> window(new GameWindow(world, sandbox));
     if (!window->Init(options, error)) return nullptr;
     return window;
 }
@@ -129,8 +125,8 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     painter_ = std::make_unique<UiPainter>(font_);
 
     const double& clock = world_.time().unscaledTime;
-    screens_ = std::make_unique<SandboxScreens>(clock, &SandboxOf(world_).social());
-    SandboxOf(world_).SetPerson(screens_.get());
+    screens_ = std::make_unique<SandboxScreens>(clock, &sandbox_.social());
+    sandbox_.SetPerson(screens_.get());
     screens_->SetAutopilot(options.screensAutopilot);
     auto haptics = std::make_unique<WindowHaptics>(clock);
     haptics_ = haptics.get();
@@ -148,7 +144,7 @@ GameWindow::~GameWindow() {
     if (hook_) {
         hook_->window = nullptr;
         // Hand the world back its headless outputs: they may not outlive the window's.
-        SandboxOf(world_).SetPerson(nullptr);
+        sandbox_.SetPerson(nullptr);
         Haptics::Of(world_).SetOutput(std::make_unique<HeadlessHaptics>());
         Audio::Of(world_).SetOutput(std::make_unique<HeadlessAudioOutput>());
     }

@@ -25,6 +25,9 @@
 class WindowHaptics;
 class World;
 struct ImFont;
+namespace Sdk {
+class SandboxServices;
+}
 
 struct WindowOptions {
     glm::ivec2 size{540, 960};
@@ -47,10 +50,11 @@ public:
     static constexpr glm::vec2 SAVE_NOTICE_AT{540.0f, 240.0f};
     static constexpr glm::vec3 SAVE_NOTICE_COLOR{0.82f, 0.18f, 0.16f};
 
-    // Opens the window on `world` (which must outlive it); null with the reason in `error`
-    // when there is no display or no usable GL context.
-    static std::unique_ptr<GameWindow> Open(World& world, const WindowOptions& options,
-                                            std::string& error);
+    // Opens the window on `world` and shows the screens of the world's outside services,
+    // `sandbox` (both must outlive it); null with the reason in `error` when there is no
+    // display or no usable GL context.
+    static std::unique_ptr<GameWindow> Open(World& world, Sdk::SandboxServices& sandbox,
+                                            const WindowOptions& options, std::string& error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -76,7 +80,7 @@ public:
     const SceneRenderer& renderer() const { return *renderer_; }
 
 private:
-    GameWindow(World& world) : world_(world) {}
+    GameWindow(World& world, Sdk::SandboxServices& sandbox) : world_(world), sandbox_(sandbox) {}
     bool Init(const WindowOptions& options, std::string& error);
     void HandleEvent(const SDL_Event& event);
     void Point(glm::vec2 windowPoint);
@@ -85,6 +89,7 @@ private:
     void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
 
     World& world_;
+    Sdk::SandboxServices& sandbox_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_GameController* controller_ = nullptr;

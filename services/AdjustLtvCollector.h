@@ -15,12 +15,12 @@
 
 class AdjustLtvCollector : public Component, public SingleInstance<AdjustLtvCollector> {
 public:
-    static constexpr std::string_view TIME_FINISHED_LEVEL_PREF = ServiceKeys::TIME_FINISHED_LEVEL;
-    static constexpr std::string_view TOTAL_VIEWED_INTERSTITIAL_ADS_PREF =
+    static constexpr SavedKey<float> TIME_FINISHED_LEVEL_PREF = ServiceKeys::TIME_FINISHED_LEVEL;
+    static constexpr SavedKey<int> TOTAL_VIEWED_INTERSTITIAL_ADS_PREF =
         ServiceKeys::TOTAL_VIEWED_INTERSTITIAL_ADS;
-    static constexpr std::string_view TOTAL_VIEWED_REWARDED_ADS_PREF =
+    static constexpr SavedKey<int> TOTAL_VIEWED_REWARDED_ADS_PREF =
         ServiceKeys::TOTAL_VIEWED_REWARDED_ADS;
-    static constexpr std::string_view TOTAL_REVENUE_PREF = ServiceKeys::TOTAL_REVENUE;
+    static constexpr SavedKey<std::string> TOTAL_REVENUE_PREF = ServiceKeys::TOTAL_REVENUE;
 
     // Level number text ("1" to "10") to the attribution token of its value report.
     AdjustLtvCollector();

@@ -7,7 +7,7 @@
 #include "engine/text/NumberText.h"
 #include "services/OrvaneAdjustEventTokens.h"
 #include "services/OutsideServicesSystem.h"
-#include "services/RandomId.h"
+#include "services/internal/RandomId.h"
 
 namespace Orvane::SDK {
 

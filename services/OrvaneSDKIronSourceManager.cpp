@@ -13,12 +13,12 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/text/NumberText.h"
-#include "services/AdQualitySdkCallback.h"
 #include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKEventsManager.h"
 #include "services/OutsideServicesSystem.h"
-#include "services/RandomId.h"
-#include "services/TruthText.h"
+#include "services/internal/AdQualitySdkCallback.h"
+#include "services/internal/RandomId.h"
+#include "services/internal/TruthText.h"
 
 namespace Orvane::SDK {
 

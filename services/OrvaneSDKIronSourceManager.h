@@ -43,7 +43,7 @@ public:
     static constexpr int DEFAULT_PRE_INTERSTITIAL_TIMER = 120;
     static constexpr bool DEFAULT_AUTO_SHOW_INTERSTITIAL = true;
     static constexpr bool DEFAULT_LEVEL_INTERSTITIAL = false;
-    static constexpr std::string_view PRE_INT_TIMER_PREF = ServiceKeys::PRE_INT_TIMER;
+    static constexpr SavedKey<int> PRE_INT_TIMER_PREF = ServiceKeys::PRE_INT_TIMER;
 
     // Scene-set: the identifiers the ad-mediation service issued (from the services' settings)
     // and the switches of the ad reports.

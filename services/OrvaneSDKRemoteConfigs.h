@@ -23,7 +23,7 @@ struct OrvaneSDKRemoteConfigs {
     static constexpr std::string_view INTERNET_CHECKER_ENABLED = "internet_checker";
     // Play time before the first automatic interstitial of an install (integer seconds; 120).
     // It has the text of the saved key that marks that wait as passed.
-    static constexpr std::string_view PRE_INT_TIMER = ServiceKeys::PRE_INT_TIMER;
+    static constexpr SavedKey<int> PRE_INT_TIMER = ServiceKeys::PRE_INT_TIMER;
 };
 
 }  // namespace Orvane::SDK

@@ -6,8 +6,8 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "services/TruthText.h"
 #include "services/Utils.h"
+#include "services/internal/TruthText.h"
 
 namespace Orvane::SDK {
 

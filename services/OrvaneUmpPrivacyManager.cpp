@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"
-#include "services/TruthText.h"
+#include "services/internal/TruthText.h"
 
 namespace Orvane::SDK {
 

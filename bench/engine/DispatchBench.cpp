@@ -1,6 +1,7 @@
 // Update dispatch: the cost per component callback with 10,000 components of 4 types.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 
 namespace {

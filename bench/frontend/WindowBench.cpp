@@ -105,7 +105,7 @@ void BM_FarmDrawAt540x960(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "1", 1);  // one llvmpipe thread, here and in the floor's run
     World world;
     world.store().SetInt(SaveKeys::CHARACTER, 0);
-    Orvane::SDK::OutsideServicesSystem::Of(world);
+    auto& services = Orvane::SDK::OutsideServicesSystem::Of(world);
     BuildList::Register(world.scenes());
     world.scenes().LoadScene(BuildList::FARM);
     // The bot fills the stations, stacks and piles first, headless.
@@ -115,7 +115,8 @@ void BM_FarmDrawAt540x960(benchmark::State& state) {
         world.Step(1.0f / 30.0f);
     }
     std::string problem;
-    auto window = GameWindow::Open(world, {.offscreen = true, .screensAutopilot = true}, problem);
+    auto window = GameWindow::Open(world, services.sandbox().services(),
+                                   {.offscreen = true, .screensAutopilot = true}, problem);
     if (!window) {
         state.SkipWithError(("no offscreen GL context: " + problem).c_str());
         return;

@@ -109,3 +109,24 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
     return found;
 }
+
+// The world's searches by component type live here, where objects are complete: a file that
+// names a component type has them.
+#include "engine/core/World.h"
+
+template <typename T>
+T* World::FindObjectOfType() const {
+    for (const auto& object : objectEntries())
+        if (object && object->activeInHierarchy())
+            if (T* found = object->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& object : objectEntries())
+        if (object && object->activeInHierarchy())
+            for (T* component : object->GetComponents<T>()) found.push_back(component);
+    return found;
+}

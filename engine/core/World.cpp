@@ -25,10 +25,19 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/OrderedList.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
+
+struct World::ObjectLists {
+    OrderedList<std::unique_ptr<GameObject>, &GameObject::place_> objects;
+    OrderedList<Component*, &Component::updatePlace_> update;
+    OrderedList<Component*, &Component::fixedUpdatePlace_> fixedUpdate;
+};
 
 namespace {
 thread_local World* current = nullptr;
@@ -49,7 +58,8 @@ void World::MakeCurrent(World* world) {
 }
 
 World::World(std::unique_ptr<SaveStore> store)
-    : store_(store ? std::move(store) : SaveStore::OpenInMemory()) {
+    : store_(store ? std::move(store) : SaveStore::OpenInMemory()),
+      lists_(std::make_unique<ObjectLists>()) {
     liveWorlds.push_back(this);
     MakeCurrent(this);
 }
@@ -60,7 +70,7 @@ World::~World() {
     MakeCurrent(this);
     DropRoutines();
     std::vector<GameObject*> all;
-    for (auto& object : objects_.entries())
+    for (auto& object : lists_->objects.entries())
         if (object && !object->transform().parent()) all.push_back(object.get());
     DestroyNow(all);
     DropRoutines();  // those started by OnDisable or OnDestroy just now
@@ -76,10 +86,21 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return current; }
 
+int World::objectCount() const { return static_cast<int>(lists_->objects.count()); }
+
+const std::vector<std::unique_ptr<GameObject>>& World::objectEntries() const {
+    return lists_->objects.entries();
+}
+
+std::size_t World::NextSystemId() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto made = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *made;
-    objects_.Add(std::move(made));
+    lists_->objects.Add(std::move(made));
     Register(object);
     if (parent) object.transform().SetParent(parent, false);
     return object;
@@ -136,7 +157,7 @@ GameObject& World::Instantiate(const Prefab& prefab, glm::vec3 position, glm::qu
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (const auto& object : objects_.entries())
+    for (const auto& object : lists_->objects.entries())
         if (object && object->activeInHierarchy() && object->name == name) return object.get();
     return nullptr;
 }
@@ -146,8 +167,8 @@ void World::Register(GameObject& object) { object.handle_ = registry_.Add(&objec
 void World::Register(Component& component) {
     component.world_ = this;
     component.handle_ = registry_.Add(&component);
-    if (component.overridesUpdate_) updateList_.Add(&component);
-    if (component.overridesFixedUpdate_) fixedUpdateList_.Add(&component);
+    if (component.overridesUpdate_) lists_->update.Add(&component);
+    if (component.overridesFixedUpdate_) lists_->fixedUpdate.Add(&component);
 }
 
 void World::SyncComponent(Component& component) {
@@ -197,7 +218,7 @@ void World::Step(float unscaledDeltaTime) {
     StartComponents();
     RunPhysicsSteps();
     time_.deltaTime = scaled;
-    Dispatch(updateList_.entries(), "Update", [](Component& c) { c.Update(); });
+    Dispatch(lists_->update.entries(), "Update", [](Component& c) { c.Update(); });
     ResumeRoutines();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Navigation);
@@ -215,7 +236,7 @@ void World::LoadPendingScene() {
     scenes_.pending_.reset();
 
     std::vector<GameObject*> leaving;
-    for (auto& object : objects_.entries())
+    for (auto& object : lists_->objects.entries())
         if (object && !object->transform().parent() && !object->survivesSceneLoad_)
             leaving.push_back(object.get());
     DestroyNow(leaving);
@@ -259,7 +280,8 @@ void World::RunPhysicsSteps() {
         accumulator_ -= step;
         time_.fixedTime += step;
         time_.deltaTime = time_.fixedDeltaTime;
-        Dispatch(fixedUpdateList_.entries(), "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+        Dispatch(lists_->fixedUpdate.entries(), "FixedUpdate",
+                 [](Component& c) { c.FixedUpdate(); });
         RunSystems(FramePhase::PhysicsStep);
     }
     if (accumulator_ < 0.0) accumulator_ = 0.0;
@@ -425,20 +447,20 @@ void World::EndComponent(Component& c) {
 
 void World::ForgetComponent(Component& c) {
     registry_.Remove(c.handle());
-    if (c.overridesUpdate_) updateList_.Remove(c);
-    if (c.overridesFixedUpdate_) fixedUpdateList_.Remove(c);
+    if (c.overridesUpdate_) lists_->update.Remove(c);
+    if (c.overridesFixedUpdate_) lists_->fixedUpdate.Remove(c);
     if (c.startQueued_) startQueue_[c.startPlace_] = nullptr;
     if (c.syncQueued_) std::erase(syncQueue_, &c);  // only while a build is under way
 }
 
 void World::FreeDying(const std::vector<GameObject*>& dying) {
     std::erase_if(destroyQueue_, [](GameObject* object) { return object->dying_; });
-    for (GameObject* object : dying) objects_.Remove(*object);
+    for (GameObject* object : dying) lists_->objects.Remove(*object);
 }
 
 void World::SetApplicationPaused(bool paused) {
     std::vector<Ref<Component>> listeners;
-    for (auto& object : objects_.entries())
+    for (auto& object : lists_->objects.entries())
         if (object)
             for (auto& component : object->components_)
                 if (component->enableNotified_) listeners.emplace_back(component.get());

@@ -1,10 +1,12 @@
 // One running app: its objects, time, scenes, saved-state store, random source and the engine
 // systems that run at fixed points of each frame. `World::Current()` reaches it from anywhere
-// on its thread; tests make their own and step it.
+// on its thread; tests make their own and step it. The objects themselves are declared in
+// GameObject.h and Component.h, which also hold the world's searches by component type.
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <functional>
+#include <glm/fwd.hpp>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,14 +15,17 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/FrameSystem.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/ObjectRegistry.h"
-#include "engine/core/OrderedList.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/store/SaveStore.h"
+
+class Component;
+class GameObject;
+class Transform;
 
 // A template: a function that builds an object tree and returns its root.
 using Prefab = std::function<GameObject&(World&)>;
@@ -62,14 +67,15 @@ public:
     GameObject& Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
                             Transform* parent = nullptr);
 
-    // The first component of type T on an object active in the hierarchy, in creation order.
+    // The first component of type T on an object active in the hierarchy, in creation order
+    // (defined in GameObject.h).
     template <typename T>
     T* FindObjectOfType() const;
     template <typename T>
     std::vector<T*> FindObjectsOfType() const;
     // The first active object of that name.
     GameObject* Find(std::string_view name) const;
-    int objectCount() const { return static_cast<int>(objects_.count()); }
+    int objectCount() const;
 
     // Runs one frame of the given real duration.
     void Step(float unscaledDeltaTime);
@@ -94,7 +100,11 @@ private:
     friend class GameObject;
     friend class Component;
 
+    struct ObjectLists;
+
     static void MakeCurrent(World* world);
+    // Every object in creation order, with a null where one left.
+    const std::vector<std::unique_ptr<GameObject>>& objectEntries() const;
     void WakeBuilt();
     void LoadPendingScene();
     void StartComponents();
@@ -138,10 +148,8 @@ private:
     std::unique_ptr<SaveStore> store_;
     std::mt19937 random_;
     ObjectRegistry registry_;
-    OrderedList<std::unique_ptr<GameObject>, &GameObject::place_> objects_;  // creation order
-    // Components that override Update or FixedUpdate, in creation order.
-    OrderedList<Component*, &Component::updatePlace_> updateList_;
-    OrderedList<Component*, &Component::fixedUpdatePlace_> fixedUpdateList_;
+    // The objects, and the components that override Update or FixedUpdate, in creation order.
+    std::unique_ptr<ObjectLists> lists_;
     std::vector<Component*> startQueue_;  // a forgotten component leaves a null here
     std::vector<Component*> syncQueue_;
     int buildDepth_ = 0;
@@ -157,28 +165,11 @@ private:
     // times a frame, so the lookup is an index rather than a search by type.
     template <typename T>
     static std::size_t SystemId() {
-        static const std::size_t id = nextSystemId_.fetch_add(1);
+        static const std::size_t id = NextSystemId();
         return id;
     }
-    static inline std::atomic<std::size_t> nextSystemId_{0};
+    static std::size_t NextSystemId();
 };
-
-template <typename T>
-T* World::FindObjectOfType() const {
-    for (const auto& object : objects_.entries())
-        if (object && object->activeInHierarchy())
-            if (T* found = object->GetComponent<T>()) return found;
-    return nullptr;
-}
-
-template <typename T>
-std::vector<T*> World::FindObjectsOfType() const {
-    std::vector<T*> found;
-    for (const auto& object : objects_.entries())
-        if (object && object->activeInHierarchy())
-            for (T* component : object->GetComponents<T>()) found.push_back(component);
-    return found;
-}
 
 template <typename T, typename... Args>
 T& World::AddSystem(FramePhase phase, Args&&... args) {

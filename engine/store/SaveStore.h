@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/store/SavedKey.h"
+
 class KeyMap;
 class StoreWriter;
 
@@ -86,6 +88,19 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // A typed key of another kind does not build with these (SavedKey).
+    template <OtherKindThan<int> V>
+    int GetInt(SavedKey<V> key, int defaultValue = 0) const = delete;
+    template <OtherKindThan<float> V>
+    float GetFloat(SavedKey<V> key, float defaultValue = 0.0f) const = delete;
+    template <OtherKindThan<std::string> V>
+    std::string GetString(SavedKey<V> key, std::string_view defaultValue = "") const = delete;
+    template <OtherKindThan<int> V>
+    void SetInt(SavedKey<V> key, int value) = delete;
+    template <OtherKindThan<float> V>
+    void SetFloat(SavedKey<V> key, float value) = delete;
+    template <OtherKindThan<std::string> V>
+    void SetString(SavedKey<V> key, std::string_view value) = delete;
     // Asks the writer for a durable commit now (and a new try of a failing file), and
     // returns at once.
     void Flush();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 SceneCamera FollowCamera::Looking(glm::vec3 focus, float aspect) {

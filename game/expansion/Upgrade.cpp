@@ -8,15 +8,15 @@
 #include "game/production/ProduceObject.h"
 #include "services/AdPlacements.h"
 
-std::string_view Upgrade::LevelKey() const {
+SavedKey<int> Upgrade::LevelKey() const {
     if (upgradeObjects == "Hay") return SaveKeys::HAY_LEVEL;
     if (upgradeObjects == "Money") return SaveKeys::INCREASE_LEVEL;
     return {};
 }
 
 void Upgrade::Awake() {
-    std::string_view key = LevelKey();
-    if (key.empty()) return;
+    const SavedKey<int> key = LevelKey();
+    if (key.text.empty()) return;
     SaveStore& store = world().store();
     if (Text* text = levelText.get()) text->text = "Level " + std::to_string(store.GetInt(key, 1));
     if (!store.HasKey(key)) store.SetInt(key, 1);
@@ -42,8 +42,8 @@ void Upgrade::PlayerAction(bool _status) {
 
 void Upgrade::AfterAd() {
     SaveStore& store = world().store();
-    std::string_view key = LevelKey();
-    if (!key.empty()) {
+    const SavedKey<int> key = LevelKey();
+    if (!key.text.empty()) {
         store.SetInt(key, store.GetInt(key) + 1);
         if (Text* text = levelText.get()) text->text = "Level " + std::to_string(store.GetInt(key));
     }

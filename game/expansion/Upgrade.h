@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/store/SavedKey.h"
 #include "engine/ui/Text.h"
 
 class Collider;
@@ -32,7 +33,7 @@ public:
 
 private:
     // The saved level's key for this kind, or empty for any other kind.
-    std::string_view LevelKey() const;
+    SavedKey<int> LevelKey() const;
 
     bool isIn = false;  // the dialog was opened during the player's current stay
 };

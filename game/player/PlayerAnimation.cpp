@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/flow/SaveKeys.h"
-#include "game/player/AnimationState.h"
+#include "game/player/internal/AnimationState.h"
 
 void PlayerAnimation::ChangeAnimations(std::string_view i) {
     std::optional<int> state = AnimationState::Of(i, carry);

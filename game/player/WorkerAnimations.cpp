@@ -1,6 +1,6 @@
 #include "game/player/WorkerAnimations.h"
 
-#include "game/player/AnimationState.h"
+#include "game/player/internal/AnimationState.h"
 
 void WorkerAnimations::ChangeAnimations(std::string_view i) {
     std::optional<int> state = AnimationState::Of(i, carry);

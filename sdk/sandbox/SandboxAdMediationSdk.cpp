@@ -1,9 +1,9 @@
 #include "sdk/sandbox/SandboxAdMediationSdk.h"
 
 #include "sdk/SdkError.h"
-#include "sdk/sandbox/SandboxBannerAd.h"
-#include "sdk/sandbox/SandboxInterstitialAd.h"
-#include "sdk/sandbox/SandboxRewardedAd.h"
+#include "sdk/sandbox/internal/SandboxBannerAd.h"
+#include "sdk/sandbox/internal/SandboxInterstitialAd.h"
+#include "sdk/sandbox/internal/SandboxRewardedAd.h"
 
 namespace Sdk {
 

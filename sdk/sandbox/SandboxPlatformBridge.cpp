@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sdk/sandbox/SandboxBridgeObject.h"
+#include "sdk/sandbox/internal/SandboxBridgeObject.h"
 
 namespace Sdk {
 namespace {

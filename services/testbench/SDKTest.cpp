@@ -4,7 +4,7 @@
 #include "engine/text/NumberText.h"
 #include "services/AdPlacements.h"
 #include "services/OrvaneSDKIronSourceManager.h"
-#include "services/TruthText.h"
+#include "services/internal/TruthText.h"
 
 using Orvane::SDK::OrvaneSDKEventsManager;
 using Orvane::SDK::OrvaneSDKIronSourceManager;

@@ -33,13 +33,13 @@ protected:
 
     // Opens the window; call after setting `config` and the store. Skips without GL.
     void Open(bool autopilot = false) {
-        Orvane::SDK::OutsideServicesSystem::Install(
+        auto& services = Orvane::SDK::OutsideServicesSystem::Install(
             world, std::make_unique<Orvane::SDK::ServicesSandbox>(config));
         BuildList::Register(world.scenes());
         world.scenes().LoadScene(0);
         std::string problem;
-        window =
-            GameWindow::Open(world, {.offscreen = true, .screensAutopilot = autopilot}, problem);
+        window = GameWindow::Open(world, services.sandbox().services(),
+                                  {.offscreen = true, .screensAutopilot = autopilot}, problem);
         if (!window) GTEST_SKIP() << "No offscreen GL context here: " << problem;
     }
 

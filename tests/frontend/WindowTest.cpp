@@ -59,7 +59,7 @@ TEST_F(WindowFixture, TheCharacterChoiceShowsItsCardsAndAClickChoosesThatCharact
 
 TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetInt(SaveKeys::TUTORIAL, 1);  // the player's own camera, no tour
+    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");  // the player's own camera, no tour
     Open(true);
     if (!window) return;
     ASSERT_TRUE(UntilScene(2));
@@ -165,7 +165,7 @@ TEST_F(WindowFixture, AnInterstitialCoversTheScreenUntilItsCloseButton) {
 
 TEST_F(WindowFixture, ADragWalksTheFarmer) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetInt(SaveKeys::TUTORIAL, 1);  // no tour holding the farmer still
+    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");  // no tour holding the farmer still
     Open(true);
     if (!window) return;
     ASSERT_TRUE(UntilScene(2));
@@ -186,7 +186,7 @@ TEST_F(WindowFixture, ADragWalksTheFarmer) {
 
 TEST_F(WindowFixture, HeldKeysWalkTheFarmerWithNoPointer) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetInt(SaveKeys::TUTORIAL, 1);
+    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
     Open(true);
     if (!window) return;
     ASSERT_TRUE(UntilScene(2));
@@ -219,7 +219,7 @@ TEST_F(WindowFixture, HeldKeysWalkTheFarmerWithNoPointer) {
 
 TEST_F(WindowFixture, TheFirstFingerWalksTheFarmerWhileASecondTapsAButton) {
     world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetInt(SaveKeys::TUTORIAL, 1);
+    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
     Open(true);
     if (!window) return;
     ASSERT_TRUE(UntilScene(2));

@@ -31,7 +31,7 @@ protected:
     void StartServices() {
         sceneBuilders[LOADING] = [this](World& world) {
             ServicesScene::BuildServiceObjects(world, [this] {
-                finishedAt.push_back(world_time());
+                finishedAt.push_back(worldTime());
                 if (failingCompletions > 0) {
                     --failingCompletions;
                     throw std::runtime_error("the farm could not be opened");
@@ -40,7 +40,7 @@ protected:
         };
         Load(LOADING);
     }
-    double world_time() { return world().time().time; }
+    double worldTime() { return world().time().time; }
     double ConsentOutcomeTime() {
         auto calls = Calls("consent", "CanRequestAds");
         return calls.empty() ? -1 : calls.front().time;
@@ -309,7 +309,7 @@ TEST_F(StartUpTest, WithoutAnAdManagerTheAttemptsBackOffAndTheTenthCompletes) {
         auto& tracking = object.AddComponent<OrvaneTrackingManager>();
         tracking.umpPrivacyManager = object.AddComponent<OrvaneUmpPrivacyManager>();
         tracking.OnFinished.AddListener([this] {
-            finishedAt.push_back(world_time());
+            finishedAt.push_back(worldTime());
             if (failingCompletions-- > 0) throw std::runtime_error("boom");
         });
     };
@@ -333,7 +333,7 @@ TEST_F(StartUpTest, WithoutAConsentManagerNothingStarts) {
     sceneBuilders[LOADING] = [this](World& world) {
         world.CreateObject("TrackingManager")
             .AddComponent<OrvaneTrackingManager>()
-            .OnFinished.AddListener([this] { finishedAt.push_back(world_time()); });
+            .OnFinished.AddListener([this] { finishedAt.push_back(worldTime()); });
     };
     Load(LOADING);
     RunFor(10);

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace {

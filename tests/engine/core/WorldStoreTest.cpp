@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "content/BrokenFarmBuilder.h"
+#include "content/internal/BrokenFarmBuilder.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"

@@ -1,4 +1,4 @@
-#include "sdk/sandbox/SandboxBannerAd.h"
+#include "sdk/sandbox/internal/SandboxBannerAd.h"
 
 namespace Sdk {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/input/WindowHaptics.h"
+#include "frontend/input/internal/WindowHaptics.h"
 
 #include <algorithm>
 

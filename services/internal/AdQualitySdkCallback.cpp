@@ -1,4 +1,4 @@
-#include "services/AdQualitySdkCallback.h"
+#include "services/internal/AdQualitySdkCallback.h"
 
 #include "engine/log/Log.h"
 

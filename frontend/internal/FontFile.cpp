@@ -1,4 +1,4 @@
-#include "frontend/FontFile.h"
+#include "frontend/internal/FontFile.h"
 
 #include <SDL.h>
 

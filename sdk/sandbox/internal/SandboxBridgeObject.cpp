@@ -1,4 +1,4 @@
-#include "sdk/sandbox/SandboxBridgeObject.h"
+#include "sdk/sandbox/internal/SandboxBridgeObject.h"
 
 #include <algorithm>
 

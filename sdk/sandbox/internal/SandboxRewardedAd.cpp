@@ -1,4 +1,4 @@
-#include "sdk/sandbox/SandboxRewardedAd.h"
+#include "sdk/sandbox/internal/SandboxRewardedAd.h"
 
 namespace Sdk {
 

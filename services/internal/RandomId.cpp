@@ -1,4 +1,4 @@
-#include "services/RandomId.h"
+#include "services/internal/RandomId.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "frontend/audio/ClipSynth.h"
+#include "frontend/audio/internal/ClipSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sdk/sandbox/SandboxInterstitialAd.h"
+#include "sdk/sandbox/internal/SandboxInterstitialAd.h"
 
 namespace Sdk {
 

@@ -1,4 +1,4 @@
-#include "frontend/audio/MixerAudioOutput.h"
+#include "frontend/audio/internal/MixerAudioOutput.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
-#include "frontend/audio/ClipSynth.h"
+#include "frontend/audio/internal/ClipSynth.h"
 
 namespace {
 
