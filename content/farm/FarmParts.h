@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "content/FarmLayout.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 class BoxCollider;
