@@ -81,7 +81,7 @@ constexpr glm::vec4 PAD_EDGE{0.98f, 0.62f, 0.15f, 1.0f};
 constexpr glm::vec4 LEAVES{0.20f, 0.58f, 0.25f, 1.0f};
 constexpr glm::vec4 ROCK{0.60f, 0.60f, 0.62f, 1.0f};
 constexpr glm::vec4 BADGE{1.0f, 0.84f, 0.10f, 1.0f};
-constexpr glm::vec4 PANEL{1.0f, 0.98f, 0.92f, 0.97f};
+constexpr glm::vec4 PANEL{1.0f, 0.98f, 0.92f, 1.0f};
 constexpr glm::vec4 GREEN_BUTTON{0.30f, 0.75f, 0.30f, 1.0f};
 constexpr glm::vec4 GREY_BUTTON{0.62f, 0.62f, 0.64f, 1.0f};
 constexpr glm::vec4 INK{0.18f, 0.16f, 0.14f, 1.0f};
@@ -471,20 +471,27 @@ GameObject& AddTruck(World& world, const FarmLayout& farm, const Templates& temp
 // [SECTION] Upgrades and the hiring post
 
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
-// buttons answer `choose` with true (watch the ad) or false (close).
+// buttons answer `choose` with true (watch the ad) or false (close). Its parts shrink towards
+// its centre, so it grows and shrinks as one panel, which hides the joystick while it shows.
 GameObject& Dialog(World& world, const std::string& name, const std::string& title,
                    const std::string& offer, const std::function<void(bool)>& choose) {
     GameObject& window = world.CreateObject(name);
     window.transform().SetLocalScale(glm::vec3(0.0f));
     const glm::vec2 centre{540.0f, 900.0f};
-    UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}).color =
-        Palette::PANEL;
-    Text& heading = UiElementOn<Text>(Child(world, window, "Title"), centre + glm::vec2(0, -260),
-                                      {800.0f, 110.0f});
+    auto part = [&](auto& element) -> auto& {
+        element.pivot = centre;
+        return element;
+    };
+    Image& panel =
+        part(UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}));
+    panel.color = Palette::PANEL;
+    panel.modal = true;
+    Text& heading = part(UiElementOn<Text>(Child(world, window, "Title"),
+                                           centre + glm::vec2(0, -260), {800.0f, 110.0f}));
     heading.text = title;
     heading.color = Palette::INK;
-    Text& body =
-        UiElementOn<Text>(Child(world, window, "Offer"), centre + glm::vec2(0, -80), {800, 160});
+    Text& body = part(
+        UiElementOn<Text>(Child(world, window, "Offer"), centre + glm::vec2(0, -80), {800, 160}));
     body.text = offer;
     body.color = Palette::INK;
     struct Choice {
@@ -498,10 +505,9 @@ GameObject& Dialog(World& world, const std::string& name, const std::string& tit
         GameObject& object = Child(world, window, choice.name);
         glm::vec2 at = centre + glm::vec2(0.0f, choice.watch ? 110.0f : 250.0f);
         glm::vec2 size = choice.watch ? glm::vec2{600.0f, 130.0f} : glm::vec2{420.0f, 100.0f};
-        UiElementOn<Image>(object, at, size).color = choice.color;
-        Text& label = UiElementOn<Text>(object, at, size);
-        label.text = choice.label;
-        UiElementOn<Button>(object, at, size).onClick.AddListener([choose, choice] {
+        part(UiElementOn<Image>(object, at, size)).color = choice.color;
+        part(UiElementOn<Text>(object, at, size)).text = choice.label;
+        part(UiElementOn<Button>(object, at, size)).onClick.AddListener([choose, choice] {
             choose(choice.watch);
         });
     }
