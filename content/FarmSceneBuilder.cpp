@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "content/FarmSigns.h"
 #include "content/SceneModels.h"
 #include "content/TruckDrive.h"
 #include "engine/animation/Animator.h"
@@ -216,6 +217,8 @@ ProduceObject& AddProducer(World& world, GameObject& object, const FarmLayout::P
     producer.idForSave = layout.idForSave;
     producer.timeToSpawn = {0.0f};
     producer.SetEnabled(false);
+    producer.maxTag = FarmSigns::AddGridMaxTag(world, object, layout.maxProduct, layout.grid.pos,
+                                               layout.grid.yPos);
     Tray(world, object, layout.area.trigger);
     return producer;
 }
@@ -254,6 +257,8 @@ ProducePermit& AddInputStation(World& world, const FarmLayout::InputStation& lay
     station.permitName = producerKind;
     station.max = layout.max;
     station.SetEnabled(false);
+    station.maxTag =
+        FarmSigns::AddGridMaxTag(world, object, layout.max, layout.grid.pos, layout.grid.yPos);
     Tray(world, object, layout.area.trigger);
 
     // The building site covers both the station's and its producer's spots.
@@ -289,11 +294,13 @@ GameObject& Pad(World& world, GameObject& area, glm::vec2 size) {
 
 template <typename Area>
 Area& PayInOn(GameObject& object, const FarmLayout::PayIn& payIn, const Shared& shared,
-              Text& sign) {
+              GameObject& pad, Text& sign) {
     Area& area = object.AddComponent<Area>();
     area.price = payIn.price;
     area.priceText = sign;
     area.openFX = shared.templates.confetti;
+    area.billFX = FarmSigns::BillPrefab();
+    area.pad = pad;
     area.id = payIn.id;
     area.sound = shared.sound;
     area.levelManager = shared.levels;
@@ -302,12 +309,13 @@ Area& PayInOn(GameObject& object, const FarmLayout::PayIn& payIn, const Shared& 
 
 Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
                                     const FarmLayout::PayIn& payIn, const Opening& opening,
-                                    const Shared& shared) {
+                                    FarmSigns::Opens opens, const Shared& shared) {
     GameObject& object = world.CreateObject(name);
     object.transform().SetLocalPosition(payIn.pad.position);
     AddTrigger(object, payIn.pad.trigger);
     GameObject& pad = Pad(world, object, payIn.pad.trigger);
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
+    FarmSigns::AddPadIcon(world, pad, payIn.pad.trigger, opens);
 
     // Until it opens, the station is fenced off as a building site.
     GameObject& site = world.CreateObject(name + "Site");
@@ -320,7 +328,7 @@ Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
                  {side * opening.blockedSize.x, 0.5f, 0.0f}, {0.1f, 0.15f, opening.blockedSize.y});
     }
 
-    ContactedToOpen& area = PayInOn<ContactedToOpen>(object, payIn, shared, sign);
+    ContactedToOpen& area = PayInOn<ContactedToOpen>(object, payIn, shared, pad, sign);
     area.openObjects = opening.shown;
     area.closeObjects = {Ref<GameObject>(pad), Ref<GameObject>(site)};
     area.produceObject = opening.producer;
@@ -348,7 +356,8 @@ void AddFence(World& world, const FarmLayout::Fence& layout, int index, const Sh
     GameObject& pad = Pad(world, object, layout.payIn.pad.trigger);
     pad.transform().SetLocalPosition(trigger.center());
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
-    PayInOn<NewAreaOpen>(object, layout.payIn, shared, sign);
+    FarmSigns::AddPadIcon(world, pad, layout.payIn.pad.trigger, FarmSigns::Opens::Land);
+    PayInOn<NewAreaOpen>(object, layout.payIn, shared, pad, sign);
 }
 
 // [SECTION] Production lines
@@ -392,7 +401,8 @@ void AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
              const Shared& shared, BuiltLine& built) {
     const Templates& t = shared.templates;
     Opening hay = AddHayProducer(world, hayLayout, line, timerText, t, built);
-    AddStationArea(world, Numbered("HayArea", line), hayLayout.payIn, hay, shared);
+    AddStationArea(world, Numbered("HayArea", line), hayLayout.payIn, hay,
+                   FarmSigns::Opens::HayField, shared);
 
     Opening crates;
     ProducePermit& crateStation =
@@ -406,7 +416,7 @@ void AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     crateStation.farmerAnim = crateFarmer.gameObject();
     crates.shown.emplace_back(crateFarmerHolder);
     AddStationArea(world, Numbered("MilkCrateArea", line), crateLayout.station.payIn, crates,
-                   shared);
+                   FarmSigns::Opens::CrateBarn, shared);
     built.crateStation = crateStation.gameObject();
     built.crateProducer = crates.producer->gameObject();
 
@@ -414,7 +424,8 @@ void AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     ProducePermit& packStation = AddInputStation(
         world, packLayout, Numbered(MILK_PACK_STATION, line), Numbered(MILK_PACK_PRODUCER, line),
         "MilkPackProducer", t.milkPack, Palette::PACK, packs);
-    AddStationArea(world, Numbered("MilkPackArea", line), packLayout.payIn, packs, shared);
+    AddStationArea(world, Numbered("MilkPackArea", line), packLayout.payIn, packs,
+                   FarmSigns::Opens::Dairy, shared);
     built.packStation = packStation.gameObject();
     built.packProducer = packs.producer->gameObject();
 }
@@ -647,6 +658,7 @@ GameObject& AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     carry.maximumProducts = layout.maximumProducts;
     carry.milkPackScale = layout.milkPackScale;
     carry.sound = sound;
+    carry.maxTag = FarmSigns::AddMaxTag(world, stack, glm::vec3(0.0f));
 
     PlayerAnimation& animation = player.AddComponent<PlayerAnimation>();
     for (int i = 0; i < layout.characters; ++i) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/feedback/MaxTag.h"
 #include "game/feedback/SoundControl.h"
 #include "game/guidance/GuideArrow.h"
 #include "game/guidance/TutorialCams.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr float COOLDOWN = 0.05f;
 constexpr float HAND_OFF_SECONDS = 0.3f;
 constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
+constexpr float TAG_RISE = 0.4f;  // the "MAX" tag above the next item's place
 
 }  // namespace
 
@@ -41,7 +43,23 @@ int PlayerCarry::CarriedCount() const {
     return static_cast<int>(hayProductList.size() + milkCrateList.size() + milkPackList.size());
 }
 
-void PlayerCarry::Update() { collectTime += world().time().deltaTime; }
+void PlayerCarry::Update() {
+    collectTime += world().time().deltaTime;
+    ShowFull();
+}
+
+void PlayerCarry::ShowFull() {
+    MaxTag* tag = maxTag.get();
+    if (!tag) return;
+    for (int kind = 0; kind < 3; ++kind) {
+        if (ListOf(kind).empty()) continue;
+        const bool full = static_cast<int>(ListOf(kind).size()) >= maximumProducts[kind];
+        tag->Show(full);
+        if (full) tag->transform().SetLocalPosition(pos[kind] + glm::vec3(0.0f, TAG_RISE, 0.0f));
+        return;
+    }
+    tag->Show(false);
+}
 
 bool PlayerCarry::TakeTurn() {
     if (!(collectTime > COOLDOWN)) return false;

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 
 class GuideArrow;
+class MaxTag;
 class MoneyModelManager;
 class ProduceObject;
 class ProducePermit;
@@ -39,6 +40,7 @@ public:
     Ref<TutorialCams> tutorialCams;        // the player's first-run tour, while it lasts
     Ref<GuideArrow> arrow;                 // the tour's arrow, moved on by the player's hand-offs
     Ref<SoundControl> sound;
+    Ref<MaxTag> maxTag;  // shown over a full stack, whichever kind; moves with its top
 
     // Pick-ups, told by the producer of that kind with its top product.
     void GetHay(GameObject& _object, ProduceObject& _producer);
@@ -70,6 +72,8 @@ private:
     template <typename Station>
     void Deliver(int kind, Station& station);
     void ShowCarry(bool carrying);
+    // The "MAX" tag over a full stack of the kind carried.
+    void ShowFull();
     // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
     // tour lasts; a worker's are never told.
     void ReportToTour(int kind, bool delivered);
