@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "content/FarmHud.h"
 #include "content/FarmSigns.h"
 #include "content/SceneModels.h"
 #include "content/TruckDrive.h"
@@ -911,6 +912,7 @@ void Build(World& world, const FarmLayout& layout) {
     AddHiringPost(world, layout, player, areas, shared);
     AddTour(world, player, first, truck, pile);
     for (const FarmLayout::Prop& prop : layout.props) AddProp(world, prop);
+    FarmHud::AddProgress(world, shared.levels);
 }
 
 }  // namespace FarmSceneBuilder

@@ -1,11 +1,12 @@
 // The signs of the shipped farm as the bot plays its first minutes: the "MAX" tag over full
 // stacks in the farmer's hands and at the stations, the pad that names what it opens, and the
-// bills that fly into it at a payment.
+// bills that fly into it at a payment, and the level and the areas open at the top.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
 #include "game/expansion/PayInArea.h"
 #include "game/feedback/MaxTag.h"
+#include "game/flow/FarmProgress.h"
 #include "game/player/PlayerCarry.h"
 #include "game/production/ProduceObject.h"
 #include "tests/scenarios/FarmRun.h"
@@ -17,6 +18,12 @@ namespace {
 std::string TagOf(const Ref<MaxTag>& tag) {
     if (!tag || !tag->label) return "(no tag)";
     return tag->label->text;
+}
+
+std::string TextOf(World& world, const char* object) {
+    GameObject* found = world.Find(object);
+    Text* text = found ? found->GetComponent<Text>() : nullptr;
+    return text ? text->text : "(no text)";
 }
 
 GameObject* ChildNamed(GameObject& parent, const std::string& name) {
@@ -56,11 +63,14 @@ TEST(FarmSignsScenario, AFullStackCarriesItsMaxTagInTheHandsAndAtTheStation) {
     EXPECT_EQ(TagOf(carry.maxTag), "") << "the tag goes with the first item handed over";
 }
 
-TEST(FarmSignsScenario, APadNamesWhatItOpensAndAPaymentSendsBillsIntoIt) {
+TEST(FarmSignsScenario, APadNamesWhatItOpensAPaymentSendsBillsIntoItAndTheTopCountsTheOpening) {
     TempFolder folder;
     FarmRun run(folder / "save.db");
     World& world = *run.world;
     ASSERT_TRUE(run.PlayUntil([&] { return run.InFarm(); }, 30.0f));
+    run.Play(FarmRun::FRAME);
+    EXPECT_EQ(TextOf(world, "LevelText"), "Level 1");
+    EXPECT_EQ(TextOf(world, "AreasText"), "1 of 12 areas open") << "the hay field opens at once";
     for (const auto& [area, name] :
          {std::pair{"MilkCrateArea", "Crate barn"}, std::pair{"MilkPackArea", "Dairy"}}) {
         GameObject* pad = ChildNamed(*world.Find(area), "Pad");
@@ -92,4 +102,6 @@ TEST(FarmSignsScenario, APadNamesWhatItOpensAndAPaymentSendsBillsIntoIt) {
         << "towards the pad";
     run.Play(1.0f);
     EXPECT_EQ(world.Find("Bill"), nullptr) << "each bill is gone as it lands";
+    EXPECT_EQ(TextOf(world, "LevelText"), "Level 2");
+    EXPECT_EQ(TextOf(world, "AreasText"), "2 of 12 areas open") << "the hay field and this one";
 }
