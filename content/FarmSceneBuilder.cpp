@@ -719,6 +719,7 @@ void AddTour(World& world, GameObject& player, const BuiltLine& line, GameObject
         tour.cams.emplace_back(camera);
     }
     tour.playerMove = player.GetComponent<PlayerMove>();
+    FarmHud::AddTourCaptions(world, tour);
 
     GameObject& arrowObject = Child(world, player, "GuideArrow", {0.0f, 2.7f, 0.0f});
     GameObject& tip = Model(world, arrowObject, "Tip", Mesh::Cone, Palette::PAD_EDGE,
