@@ -542,6 +542,14 @@ GameObject& StationPad(World& world, const std::string& name, const FarmLayout::
     return object;
 }
 
+// The yellow "AD" badge over a station that a watched ad pays for.
+GameObject& AdBadge(World& world, GameObject& station) {
+    GameObject& badge = Child(world, station, "AdBadge", {0.0f, 3.6f, 0.0f});
+    Model(world, badge, "Icon", Mesh::Box, Palette::BADGE, glm::vec3(0.0f), {0.9f, 0.6f, 0.12f});
+    WorldText(world, badge, "Label", {0.0f, 0.0f, -0.1f}, "AD", 60.0f, Palette::INK);
+    return badge;
+}
+
 void AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout, Ref<GameObject> player,
                 const Shared& shared) {
     bool hay = layout.kind == "Hay";
@@ -552,6 +560,9 @@ void AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout, Ref<Game
     upgrade.upgradeObjects = layout.kind;
     WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, hay ? "Faster hay" : "Pack price", 70.0f);
     upgrade.levelText = WorldText(world, object, "Level", {0.0f, 2.2f, 0.0f}, "", 80.0f);
+    WorldText(world, object, "Next", {0.0f, 1.7f, 0.0f},
+              hay ? "Next: hay 0.1 s faster" : "Next: +$1 a pack", 52.0f);
+    AdBadge(world, object);
     upgrade.confettiFX = shared.templates.confetti;
     upgrade.sound = shared.sound;
     upgrade.window =
@@ -610,9 +621,7 @@ WorkersManager& AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObje
     Ref<WorkersManager> target(post);
     WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, "Helpers", 70.0f);
     post.infoText = WorldText(world, object, "Info", {0.0f, 2.1f, 0.0f}, "", 60.0f);
-    GameObject& badge = Child(world, object, "AdBadge", {0.0f, 3.6f, 0.0f});
-    Model(world, badge, "Icon", Mesh::Box, Palette::BADGE, glm::vec3(0.0f), {0.9f, 0.6f, 0.12f});
-    WorldText(world, badge, "Label", {0.0f, 0.0f, -0.1f}, "AD", 60.0f, Palette::INK);
+    GameObject& badge = AdBadge(world, object);
     badge.SetActive(false);
     post.adIcon = badge;
     post.confettiFX = shared.templates.confetti;

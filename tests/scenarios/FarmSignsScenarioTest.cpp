@@ -105,3 +105,20 @@ TEST(FarmSignsScenario, APadNamesWhatItOpensAPaymentSendsBillsIntoItAndTheTopCou
     EXPECT_EQ(TextOf(world, "LevelText"), "Level 2");
     EXPECT_EQ(TextOf(world, "AreasText"), "2 of 12 areas open") << "the hay field and this one";
 }
+
+TEST(FarmSignsScenario, EachUpgradePadSaysWhatItsNextLevelGivesUnderTheAdBadge) {
+    TempFolder folder;
+    FarmRun run(folder / "save.db");
+    World& world = *run.world;
+    ASSERT_TRUE(run.PlayUntil([&] { return run.InFarm(); }, 30.0f));
+    for (const auto& [station, next] : {std::pair{"HayUpgrade", "Next: hay 0.1 s faster"},
+                                        std::pair{"MoneyUpgrade", "Next: +$1 a pack"}}) {
+        GameObject& pad = *world.Find(station);
+        GameObject* label = ChildNamed(pad, "Next");
+        ASSERT_NE(label, nullptr) << station;
+        EXPECT_EQ(label->GetComponent<Text>()->text, next);
+        GameObject* badge = ChildNamed(pad, "AdBadge");
+        ASSERT_NE(badge, nullptr) << station;
+        EXPECT_TRUE(badge->activeInHierarchy()) << station;
+    }
+}
