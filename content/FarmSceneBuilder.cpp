@@ -923,6 +923,7 @@ void Build(World& world, const FarmLayout& layout) {
     AddTour(world, player, first, truck, pile);
     for (const FarmLayout::Prop& prop : layout.props) AddProp(world, prop);
     FarmHud::AddProgress(world, shared.levels);
+    FarmSigns::AddNextGoalPointer(world, player);
 }
 
 }  // namespace FarmSceneBuilder

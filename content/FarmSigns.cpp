@@ -4,6 +4,12 @@
 
 #include "content/SceneModels.h"
 #include "engine/ui/Text.h"
+#include "game/expansion/PayInArea.h"
+#include "game/guidance/NextGoalPointer.h"
+#include "game/player/PlayerCarry.h"
+#include "game/production/MoneyManager.h"
+#include "game/production/ProducePermit.h"
+#include "game/production/TransportationManager.h"
 
 namespace FarmSigns {
 namespace {
@@ -18,6 +24,7 @@ constexpr glm::vec4 BILL_MARK{0.93f, 1.0f, 0.93f, 1.0f};
 constexpr glm::vec4 CRATE{0.22f, 0.50f, 0.92f, 1.0f};
 constexpr glm::vec4 PACK{0.95f, 0.97f, 1.0f, 1.0f};
 constexpr glm::vec4 WOOD{0.62f, 0.42f, 0.26f, 1.0f};
+constexpr glm::vec4 POINTER{0.98f, 0.62f, 0.15f, 1.0f};
 
 Text& InWorldText(World& world, GameObject& parent, const std::string& name, glm::vec3 local,
                   const std::string& text, float height, glm::vec4 color) {
@@ -100,6 +107,25 @@ Prefab BillPrefab() {
               {0.12f, 0.04f, 0.12f});
         return bill;
     };
+}
+
+void AddNextGoalPointer(World& world, GameObject& player) {
+    NextGoalPointer& pointer = player.AddComponent<NextGoalPointer>();
+    pointer.player = player.GetComponent<PlayerCarry>();
+    pointer.wallet = world.FindObjectOfType<MoneyManager>();
+    pointer.truck = world.FindObjectOfType<TransportationManager>();
+    for (PayInArea* area : world.FindObjectsOfType<PayInArea>()) pointer.areas.emplace_back(*area);
+    for (ProducePermit* station : world.FindObjectsOfType<ProducePermit>())
+        pointer.stations.emplace_back(*station);
+
+    // A flat orange arrow on the ground, just outside the farmer's feet.
+    GameObject& arrow = Child(world, player, "NextGoalArrow", {0.0f, 0.06f, 0.0f});
+    GameObject& tip =
+        Model(world, arrow, "Tip", Mesh::Cone, POINTER, {0.0f, 0.0f, 1.6f}, {0.8f, 0.6f, 0.1f});
+    tip.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    Model(world, arrow, "Shaft", Mesh::Box, POINTER, {0.0f, 0.0f, 1.05f}, {0.26f, 0.05f, 0.6f});
+    arrow.SetActive(false);
+    pointer.arrow = arrow;
 }
 
 }  // namespace FarmSigns

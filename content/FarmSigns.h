@@ -1,5 +1,6 @@
 // The farm's signs and small effects beyond its stations: the "MAX" tag over a full stack, the
-// icon and name on a pay-in pad of what it opens, and the bill that flies at a payment.
+// icon and name on a pay-in pad of what it opens, the bill that flies at a payment, and the
+// pointer on the ground round the farmer after the tour.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -27,5 +28,7 @@ MaxTag& AddGridMaxTag(World& world, GameObject& parent, int most,
 void AddPadIcon(World& world, GameObject& pad, glm::vec2 size, Opens opens);
 // One green bill, as the player pays it into a pad.
 Prefab BillPrefab();
+// The pointer to the next thing to do, round the farmer; call once the farm is built.
+void AddNextGoalPointer(World& world, GameObject& player);
 
 }  // namespace FarmSigns
