@@ -1,6 +1,5 @@
 // The farm's signs and small effects beyond its stations: the "MAX" tag over a full stack, the
-// icon and name on a pay-in pad of what it opens, the bill that flies at a payment, and the
-// pointer on the ground round the farmer after the tour.
+// icon and name on a pay-in pad of what it opens, and the bill that flies at a payment.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -10,7 +9,7 @@
 #include "engine/core/World.h"
 #include "game/feedback/MaxTag.h"
 
-namespace FarmSigns {
+namespace SignBuilder {
 
 // What a pay-in pad opens, shown as a small model and its name on the pad.
 enum class Opens { HayField, CrateBarn, Dairy, Land };
@@ -28,7 +27,5 @@ MaxTag& AddGridMaxTag(World& world, GameObject& parent, int most,
 void AddPadIcon(World& world, GameObject& pad, glm::vec2 size, Opens opens);
 // One green bill, as the player pays it into a pad.
 Prefab BillPrefab();
-// The pointer to the next thing to do, round the farmer; call once the farm is built.
-void AddNextGoalPointer(World& world, GameObject& player);
 
-}  // namespace FarmSigns
+}  // namespace SignBuilder
