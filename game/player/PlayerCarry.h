@@ -2,7 +2,8 @@
 // kind (0 hay bales, 1 milk crates, 2 milk packs), filled and emptied one item at a time while
 // it stands in a station's trigger. It holds one kind at a time and moves at most one item per
 // 0.05 s, whatever the number of stations it touches. The player also sweeps money piles, and
-// on the first run its hand-offs drive the camera tour and the guide arrow.
+// on the first run its hand-offs drive the camera tour and the guide arrow. The player's items
+// are see-through while carried, so a tall stack never hides the farmer.
 #pragma once
 
 #include <array>
@@ -74,6 +75,8 @@ private:
     void ShowCarry(bool carrying);
     // The "MAX" tag over a full stack of the kind carried.
     void ShowFull();
+    // The player's item at stack place `place` (0 the lowest), or one leaving the stack (-1).
+    void ShowThrough(GameObject& item, int place) const;
     // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
     // tour lasts; a worker's are never told.
     void ReportToTour(int kind, bool delivered);
