@@ -23,9 +23,8 @@ constexpr float COOLDOWN = 0.05f;
 constexpr float HAND_OFF_SECONDS = 0.3f;
 constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
 constexpr float TAG_RISE = 0.4f;  // the "MAX" tag above the next item's place
-// The player's carried stack stands at his back, between him and the camera behind him: from
-// this place up its items are drawn see-through, faint enough that ten of them still show him.
-constexpr int SEE_THROUGH_FROM = 0;
+// The player's carried stack stands at his back, between him and the camera behind him: its
+// items are drawn see-through, faint enough that ten of them still show him.
 constexpr float SEE_THROUGH_ALPHA = 0.2f;
 
 void SetAlpha(GameObject& object, float alpha) {
@@ -116,18 +115,14 @@ void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
     tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
     pos[kind].y += yPos[kind];
     list.emplace_back(item);
-    ShowThrough(item, static_cast<int>(list.size()) - 1);
+    ShowThrough(item, true);
     producer.productList.pop_back();
     ShowCarry(true);
     ReportToTour(kind, false);
 }
 
-void PlayerCarry::ShowThrough(GameObject& item, int place) const {
-    if (isWorker) return;
-    if (place < 0)
-        SetAlpha(item, 1.0f);
-    else if (place >= SEE_THROUGH_FROM)
-        SetAlpha(item, SEE_THROUGH_ALPHA);
+void PlayerCarry::ShowThrough(GameObject& item, bool carried) const {
+    if (!isWorker) SetAlpha(item, carried ? SEE_THROUGH_ALPHA : 1.0f);
 }
 
 void PlayerCarry::ReportToTour(int kind, bool delivered) {
@@ -171,7 +166,7 @@ void PlayerCarry::Deliver(int kind, Station& station) {
     if (!TakeTurn()) return;
 
     GameObject& item = *list.back();
-    ShowThrough(item, -1);
+    ShowThrough(item, false);
     Transform& moved = item.transform();
     moved.SetParent(&station.posParent->transform(), true);
     Tweens& tweens = Tweens::Of(world());

@@ -75,8 +75,8 @@ private:
     void ShowCarry(bool carrying);
     // The "MAX" tag over a full stack of the kind carried.
     void ShowFull();
-    // The player's item at stack place `place` (0 the lowest), or one leaving the stack (-1).
-    void ShowThrough(GameObject& item, int place) const;
+    // The player's item see-through while `carried`, solid once it leaves the stack.
+    void ShowThrough(GameObject& item, bool carried) const;
     // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
     // tour lasts; a worker's are never told.
     void ReportToTour(int kind, bool delivered);
