@@ -20,10 +20,12 @@ foreach(part Recast Detour DetourCrowd DetourTileCache)
 endforeach()
 
 # The window: SDL2 with its mixer, OpenGL through libepoxy, Dear ImGui (with its SDL2 and
-# OpenGL3 backends inside the static library) and stb_image_write for screenshots.
+# OpenGL3 backends inside the static library), stb_image_write for screenshots and ALSA.
 find_package(SDL2 2.26 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# ALSA's library, only to silence its own error lines (SDL's sound goes through it).
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

@@ -5,6 +5,8 @@
 #include "content/farm/ExpansionBuilder.h"
 #include "content/farm/FarmHandle.h"
 #include "content/farm/FarmParts.h"
+#include "content/farm/GuideBuilder.h"
+#include "content/farm/HudBuilder.h"
 #include "content/farm/PayInAreaBuilder.h"
 #include "content/farm/PlayerBuilder.h"
 #include "content/farm/PropBuilder.h"
@@ -14,6 +16,7 @@
 #include "engine/core/World.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/feedback/SoundOnOff.h"
+#include "game/guidance/TutorialCams.h"
 #include "game/production/MoneyManager.h"
 
 namespace FarmSceneBuilder {
@@ -77,9 +80,13 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
         world, layout, player.player, StationAreas(farm.lines), shared);
     farm.post = hiring.post;
     farm.dialogs.push_back(hiring.dialog);
-    PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
+    PlayerBuilder::BuiltTour tour =
+        PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
+    GuideBuilder::AddTourCaptions(world, *tour.tour);
     for (const FarmLayout::Prop& prop : layout.props) PropBuilder::AddProp(world, prop);
     Countryside::Add(world, layout);
+    HudBuilder::AddProgress(world, farm);
+    GuideBuilder::AddNextGoalPointer(world, farm);
     world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;
 }

@@ -23,6 +23,8 @@ namespace {
 constexpr float CENTRE_X = UiElement::REFERENCE_WIDTH / 2;
 constexpr glm::vec2 ROW_SIZE{800.0f, 110.0f};
 constexpr float ROW_STEP = 140.0f;
+constexpr float PROFILE_Y = 90.0f;  // the sandbox's name, above the first row
+constexpr float PROFILE_HEIGHT = 80.0f;
 
 OrvaneSDKIronSourceManager& BuildAdManager(World& world, const ServicesSettings& settings) {
     auto& ads = world.CreateObject("IronSourceManager").AddComponent<OrvaneSDKIronSourceManager>();
@@ -99,9 +101,12 @@ void BuildTestScreen(World& world) {
         AddButton(world, "ShowInterstitialButton", "SHOW INTERSTITIAL", 7);
     screen.showRewardedButton = AddButton(world, "ShowRewardedButton", "SHOW REWARDED", 8);
     screen.reloadSceneButton = AddButton(world, "ReloadSceneButton", "RELOAD SCENE", 9);
-    // Which behaviour of the stand-in services this run shows.
-    AddRow<Text>(world, "SandboxProfile", 12).text =
-        "SANDBOX: " + OutsideServicesSystem::Of(world).sandbox().profile();
+    // Which behaviour of the stand-in services this run shows: above the first row, as the
+    // banner covers the bottom of the screen.
+    Text& profile = AddRow<Text>(world, "SandboxProfile", 0);
+    profile.position.y = PROFILE_Y;
+    profile.size.y = PROFILE_HEIGHT;
+    profile.text = "SANDBOX: " + OutsideServicesSystem::Of(world).sandbox().profile();
 
     auto& loader = world.CreateObject("SDKTestInitializer").AddComponent<SDKTestInitializer>();
     loader.bar = AddRow<Image>(world, "LoadingBar", 11);

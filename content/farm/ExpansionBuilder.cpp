@@ -32,21 +32,28 @@ using SceneModels::Model;
 namespace Palette = FarmModels::Palette;
 
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
-// buttons answer `choose` with true (watch the ad) or false (close).
+// buttons answer `choose` with true (watch the ad) or false (close). Its parts shrink towards
+// its centre, so it grows and shrinks as one panel, which hides the joystick while it shows.
 OfferDialog& Dialog(World& world, const std::string& name, const std::string& title,
                     const std::string& offer, const std::function<void(bool)>& choose) {
     GameObject& window = world.CreateObject(name);
     window.transform().SetLocalScale(glm::vec3(0.0f));
     OfferDialog& dialog = window.AddComponent<OfferDialog>();
     const glm::vec2 centre{540.0f, 900.0f};
-    UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}).color =
-        Palette::PANEL;
-    Text& heading = UiElementOn<Text>(Child(world, window, "Title"), centre + glm::vec2(0, -260),
-                                      {800.0f, 110.0f});
+    auto part = [&](auto& element) -> auto& {
+        element.pivot = centre;
+        return element;
+    };
+    Image& panel =
+        part(UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}));
+    panel.color = Palette::PANEL;
+    panel.modal = true;
+    Text& heading = part(UiElementOn<Text>(Child(world, window, "Title"),
+                                           centre + glm::vec2(0, -260), {800.0f, 110.0f}));
     heading.text = title;
     heading.color = Palette::INK;
-    Text& body =
-        UiElementOn<Text>(Child(world, window, "Offer"), centre + glm::vec2(0, -80), {800, 160});
+    Text& body = part(
+        UiElementOn<Text>(Child(world, window, "Offer"), centre + glm::vec2(0, -80), {800, 160}));
     body.text = offer;
     body.color = Palette::INK;
     struct Choice {
@@ -60,10 +67,9 @@ OfferDialog& Dialog(World& world, const std::string& name, const std::string& ti
         GameObject& object = Child(world, window, choice.name);
         glm::vec2 at = centre + glm::vec2(0.0f, choice.watch ? 110.0f : 250.0f);
         glm::vec2 size = choice.watch ? glm::vec2{600.0f, 130.0f} : glm::vec2{420.0f, 100.0f};
-        UiElementOn<Image>(object, at, size).color = choice.color;
-        Text& label = UiElementOn<Text>(object, at, size);
-        label.text = choice.label;
-        UiElementOn<Button>(object, at, size).onClick.AddListener([choose, choice] {
+        part(UiElementOn<Image>(object, at, size)).color = choice.color;
+        part(UiElementOn<Text>(object, at, size)).text = choice.label;
+        part(UiElementOn<Button>(object, at, size)).onClick.AddListener([choose, choice] {
             choose(choice.watch);
         });
     }
@@ -84,6 +90,14 @@ GameObject& StationPad(World& world, const std::string& name, const FarmLayout::
                                   {0.0f, 0.0f, area.trigger.y * 0.5f + 0.3f}, {0.3f, 1.8f, 0.3f});
     Model(world, pillar, "Board", Mesh::Box, mark, {0.0f, 0.35f, 0.0f}, {3.0f, 0.35f, 0.4f});
     return object;
+}
+
+// The yellow "AD" badge over a station that a watched ad pays for.
+GameObject& AdBadge(World& world, GameObject& station) {
+    GameObject& badge = Child(world, station, "AdBadge", {0.0f, 3.6f, 0.0f});
+    Model(world, badge, "Icon", Mesh::Box, Palette::BADGE, glm::vec3(0.0f), {0.9f, 0.6f, 0.12f});
+    WorldText(world, badge, "Label", {0.0f, 0.0f, -0.1f}, "AD", 60.0f, Palette::INK);
+    return badge;
 }
 
 // A hired worker: carries by itself along its route; off until hired.
@@ -136,6 +150,9 @@ BuiltUpgrade AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
     upgrade.upgradeObjects = layout.kind;
     WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, hay ? "Faster hay" : "Pack price", 70.0f);
     upgrade.levelText = WorldText(world, object, "Level", {0.0f, 2.2f, 0.0f}, "", 80.0f);
+    WorldText(world, object, "Next", {0.0f, 1.7f, 0.0f},
+              hay ? "Next: hay 0.1 s faster" : "Next: +$1 a pack", 52.0f);
+    AdBadge(world, object);
     upgrade.confettiFX = shared.templates.confetti;
     upgrade.sound = shared.sound;
     OfferDialog& dialog =
@@ -159,9 +176,7 @@ BuiltHiringPost AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObje
     Ref<WorkersManager> target(post);
     WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, "Helpers", 70.0f);
     post.infoText = WorldText(world, object, "Info", {0.0f, 2.1f, 0.0f}, "", 60.0f);
-    GameObject& badge = Child(world, object, "AdBadge", {0.0f, 3.6f, 0.0f});
-    Model(world, badge, "Icon", Mesh::Box, Palette::BADGE, glm::vec3(0.0f), {0.9f, 0.6f, 0.12f});
-    WorldText(world, badge, "Label", {0.0f, 0.0f, -0.1f}, "AD", 60.0f, Palette::INK);
+    GameObject& badge = AdBadge(world, object);
     badge.SetActive(false);
     post.adIcon = badge;
     post.confettiFX = shared.templates.confetti;

@@ -28,7 +28,7 @@ constexpr glm::vec4 PAD_EDGE{0.98f, 0.62f, 0.15f, 1.0f};
 constexpr glm::vec4 LEAVES{0.20f, 0.58f, 0.25f, 1.0f};
 constexpr glm::vec4 ROCK{0.60f, 0.60f, 0.62f, 1.0f};
 constexpr glm::vec4 BADGE{1.0f, 0.84f, 0.10f, 1.0f};
-constexpr glm::vec4 PANEL{1.0f, 0.98f, 0.92f, 0.97f};
+constexpr glm::vec4 PANEL{1.0f, 0.98f, 0.92f, 1.0f};
 constexpr glm::vec4 GREEN_BUTTON{0.30f, 0.75f, 0.30f, 1.0f};
 constexpr glm::vec4 GREY_BUTTON{0.62f, 0.62f, 0.64f, 1.0f};
 constexpr glm::vec4 INK{0.18f, 0.16f, 0.14f, 1.0f};

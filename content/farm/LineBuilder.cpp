@@ -3,6 +3,7 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmModels.h"
 #include "content/farm/PayInAreaBuilder.h"
+#include "content/farm/SignBuilder.h"
 #include "content/farm/StationBuilder.h"
 #include "content/scenery/FarmDetail.h"
 #include "game/expansion/ContactedToOpen.h"
@@ -24,7 +25,8 @@ BuiltLine AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     StationBuilder::Opening hay =
         StationBuilder::AddHayProducer(world, hayLayout, line, timerText, t);
     built.hay = hay.producer;
-    built.hayArea = AddStationArea(world, Numbered("HayArea", line), hayLayout.payIn, hay, shared);
+    built.hayArea = AddStationArea(world, Numbered("HayArea", line), hayLayout.payIn, hay,
+                                   SignBuilder::Opens::HayField, shared);
 
     StationBuilder::Opening crates = StationBuilder::AddInputStation(
         world, crateLayout.station, Numbered(FarmSceneBuilder::MILK_CRATE_STATION, line),
@@ -37,8 +39,9 @@ BuiltLine AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     crates.permit->farmerAnim = crateFarmer.gameObject();
     crates.shown.emplace_back(crateFarmerHolder);
     FarmDetail::Cows(world, *crates.shown.front(), {-5.3f, 0.0f, 0.2f});
-    built.crateArea = AddStationArea(world, Numbered("MilkCrateArea", line),
-                                     crateLayout.station.payIn, crates, shared);
+    built.crateArea =
+        AddStationArea(world, Numbered("MilkCrateArea", line), crateLayout.station.payIn, crates,
+                       SignBuilder::Opens::CrateBarn, shared);
     built.crateStation = crates.permit;
     built.crates = crates.producer;
 
@@ -46,8 +49,8 @@ BuiltLine AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
         world, packLayout, Numbered(FarmSceneBuilder::MILK_PACK_STATION, line),
         Numbered(FarmSceneBuilder::MILK_PACK_PRODUCER, line), "MilkPackProducer", t.milkPack,
         Palette::PACK);
-    built.packArea =
-        AddStationArea(world, Numbered("MilkPackArea", line), packLayout.payIn, packs, shared);
+    built.packArea = AddStationArea(world, Numbered("MilkPackArea", line), packLayout.payIn, packs,
+                                    SignBuilder::Opens::Dairy, shared);
     built.packStation = packs.permit;
     built.packs = packs.producer;
     return built;

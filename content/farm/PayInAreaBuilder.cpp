@@ -1,6 +1,7 @@
 #include "content/farm/PayInAreaBuilder.h"
 
 #include "content/farm/FarmModels.h"
+#include "content/farm/SignBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/ContactedToOpen.h"
@@ -18,11 +19,13 @@ namespace Palette = FarmModels::Palette;
 
 template <typename Area>
 Area& PayInOn(GameObject& object, const FarmLayout::PayIn& payIn, const FarmParts::Shared& shared,
-              Text& sign) {
+              GameObject& pad, Text& sign) {
     Area& area = object.AddComponent<Area>();
     area.price = payIn.price;
     area.priceText = sign;
     area.openFX = shared.templates.confetti;
+    area.billFX = SignBuilder::BillPrefab();
+    area.pad = pad;
     area.id = payIn.id;
     area.sound = shared.sound;
     area.levelManager = shared.levels;
@@ -34,12 +37,13 @@ Area& PayInOn(GameObject& object, const FarmLayout::PayIn& payIn, const FarmPart
 Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
                                     const FarmLayout::PayIn& payIn,
                                     const StationBuilder::Opening& opening,
-                                    const FarmParts::Shared& shared) {
+                                    SignBuilder::Opens opens, const FarmParts::Shared& shared) {
     GameObject& object = world.CreateObject(name);
     object.transform().SetLocalPosition(payIn.pad.position);
     AddTrigger(object, payIn.pad.trigger);
     GameObject& pad = Pad(world, object, payIn.pad.trigger);
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
+    SignBuilder::AddPadIcon(world, pad, payIn.pad.trigger, opens);
 
     // Until it opens, the station is fenced off as a building site.
     GameObject& site = world.CreateObject(name + "Site");
@@ -52,7 +56,7 @@ Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
                  {side * opening.blockedSize.x, 0.5f, 0.0f}, {0.1f, 0.15f, opening.blockedSize.y});
     }
 
-    ContactedToOpen& area = PayInOn<ContactedToOpen>(object, payIn, shared, sign);
+    ContactedToOpen& area = PayInOn<ContactedToOpen>(object, payIn, shared, pad, sign);
     area.openObjects = opening.shown;
     area.closeObjects = {Ref<GameObject>(pad), Ref<GameObject>(site)};
     area.produceObject = opening.producer;
@@ -80,7 +84,8 @@ Ref<NewAreaOpen> AddFence(World& world, const FarmLayout::Fence& layout, int ind
     GameObject& pad = Pad(world, object, layout.payIn.pad.trigger);
     pad.transform().SetLocalPosition(trigger.center());
     Text& sign = WorldText(world, pad, "Price", {0.0f, 0.3f, 0.0f}, "", 90.0f);
-    return PayInOn<NewAreaOpen>(object, layout.payIn, shared, sign);
+    SignBuilder::AddPadIcon(world, pad, layout.payIn.pad.trigger, SignBuilder::Opens::Land);
+    return PayInOn<NewAreaOpen>(object, layout.payIn, shared, pad, sign);
 }
 
 }  // namespace PayInAreaBuilder

@@ -6,6 +6,7 @@
 
 #include "content/FarmLayout.h"
 #include "content/farm/FarmParts.h"
+#include "content/farm/SignBuilder.h"
 #include "content/farm/StationBuilder.h"
 
 class ContactedToOpen;
@@ -13,12 +14,12 @@ class NewAreaOpen;
 
 namespace PayInAreaBuilder {
 
-// The area that opens the station `opening` describes; the station is fenced off as a building
-// site until then.
+// The area that opens the station `opening` describes, its pad showing what (`opens`); the
+// station is fenced off as a building site until then.
 Ref<ContactedToOpen> AddStationArea(World& world, const std::string& name,
                                     const FarmLayout::PayIn& payIn,
                                     const StationBuilder::Opening& opening,
-                                    const FarmParts::Shared& shared);
+                                    SignBuilder::Opens opens, const FarmParts::Shared& shared);
 
 // A fence round a part still closed, with its pad and sign on the open side.
 Ref<NewAreaOpen> AddFence(World& world, const FarmLayout::Fence& layout, int index,

@@ -5,6 +5,7 @@
 
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmModels.h"
+#include "content/farm/SignBuilder.h"
 #include "content/view/FarmViewSetup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CharacterController.h"
@@ -77,6 +78,7 @@ BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     carry.maximumProducts = layout.maximumProducts;
     carry.milkPackScale = layout.milkPackScale;
     carry.sound = sound;
+    carry.maxTag = SignBuilder::AddMaxTag(world, stack, glm::vec3(0.0f));
 
     PlayerAnimation& animation = player.AddComponent<PlayerAnimation>();
     for (int i = 0; i < layout.characters; ++i) {

@@ -3,6 +3,7 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/TruckDrive.h"
 #include "content/farm/FarmModels.h"
+#include "content/farm/SignBuilder.h"
 #include "content/scenery/FarmDetail.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,6 +48,8 @@ ProduceObject& AddProducer(World& world, GameObject& object, const FarmLayout::P
     producer.idForSave = layout.idForSave;
     producer.timeToSpawn = {0.0f};
     producer.SetEnabled(false);
+    producer.maxTag = SignBuilder::AddGridMaxTag(world, object, layout.maxProduct, layout.grid.pos,
+                                                 layout.grid.yPos);
     Tray(world, object, layout.area.trigger);
     return producer;
 }
@@ -136,6 +139,8 @@ Opening AddInputStation(World& world, const FarmLayout::InputStation& layout,
     station.permitName = producerKind;
     station.max = layout.max;
     station.SetEnabled(false);
+    station.maxTag =
+        SignBuilder::AddGridMaxTag(world, object, layout.max, layout.grid.pos, layout.grid.yPos);
     Tray(world, object, layout.area.trigger);
 
     // The building site covers both the station's and its producer's spots.

@@ -37,8 +37,13 @@ void Text(ImDrawList& list, ImFont* font, std::string_view text, glm::vec2 centr
     ImVec2 at(centre.x - measured.x * 0.5f, centre.y - measured.y * 0.5f);
     if (outline) {
         float o = std::max(1.0f, height * 0.06f);
+        // Light text gets a dark edge, dark text (on a panel) a light one.
         unsigned alpha = (color >> IM_COL32_A_SHIFT) & 0xFF;
-        ImU32 dark = IM_COL32(40, 30, 20, alpha * 3 / 4);
+        unsigned light = ((color >> IM_COL32_R_SHIFT) & 0xFF) +
+                         ((color >> IM_COL32_G_SHIFT) & 0xFF) +
+                         ((color >> IM_COL32_B_SHIFT) & 0xFF);
+        ImU32 dark = light < 3 * 128 ? IM_COL32(255, 252, 240, alpha / 2)
+                                     : IM_COL32(40, 30, 20, alpha * 3 / 4);
         for (float dx : {-o, 0.0f, o})
             for (float dy : {-o, 0.0f, o})
                 if (dx != 0.0f || dy != 0.0f)

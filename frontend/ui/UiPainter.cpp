@@ -1,5 +1,6 @@
 #include "frontend/ui/UiPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -23,7 +24,7 @@ struct Rect {
 };
 
 Rect RectOf(const UiElement& element, const ScreenMap& screen) {
-    return {screen.ToPixels(element.position), element.shownSize() * screen.scale};
+    return {screen.ToPixels(element.shownPosition()), element.shownSize() * screen.scale};
 }
 
 // A speaker, a phone shaking, a hay bale or a banknote, drawn in the tint on a round button;
@@ -86,8 +87,20 @@ void Icon(ImDrawList& list, std::string_view sprite, Rect rect, glm::vec4 tint) 
 
 void UiPainter::Draw(World& world, ImDrawList& list, const ScreenMap& screen,
                      const glm::mat4& viewProjection) {
-    for (UiElement* element : DrawList::Of(world).uiElements())
-        DrawElement(*element, list, screen, viewProjection);
+    const std::vector<UiElement*>& elements = DrawList::Of(world).uiElements();
+    dialogShown_ = std::any_of(elements.begin(), elements.end(), [](const UiElement* element) {
+        const auto* image = dynamic_cast<const Image*>(element);
+        return image && image->modal && image->shownSize().x > 0.0f;
+    });
+    // Texts standing in the farm belong to the scene: every screen element is drawn over them.
+    auto inWorld = [](const UiElement* element) {
+        const auto* text = dynamic_cast<const Text*>(element);
+        return text && text->inWorld;
+    };
+    for (UiElement* element : elements)
+        if (inWorld(element)) DrawElement(*element, list, screen, viewProjection);
+    for (UiElement* element : elements)
+        if (!inWorld(element)) DrawElement(*element, list, screen, viewProjection);
 }
 
 void UiPainter::DrawElement(UiElement& element, ImDrawList& list, const ScreenMap& screen,
@@ -169,7 +182,7 @@ void UiPainter::DrawText(const Text& text, ImDrawList& list, const ScreenMap& sc
 }
 
 void UiPainter::DrawJoystick(const Joystick& joystick, ImDrawList& list, const ScreenMap& screen) {
-    if (!joystick.pressed()) return;
+    if (!joystick.pressed() || dialogShown_) return;
     glm::vec2 centre = screen.ToPixels(joystick.pressPosition());
     float radius = joystick.radius * screen.scale;
     glm::vec2 knob = centre + glm::vec2(joystick.Horizontal(), -joystick.Vertical()) * radius;

@@ -1,6 +1,7 @@
 // Draws the engine's UI models with Dear ImGui's draw lists: images (tinted, filled in part,
 // or one of the game's icons by sprite name), sliders (the loading bar), texts on the screen
-// and texts standing in the farm, bare buttons, and the joystick where the finger went down.
+// and texts standing in the farm (under every screen element), bare buttons, and the joystick where
+// the finger went down (unless a dialog shows).
 #pragma once
 
 #include <imgui.h>
@@ -34,4 +35,5 @@ private:
     void DrawJoystick(const Joystick& joystick, ImDrawList& list, const ScreenMap& screen);
 
     ImFont* font_;
+    bool dialogShown_ = false;  // a dialog's panel shows this frame: no joystick under it
 };

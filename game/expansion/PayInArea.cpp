@@ -1,6 +1,7 @@
 #include "game/expansion/PayInArea.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
@@ -32,10 +33,10 @@ void PayInArea::OnTriggerStay(Collider& other) {
     if (price <= 0)
         OpenAfterPayment();
     else
-        TryPay();
+        TryPay(other.transform());
 }
 
-void PayInArea::TryPay() {
+void PayInArea::TryPay(const Transform& payer) {
     MoneyManager* wallet = money.get();
     if (!wallet || !wallet->CheckMoney(price)) return;
     {
@@ -45,6 +46,25 @@ void PayInArea::TryPay() {
     }
     price = 0;
     ShowMoneyText();
+    FlyBills(payer);
+}
+
+void PayInArea::FlyBills(const Transform& payer) {
+    if (!billFX) return;
+    const GameObject* landing = pad.get();
+    const glm::vec3 to = landing ? landing->transform().position() : transform().position();
+    const glm::vec3 from = payer.position() + glm::vec3(0.0f, 1.2f, 0.0f);
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    Tweens& tweens = Tweens::Of(world());
+    World& here = world();
+    for (int i = 0; i < BILLS; ++i) {
+        GameObject& bill = world().Instantiate(billFX, from, none);
+        Ref<GameObject> flying(bill);
+        tweens.LocalJump(bill.transform(), to, 1.5f, 1, BILL_FLIGHT_SECONDS + 0.05f * i)
+            .OnComplete([&here, flying] {
+                if (GameObject* arrived = flying.get()) here.Destroy(*arrived);
+            });
+    }
 }
 
 void PayInArea::OpenAfterPayment() {

@@ -1,6 +1,7 @@
 // A pay-in area: a marked spot with a price sign. While the player stands on it and the wallet
 // holds more than the price, the whole price is paid at once; on the next physics step the area
-// opens (a sound, an effect, the opening saved, a level completed) and changes the farm.
+// opens (a sound, an effect, the opening saved, a level completed) and changes the farm. The
+// payment is shown by bills flying from the player into the pad.
 // Opened areas open again silently at every later start. The two kinds differ only in what
 // opening does to the farm (`Open`).
 //
@@ -21,9 +22,14 @@ class SoundControl;
 
 class PayInArea : public Component {
 public:
+    static constexpr int BILLS = 8;
+    static constexpr float BILL_FLIGHT_SECONDS = 0.45f;  // the first bill's; each next is later
+
     int price = 0;        // still to pay; 0 once paid
     Ref<Text> priceText;  // the price sign
     Prefab openFX;        // the effect spawned when the area opens
+    Prefab billFX;        // one bill; `BILLS` of them fly into the pad at a payment
+    Ref<GameObject> pad;  // where the bills land; the area's own place when none
     std::string id;       // the area's saved-state key and value
     Ref<SoundControl> sound;
     Ref<LevelManager> levelManager;
@@ -45,7 +51,9 @@ protected:
     PayInArea() = default;
 
 private:
-    void TryPay();
+    void TryPay(const Transform& payer);
+    // The bills of a payment, from the payer's hands to the pad, each gone as it lands.
+    void FlyBills(const Transform& payer);
     void OpenAfterPayment();
     void OpenOnce();
     void ShowMoneyText();

@@ -43,6 +43,13 @@ void TutorialCams::ChangeCam(int openIndex) {
         if (GameObject* cam = cams[static_cast<std::size_t>(openIndex)].get()) cam->SetActive(true);
 }
 
+void TutorialCams::ShowCaption(int cam) {
+    Text* text = caption.get();
+    if (!text) return;
+    const bool known = cam > PLAYER_CAM && cam < static_cast<int>(captions.size());
+    text->text = known ? captions[static_cast<std::size_t>(cam)] : "";
+}
+
 void TutorialCams::HoldPlayer(bool held) {
     if (PlayerMove* move = playerMove.get()) move->isEnable = !held;
 }
@@ -57,10 +64,12 @@ Routine TutorialCams::StepTimer(int cam, float delay) {
     HoldPlayer(true);
     if (delay > 0.0f) co_await Wait{delay};
     ChangeCam(cam);
+    ShowCaption(cam);
     co_await Wait{VIEW_SECONDS};
     ChangeCam(PLAYER_CAM);
     co_await Wait{RETURN_SECONDS};
     HoldPlayer(false);
+    ShowCaption(PLAYER_CAM);
     if (cam != SEND_PACK_CAM) co_return;
     world().store().SetString(SaveKeys::TUTORIAL, SaveKeys::TUTORIAL);
     RemoveTour();

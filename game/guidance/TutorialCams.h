@@ -1,12 +1,15 @@
 // The first-run camera tour of the farm: an opening view, then at each pick-up and delivery of
 // the player a view of the place that matters next, with the player held still while a view
-// shows. The first milk-pack delivery ends it for good: "Tutorial" is saved and the tour and the
-// guide arrow are removed. On later runs both are removed as soon as the tour is made.
+// shows and a caption under it says what to do there. The first milk-pack delivery ends it for
+// good: "Tutorial" is saved and the tour and the guide arrow are removed. On later runs both are
+// removed as soon as the tour is made.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Text.h"
 
 class PlayerMove;
 
@@ -16,6 +19,10 @@ public:
     // 1 the opening view, 2 to 7 the views after hay, crate and pack pick-ups and deliveries.
     std::vector<Ref<GameObject>> cams;
     Ref<PlayerMove> playerMove;  // held still while a view shows
+    Ref<Text> caption;           // says what to do at the place shown
+    // The caption of each view by camera index (0 unused); shown from the view's start until
+    // the player walks again.
+    std::vector<std::string> captions;
 
     // The player's reports. A pick-up view plays only after a delivery view (or at first), a
     // delivery view only after a pick-up view; other calls do nothing.
@@ -44,11 +51,13 @@ private:
     // Switches off every tour view (1 and up), then switches on the one at `openIndex`.
     void ChangeCam(int openIndex);
     void HoldPlayer(bool held);
+    void ShowCaption(int cam);
     // Removes the guide arrow and the tour itself.
     void RemoveTour();
 
-    // One view, the opening one included: holds the player, after `delay` shows `cam` for
-    // 2.5 s, then the player's camera, and frees the player 2.1 s later; the last one (the
+    // One view, the opening one included: holds the player, after `delay` shows `cam` and its
+    // caption for 2.5 s, then the player's camera, and frees the player (and clears the
+    // caption) 2.1 s later; the last one (the
     // pack delivery) then ends the tour.
     Routine StepTimer(int cam, float delay = 0.0f);
 };

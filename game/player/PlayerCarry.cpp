@@ -4,7 +4,9 @@
 #include <type_traits>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/feedback/MaxTag.h"
 #include "game/feedback/SoundControl.h"
 #include "game/guidance/GuideArrow.h"
 #include "game/guidance/TutorialCams.h"
@@ -20,6 +22,17 @@ namespace {
 constexpr float COOLDOWN = 0.05f;
 constexpr float HAND_OFF_SECONDS = 0.3f;
 constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
+constexpr float TAG_RISE = 0.4f;  // the "MAX" tag above the next item's place
+// The player's carried stack stands at his back, between him and the camera behind him: its
+// items are drawn see-through, faint enough that ten of them still show him.
+constexpr float SEE_THROUGH_ALPHA = 0.2f;
+
+void SetAlpha(GameObject& object, float alpha) {
+    if (auto* renderer = object.GetComponent<MeshRenderer>())
+        for (int i = 0; i < static_cast<int>(renderer->sharedMaterials.size()); ++i)
+            renderer->MaterialAt(i)->mainColor.a = alpha;
+    for (Transform* child : object.transform().children()) SetAlpha(child->gameObject(), alpha);
+}
 
 }  // namespace
 
@@ -41,7 +54,23 @@ int PlayerCarry::CarriedCount() const {
     return static_cast<int>(hayProductList.size() + milkCrateList.size() + milkPackList.size());
 }
 
-void PlayerCarry::Update() { collectTime += world().time().deltaTime; }
+void PlayerCarry::Update() {
+    collectTime += world().time().deltaTime;
+    ShowFull();
+}
+
+void PlayerCarry::ShowFull() {
+    MaxTag* tag = maxTag.get();
+    if (!tag) return;
+    for (int kind = 0; kind < 3; ++kind) {
+        if (ListOf(kind).empty()) continue;
+        const bool full = static_cast<int>(ListOf(kind).size()) >= maximumProducts[kind];
+        tag->Show(full);
+        if (full) tag->transform().SetLocalPosition(pos[kind] + glm::vec3(0.0f, TAG_RISE, 0.0f));
+        return;
+    }
+    tag->Show(false);
+}
 
 bool PlayerCarry::TakeTurn() {
     if (!(collectTime > COOLDOWN)) return false;
@@ -86,9 +115,14 @@ void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
     tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
     pos[kind].y += yPos[kind];
     list.emplace_back(item);
+    ShowThrough(item, true);
     producer.productList.pop_back();
     ShowCarry(true);
     ReportToTour(kind, false);
+}
+
+void PlayerCarry::ShowThrough(GameObject& item, bool carried) const {
+    if (!isWorker) SetAlpha(item, carried ? SEE_THROUGH_ALPHA : 1.0f);
 }
 
 void PlayerCarry::ReportToTour(int kind, bool delivered) {
@@ -132,6 +166,7 @@ void PlayerCarry::Deliver(int kind, Station& station) {
     if (!TakeTurn()) return;
 
     GameObject& item = *list.back();
+    ShowThrough(item, false);
     Transform& moved = item.transform();
     moved.SetParent(&station.posParent->transform(), true);
     Tweens& tweens = Tweens::Of(world());

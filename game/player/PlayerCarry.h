@@ -2,7 +2,8 @@
 // kind (0 hay bales, 1 milk crates, 2 milk packs), filled and emptied one item at a time while
 // it stands in a station's trigger. It holds one kind at a time and moves at most one item per
 // 0.05 s, whatever the number of stations it touches. The player also sweeps money piles, and
-// on the first run its hand-offs drive the camera tour and the guide arrow.
+// on the first run its hand-offs drive the camera tour and the guide arrow. The player's items
+// are see-through while carried, so a tall stack never hides the farmer.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 
 class GuideArrow;
+class MaxTag;
 class MoneyModelManager;
 class ProduceObject;
 class ProducePermit;
@@ -39,6 +41,7 @@ public:
     Ref<TutorialCams> tutorialCams;        // the player's first-run tour, while it lasts
     Ref<GuideArrow> arrow;                 // the tour's arrow, moved on by the player's hand-offs
     Ref<SoundControl> sound;
+    Ref<MaxTag> maxTag;  // shown over a full stack, whichever kind; moves with its top
 
     // Pick-ups, told by the producer of that kind with its top product.
     void GetHay(GameObject& _object, ProduceObject& _producer);
@@ -70,6 +73,10 @@ private:
     template <typename Station>
     void Deliver(int kind, Station& station);
     void ShowCarry(bool carrying);
+    // The "MAX" tag over a full stack of the kind carried.
+    void ShowFull();
+    // The player's item see-through while `carried`, solid once it leaves the stack.
+    void ShowThrough(GameObject& item, bool carried) const;
     // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
     // tour lasts; a worker's are never told.
     void ReportToTour(int kind, bool delivered);

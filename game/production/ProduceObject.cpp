@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/ShortText.h"
+#include "game/feedback/MaxTag.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/FarmerAnimation.h"
 #include "game/player/PlayerCarry.h"
@@ -146,4 +147,8 @@ void ProduceObject::OnTriggerStay(Collider& other) {
             break;
     }
     SaveProductCount();
+}
+
+void ProduceObject::Update() {
+    if (MaxTag* tag = maxTag.get()) tag->Show(static_cast<int>(productList.size()) >= maxProduct);
 }

@@ -14,6 +14,7 @@
 #include "game/production/ProducerKind.h"
 
 class Collider;
+class MaxTag;
 class FarmerAnimation;
 
 class ProduceObject : public Component {
@@ -30,6 +31,7 @@ public:
     int posIndex = 0;                          // the slot the next product fills
     Ref<Text> timerText;                       // shows the hay interval
     std::string idForSave;                     // saved-state key of the product count
+    Ref<MaxTag> maxTag;                        // over the grid while it is full
 
     // The input station consumed one item: make one product if there is room.
     void SpawnAfterPermit();
@@ -52,6 +54,8 @@ public:
 
     // Resolves producerName and checks the wiring, once.
     void Awake() override;
+    // Shows the "MAX" tag while the grid is full.
+    void Update() override;
     void Start() override;
     void OnTriggerStay(Collider& other) override;
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/text/ShortText.h"
+#include "game/feedback/MaxTag.h"
 #include "game/player/FarmerAnimation.h"
 #include "game/player/PlayerCarry.h"
 #include "game/production/ProduceObject.h"
@@ -77,4 +78,8 @@ void ProducePermit::OnTriggerStay(Collider& other) {
         carrier->SendHay(*this);
     else
         carrier->SendCrate(*this);
+}
+
+void ProducePermit::Update() {
+    if (MaxTag* tag = maxTag.get()) tag->Show(static_cast<int>(productList.size()) >= max);
 }

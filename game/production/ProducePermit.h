@@ -12,6 +12,7 @@
 #include "game/production/ProducerKind.h"
 
 class Collider;
+class MaxTag;
 class ProduceObject;
 
 class ProducePermit : public Component {
@@ -25,6 +26,7 @@ public:
     int posIndex = 0;            // the slot the next delivered item fills
     Ref<GameObject> farmerAnim;  // carries the milk-crate farmer's animation
     int max = 0;                 // capacity
+    Ref<MaxTag> maxTag;          // over the grid while it is full
 
     // After a delivery placed an item at posIndex and moved the cursor on by one.
     void SetPositionIndexAndY();
@@ -44,6 +46,8 @@ public:
 
     // Resolves permitName, finds the producer and checks the wiring, once.
     void Awake() override;
+    // Shows the "MAX" tag while the grid is full.
+    void Update() override;
     void Start() override;
     void OnTriggerStay(Collider& other) override;
 

@@ -1,10 +1,10 @@
 // The first-run camera tour and the guide arrow as the player's hand-offs drive them: which
-// view the screen shows and when, when the player may walk, where the arrow points, and the
-// end of the tour with its saved key.
+// view the screen shows and when, with its caption, when the player may walk, where the arrow
+// points, and the end of the tour with its saved key.
 //
 // [SECTION] index
 // - The fixture: the first line's stations, the tour cameras and the arrow
-// - The tour's views as pick-ups and deliveries come
+// - The tour's views and their captions as pick-ups and deliveries come
 // - The end of the tour, and a start with the tour done
 // - What workers and a full stack tell the tour
 // - The arrow
@@ -59,6 +59,8 @@ protected:
                 tour->cams.emplace_back(cam);
             }
             tour->playerMove = *move;
+            tour->caption = world.CreateObject("Caption").AddComponent<Text>();
+            for (int i = 0; i < 8; ++i) tour->captions.push_back("Caption" + std::to_string(i));
             player->tutorialCams = *tour;
             player->arrow = *arrow;
             if (this->worker) {
@@ -124,6 +126,27 @@ TEST_F(TutorialTourTest, AFreshTourHoldsThePlayerAndShowsTheOpeningView) {
     EXPECT_NEAR(shown[2].from, 3.0, 1e-4);
     EXPECT_EQ(shown[2].camera, "Cam0");
     EXPECT_EQ(arrow->_index, 0);
+}
+
+TEST_F(TutorialTourTest, EachViewShowsItsCaptionUntilThePlayerMayWalkAgain) {
+    ProduceObject& hay = MakeProducer("HayProducer", HAY_AT, 12);
+    MakeTour();
+    const Text& caption = *tour->caption;
+    Watch(0.4f);
+    EXPECT_EQ(caption.text, "") << "before the opening view";
+    Watch(0.2f);
+    EXPECT_EQ(caption.text, "Caption1");
+    Watch(4.4f);  // 5.0 s: the player's camera is back, the player still held
+    EXPECT_FALSE(move->isEnable);
+    EXPECT_EQ(caption.text, "Caption1");
+    Watch(0.2f);
+    EXPECT_TRUE(move->isEnable);
+    EXPECT_EQ(caption.text, "") << "gone as the player walks";
+
+    hay.SpawnAfterPermit();
+    MoveTo(*player, HAY_AT);
+    Watch(0.1f);
+    EXPECT_EQ(caption.text, "Caption2") << "the view after a hay pick-up";
 }
 
 TEST_F(TutorialTourTest, TenPickUpsInARowShowTheHayViewOnce) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/platform/Assets.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Text.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "services/ServicesScene.h"
@@ -78,7 +79,16 @@ TEST_F(SandboxProfileTest, TheTestBenchNamesTheProfileThatRuns) {
     Load(MEADOW);
     GameObject* label = world().Find("SandboxProfile");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetComponent<Text>()->text, "SANDBOX: clicks");
+    const Text& text = *label->GetComponent<Text>();
+    EXPECT_EQ(text.text, "SANDBOX: clicks");
+    // A phone's banner is 50 points tall, 131 of the reference screen's 1080-wide pixels (1080
+    // span 411 points): the name stands clear of it, and of every other row.
+    EXPECT_LT(text.position.y + text.size.y / 2, UiElement::REFERENCE_HEIGHT - 131.0f);
+    for (const UiElement* other : DrawList::Of(world()).uiElements()) {
+        if (other == &text || other->size.x != text.size.x) continue;
+        EXPECT_GE(std::abs(other->position.y - text.position.y), (other->size.y + text.size.y) / 2)
+            << other->gameObject().name;
+    }
 }
 
 TEST_F(SandboxProfileTest, ARefusedConsentStartsTheMediationWithoutConsent) {

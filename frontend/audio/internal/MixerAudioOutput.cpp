@@ -4,11 +4,22 @@
 
 #include <algorithm>
 
+#ifdef FARM_QUIET_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "frontend/audio/internal/ClipSynth.h"
 
 namespace {
+
+#ifdef FARM_QUIET_ALSA
+// ALSA writes a raw line to the error output for each device it fails to open; the game's own
+// "no sound device" warning says all of it, so those lines go nowhere.
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+               const char* /*format*/, ...) {}
+#endif
 
 bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -21,6 +32,9 @@ bool OpenDevice() {
 
 std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(bool silent) {
     if (silent) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+#ifdef FARM_QUIET_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
     if (!OpenDevice()) {
         Log::Warning("No sound device could be opened ({}); the game plays silently",
                      SDL_GetError());

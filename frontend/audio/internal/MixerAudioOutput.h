@@ -1,6 +1,7 @@
 // The window's sound: one-shots played through SDL2_mixer on free channels, from clips made in
 // code the first time each is played. When no sound device opens, it plays to SDL's dummy
-// driver (silent) after one warning line, so the game runs the same without a sound card.
+// driver (silent) after one warning line, so the game runs the same without a sound card; the
+// sound library's own error lines are silenced.
 #pragma once
 
 #include <SDL_mixer.h>

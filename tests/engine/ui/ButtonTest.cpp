@@ -123,3 +123,18 @@ TEST(ButtonTest, ClickFromCodeRunsTheListenersAndLogsAFailure) {
 }
 
 }  // namespace
+
+TEST(ButtonTest, AButtonWithAPivotShrinksTowardsItAsItsPanelDoes) {
+    UiTestScreen screen;
+    // A dialog's button 200 below the dialog's centre, with the dialog at half its size.
+    Button& button =
+        screen.Make<Button>("Watch", CENTRE + glm::vec2(0.0f, 200.0f), {200.0f, 100.0f});
+    button.pivot = CENTRE;
+    button.transform().SetLocalScale(glm::vec3(0.5f));
+    EXPECT_EQ(button.shownPosition(), CENTRE + glm::vec2(0.0f, 100.0f));
+    EXPECT_EQ(button.shownSize(), glm::vec2(100.0f, 50.0f));
+    EXPECT_TRUE(button.Contains(CENTRE + glm::vec2(40.0f, 120.0f)));
+    EXPECT_FALSE(button.Contains(CENTRE + glm::vec2(0.0f, 200.0f))) << "its unscaled place";
+    button.transform().SetLocalScale(glm::vec3(1.0f));
+    EXPECT_TRUE(button.Contains(CENTRE + glm::vec2(0.0f, 200.0f)));
+}
