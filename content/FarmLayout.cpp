@@ -226,13 +226,9 @@ FieldTable<F::UpgradeStation> UpgradeFields(const Bounds& bounds) {
 // The ids of the pay-in areas that open a station: the only ones a hire may wait for.
 std::set<std::string> StationAreas(const FarmLayout& farm) {
     std::set<std::string> ids;
-    auto add = [&ids](const FarmLayout::HayProducer& hay, const FarmLayout::InputStation& crates,
-                      const FarmLayout::InputStation& packs) {
-        ids.insert({hay.payIn.id, crates.payIn.id, packs.payIn.id});
-    };
-    add(farm.hayProducer, farm.milkCrateStation.station, farm.milkPackStation);
-    for (const FarmLayout::Line& line : farm.moreLines)
-        add(line.hayProducer, line.milkCrateStation.station, line.milkPackStation);
+    for (const FarmLayout::Line& line : farm.lines)
+        ids.insert({line.hayProducer.payIn.id, line.milkCrateStation.station.payIn.id,
+                    line.milkPackStation.payIn.id});
     return ids;
 }
 
@@ -270,6 +266,16 @@ FieldTable<F::Prop> PropFields(const Bounds& bounds) {
             Of("position", &F::Prop::position, Rule(&FieldReader::Vec3, bounds.farm))};
 }
 
+// A farm file from before the lines were one list names its first line at the top level.
+void RefuseOldLines(const FieldReader& reader, const FarmLayout& /*farm*/) {
+    for (std::string_view old : {"hayProducer", "milkCrateStation", "milkPackStation", "moreLines"})
+        if (reader.Find(old))
+            reader.Fail(old,
+                        "is of an older farm file: the production lines are now one list, "
+                        "\"lines\", each with its hayProducer, milkCrateStation and "
+                        "milkPackStation (the first line, then those of moreLines)");
+}
+
 // The farm's fields after the ground, whose size bounds where everything else may stand.
 FieldTable<FarmLayout> FarmFields(const Bounds& bounds, SaveKeyCheck& keys) {
     // The hiring post's workers wait for the stations' pay-in areas, read before it.
@@ -277,12 +283,12 @@ FieldTable<FarmLayout> FarmFields(const Bounds& bounds, SaveKeyCheck& keys) {
         Fields::Read(reader.Object("hiringPost"), HiringPostFields(bounds, StationAreas(farm)),
                      farm.hiringPost);
     };
-    return {Nested("products", &F::products, ProductsFields()),
+    return {RefuseOldLines,
+            Nested("products", &F::products, ProductsFields()),
             Nested("player", &F::player, PlayerFields(bounds)),
-            Nested("hayProducer", &F::hayProducer, HayProducerFields(bounds, keys)),
-            Nested("milkCrateStation", &F::milkCrateStation, MilkCrateStationFields(bounds, keys)),
-            Nested("milkPackStation", &F::milkPackStation, InputStationFields(bounds, keys)),
-            Fields::List("moreLines", &F::moreLines, F::MOST_LINES - 1, LineFields(bounds, keys)),
+            Fields::List("lines", &F::lines, F::MOST_LINES, LineFields(bounds, keys)),
+            Fields::Check<FarmLayout>("lines", "must hold at least one production line",
+                                      [](const FarmLayout& farm) { return !farm.lines.empty(); }),
             Nested("truck", &F::truck, TruckFields(bounds, keys)),
             Fields::List("fences", &F::fences, F::MOST_FENCES, FenceFields(bounds, keys)),
             Fields::List("upgrades", &F::upgrades, F::MOST_UPGRADES, UpgradeFields(bounds)),

@@ -162,10 +162,7 @@ struct FarmLayout {
     Ground ground;
     Products products;
     Player player;
-    HayProducer hayProducer;
-    MilkCrateStation milkCrateStation;
-    InputStation milkPackStation;
-    std::vector<Line> moreLines;
+    std::vector<Line> lines;  // at least one; the first holds the pay-in area open from the start
     Truck truck;
     std::vector<Fence> fences;
     std::vector<UpgradeStation> upgrades;

@@ -23,9 +23,11 @@ void AddGround(World& world, const FarmLayout& farm) {
         Model(world, ground, "Path", Mesh::Box, Palette::PATH,
               centre - layout.position + glm::vec3(0.0f, 0.01f, 0.0f), {size.x, 0.02f, size.y});
     };
-    path({0.0f, 0.0f, farm.hayProducer.producer.area.position.z - 3.2f}, {34.0f, 2.2f});
-    for (const FarmLayout::Line& line : farm.moreLines)
-        path({0.0f, 0.0f, line.hayProducer.producer.area.position.z + 3.2f}, {34.0f, 2.2f});
+    // A path before the first line and behind each further one.
+    for (std::size_t i = 0; i < farm.lines.size(); ++i)
+        path({0.0f, 0.0f,
+              farm.lines[i].hayProducer.producer.area.position.z + (i == 0 ? -3.2f : 3.2f)},
+             {34.0f, 2.2f});
     path({0.0f, 0.0f, layout.position.z}, {2.4f, layout.size.y - 4.0f});
 
     // Walls just outside the ground keep the farmer on it.
