@@ -210,16 +210,16 @@ FieldTable<F::Fence> FenceFields(const Bounds& bounds, SaveKeyCheck& keys) {
             Nested("payIn", &F::Fence::payIn, PayInFields(bounds, keys))};
 }
 
-// A kind read as one of its names, kept as its name.
-auto KindNamed(std::initializer_list<std::string_view> names) {
-    std::vector<std::string_view> kinds(names);
-    return [kinds](const FieldReader& reader, std::string_view field) {
-        return std::string(kinds[reader.OneOf(field, kinds)]);
+// A kind read by its name in `names`, the kinds' names in their order.
+template <typename Kind, std::size_t N>
+auto KindNamed(const std::array<std::string_view, N>& names) {
+    return [&names](const FieldReader& reader, std::string_view field) {
+        return static_cast<Kind>(reader.OneOf(field, names));
     };
 }
 
 FieldTable<F::UpgradeStation> UpgradeFields(const Bounds& bounds) {
-    return {Of("kind", &F::UpgradeStation::kind, KindNamed({"Hay", "Money"})),
+    return {Of("kind", &F::UpgradeStation::kind, KindNamed<UpgradeKind>(UPGRADE_KIND_NAMES)),
             Among(&F::UpgradeStation::area, AreaFields(bounds))};
 }
 
@@ -262,7 +262,7 @@ FieldTable<F::HiringPost> HiringPostFields(const Bounds& bounds, std::set<std::s
 }
 
 FieldTable<F::Prop> PropFields(const Bounds& bounds) {
-    return {Of("kind", &F::Prop::kind, KindNamed({"windmill", "balloon", "tree", "rock"})),
+    return {Of("kind", &F::Prop::kind, KindNamed<PropKind>(PROP_KIND_NAMES)),
             Of("position", &F::Prop::position, Rule(&FieldReader::Vec3, bounds.farm))};
 }
 

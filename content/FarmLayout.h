@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "content/farm/PropKind.h"
+#include "game/expansion/UpgradeKind.h"
+
 struct LoadedFarmLayout;
 
 struct FarmLayout {
@@ -112,7 +115,7 @@ struct FarmLayout {
         PayIn payIn;
     };
     struct UpgradeStation {
-        std::string kind;  // "Hay" or "Money"
+        UpgradeKind kind = UpgradeKind::Hay;
         Area area;
     };
     struct Worker {
@@ -126,7 +129,7 @@ struct FarmLayout {
         std::vector<Worker> workers;
     };
     struct Prop {
-        std::string kind;  // "windmill", "balloon", "tree" or "rock"
+        PropKind kind = PropKind::Tree;
         glm::vec3 position{0.0f};
     };
     struct Ground {

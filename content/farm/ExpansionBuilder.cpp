@@ -1,5 +1,6 @@
 #include "content/farm/ExpansionBuilder.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,19 @@ using FarmParts::UiElementOn;
 using SceneModels::Child;
 using SceneModels::Model;
 namespace Palette = FarmModels::Palette;
+
+// How each kind of upgrade station looks and what it offers, in the order of the kinds.
+struct UpgradeLook {
+    glm::vec4 pad;
+    const char* title;
+    const char* dialogTitle;
+    const char* offer;
+};
+const std::array<UpgradeLook, UPGRADE_KIND_NAMES.size()> UPGRADE_LOOKS = {{
+    {Palette::HAY, "Faster hay", "Faster hay", "Watch an ad and the hay grows\n0.1 s faster"},
+    {Palette::MONEY, "Pack price", "More money per pack",
+     "Watch an ad and every pack\npays 1 more"},
+}};
 
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
 // buttons answer `choose` with true (watch the ad) or false (close).
@@ -124,23 +138,20 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
 
 Ref<Upgrade> AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
                         Ref<GameObject> player, const FarmParts::Shared& shared) {
-    bool hay = layout.kind == "Hay";
-    GameObject& object = StationPad(world, layout.kind + "Upgrade", layout.area,
-                                    hay ? Palette::HAY : Palette::MONEY);
+    const UpgradeLook& look = UPGRADE_LOOKS[static_cast<std::size_t>(layout.kind)];
+    const std::string name(NameOf(layout.kind));
+    GameObject& object = StationPad(world, name + "Upgrade", layout.area, look.pad);
     Upgrade& upgrade = object.AddComponent<Upgrade>();
     Ref<Upgrade> target(upgrade);
-    upgrade.upgradeObjects = layout.kind;
-    WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, hay ? "Faster hay" : "Pack price", 70.0f);
+    upgrade.upgradeObjects = name;
+    WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, look.title, 70.0f);
     upgrade.levelText = WorldText(world, object, "Level", {0.0f, 2.2f, 0.0f}, "", 80.0f);
     upgrade.confettiFX = shared.templates.confetti;
     upgrade.sound = shared.sound;
     upgrade.window =
-        Dialog(world, layout.kind + "UpgradeDialog", hay ? "Faster hay" : "More money per pack",
-               hay ? "Watch an ad and the hay grows\n0.1 s faster"
-                   : "Watch an ad and every pack\npays 1 more",
-               [target](bool watch) {
-                   if (Upgrade* station = target.get()) station->PlayerAction(watch);
-               });
+        Dialog(world, name + "UpgradeDialog", look.dialogTitle, look.offer, [target](bool watch) {
+            if (Upgrade* station = target.get()) station->PlayerAction(watch);
+        });
     upgrade.player = player;
     return target;
 }
