@@ -87,14 +87,18 @@ float ReadTime(const FieldReader& reader, std::string_view field) {
     return seconds;
 }
 
-// A list of exactly 3 read by `rule`, one for each product the player carries.
+// How many values a list of one per product kind holds.
+constexpr std::size_t KINDS = PRODUCER_KINDS.size();
+
+// A list read by `rule` of one value per product kind, in the kinds' order.
 template <typename ListRule>
-auto Three(ListRule rule) {
+auto PerKind(ListRule rule) {
     return [rule](const FieldReader& reader, std::string_view field) {
         auto list = rule(reader, field);
-        std::array<typename decltype(list)::value_type, 3> three{};
-        std::copy_n(list.begin(), 3, three.begin());
-        return three;
+        PerProduct<typename decltype(list)::value_type> values;
+        for (ProducerKind kind : PRODUCER_KINDS)
+            values[kind] = list[static_cast<std::size_t>(kind)];
+        return values;
     };
 }
 
@@ -129,12 +133,10 @@ FieldTable<F::Player> PlayerFields(const Bounds& bounds) {
         Of("charSelect", &P::charSelect, Rule(&FieldReader::Int, 0, F::MOST_CHARACTERS)),
         Fields::Check<P>("charSelect", "must be the index of one of the characters",
                          [](const P& player) { return player.charSelect < player.characters; }),
-        Of("yPos", &P::yPos,
-           Three(Rule(&FieldReader::Numbers, std::size_t{3}, 0.0f, F::MOST_LAYER))),
-        Of("pos", &P::pos,
-           Three(Rule(&FieldReader::Points, std::size_t{3}, std::size_t{3}, Offsets()))),
+        Of("yPos", &P::yPos, PerKind(Rule(&FieldReader::Numbers, KINDS, 0.0f, F::MOST_LAYER))),
+        Of("pos", &P::pos, PerKind(Rule(&FieldReader::Points, KINDS, KINDS, Offsets()))),
         Of("maximumProducts", &P::maximumProducts,
-           Three(Rule(&FieldReader::Ints, std::size_t{3}, 1, F::MOST_CARRIED))),
+           PerKind(Rule(&FieldReader::Ints, KINDS, 1, F::MOST_CARRIED))),
         Of("milkPackScale", &P::milkPackScale, Rule(&FieldReader::PositiveVec3, F::MOST_PRODUCT)),
     };
 }

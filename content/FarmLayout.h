@@ -5,7 +5,6 @@
 // workers and their routes, and the props. Loading checks every value.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +15,7 @@
 
 #include "content/farm/PropKind.h"
 #include "game/expansion/UpgradeKind.h"
+#include "game/production/ProducerKind.h"
 
 struct LoadedFarmLayout;
 
@@ -53,9 +53,9 @@ struct FarmLayout {
         float minimumJoystick = 0.1f;
         int characters = 1;
         int charSelect = 0;
-        std::array<float, 3> yPos{};
-        std::array<glm::vec3, 3> pos{};
-        std::array<int, 3> maximumProducts{};
+        PerProduct<float> yPos;
+        PerProduct<glm::vec3> pos;
+        PerProduct<int> maximumProducts;
         glm::vec3 milkPackScale{1.0f};
     };
 

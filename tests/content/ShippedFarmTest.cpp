@@ -183,8 +183,8 @@ TEST_P(ShippedFarmTest, ThePlayerCarriesAndWalksAsTheLayoutFileSays) {
     PlayerCarry& carry = On<PlayerCarry>(FarmSceneBuilder::PLAYER);
     EXPECT_FALSE(carry.isWorker);
     EXPECT_EQ(carry.gameObject().tag, "Player");
-    for (int kind = 0; kind < 3; ++kind) {
-        SCOPED_TRACE(kind);
+    for (ProducerKind kind : PRODUCER_KINDS) {
+        SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_FLOAT_EQ(carry.yPos[kind], player.yPos[kind]);
         EXPECT_EQ(carry.pos[kind], player.pos[kind]);
         EXPECT_EQ(carry.maximumProducts[kind], player.maximumProducts[kind]);

@@ -31,7 +31,8 @@ TEST(FarmLayout, TheShippedFarmLoadsWithTheFilesValues) {
     EXPECT_EQ(farm.lines[0].hayProducer.producer.idForSave,
               file["lines"][0]["hayProducer"]["idForSave"]);
     EXPECT_EQ(farm.truck.moneyPile.grid.pos.size(), file["truck"]["moneyPile"]["pos"].size());
-    EXPECT_EQ(farm.player.maximumProducts[2], file["player"]["maximumProducts"][2].get<int>());
+    EXPECT_EQ(farm.player.maximumProducts[ProducerKind::MilkPack],
+              file["player"]["maximumProducts"][2].get<int>());
     EXPECT_FLOAT_EQ(farm.lines[0].milkPackStation.producer.grid.yPos,
                     file["lines"][0]["milkPackStation"]["producer"]["yPos"].get<float>());
 }
