@@ -16,6 +16,10 @@ enum class ProducerKind { Hay, MilkCrate, MilkPack };
 inline constexpr std::array<ProducerKind, 3> PRODUCER_KINDS = {
     ProducerKind::Hay, ProducerKind::MilkCrate, ProducerKind::MilkPack};
 
+// The name the scene gives each kind's producer, in the chain's order.
+inline constexpr std::array<std::string_view, PRODUCER_KINDS.size()> PRODUCER_NAMES = {
+    "HayProducer", "MilkCrateProducer", "MilkPackProducer"};
+
 // One value for each product kind, looked up by the kind.
 template <typename T>
 struct PerProduct {
