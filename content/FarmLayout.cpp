@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "content/LayoutReader.h"
+#include "engine/data/FieldTable.h"
 #include "engine/data/JsonText.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/TextFile.h"
@@ -17,7 +17,12 @@
 
 namespace {
 
-using Reader = LayoutReader;
+using Fields::Among;
+using Fields::Nested;
+using Fields::Of;
+using Fields::Rule;
+using Box = FieldReader::Box;
+using F = FarmLayout;
 
 static_assert(FarmLayout::MOST_HELD == ProduceObject::MOST_SAVED_PRODUCTS);
 
@@ -31,8 +36,16 @@ bool IsFixedKey(std::string_view key) {
 // Every producer and pile keeps its count under its own key, apart from the fixed keys.
 class SaveKeyCheck {
 public:
-    // `startAllowed`: a pay-in area may be the one named "Start", open from the first run.
-    std::string Take(const Reader& reader, std::string_view field, bool startAllowed = false) {
+    // The rule of a save key field; `startAllowed`: a pay-in area may be the one named "Start",
+    // open from the first run.
+    auto Key(bool startAllowed = false) {
+        return [this, startAllowed](const FieldReader& reader, std::string_view field) {
+            return Take(reader, field, startAllowed);
+        };
+    }
+
+private:
+    std::string Take(const FieldReader& reader, std::string_view field, bool startAllowed) {
         std::string key = reader.Text(field);
         if (IsFixedKey(key) && !(startAllowed && key == SaveKeys::START))
             reader.Fail(field, "\"" + ShortText::Of(key) + "\" is a key the game keeps for itself");
@@ -42,13 +55,12 @@ public:
         return key;
     }
 
-private:
     std::set<std::string> taken_;
 };
 
 // Where things may stand and how large they may be, from the ground read first.
 struct Bounds {
-    Reader::Box farm;  // every station, pad, fence, prop, farmer and waypoint
+    Box farm;          // every station, pad, fence, prop, farmer and waypoint
     glm::vec2 ground;  // no trigger or fence is larger than the ground
 };
 
@@ -61,244 +73,240 @@ Bounds BoundsOf(const FarmLayout::Ground& ground) {
 }
 
 // A slot of a grid or a stack, from its station or the player.
-const Reader::Box& Offsets() {
-    static const Reader::Box box{glm::vec3(-FarmLayout::MOST_OFFSET),
-                                 glm::vec3(FarmLayout::MOST_OFFSET),
-                                 fmt::format("within {} m of its holder", FarmLayout::MOST_OFFSET)};
+const Box& Offsets() {
+    static const Box box{glm::vec3(-FarmLayout::MOST_OFFSET), glm::vec3(FarmLayout::MOST_OFFSET),
+                         fmt::format("within {} m of its holder", FarmLayout::MOST_OFFSET)};
     return box;
 }
 
-float ReadTime(const Reader& reader, std::string_view field) {
+// The seconds between two steps of a station.
+float ReadTime(const FieldReader& reader, std::string_view field) {
     float seconds = reader.Positive(field, FarmLayout::LONGEST_TIME);
     if (seconds < FarmLayout::SHORTEST_TIME)
         reader.Fail(field, fmt::format("must be at least {}", FarmLayout::SHORTEST_TIME));
     return seconds;
 }
 
-FarmLayout::Product ReadProduct(const Reader& products, std::string_view name) {
-    Reader reader = products.Object(name);
-    reader.OnlyFields({"size"});
-    return {reader.PositiveVec3("size", FarmLayout::MOST_PRODUCT)};
+// How many values a list of one per product kind holds.
+constexpr std::size_t KINDS = PRODUCER_KINDS.size();
+
+// A list read by `rule` of one value per product kind, in the kinds' order.
+template <typename ListRule>
+auto PerKind(ListRule rule) {
+    return [rule](const FieldReader& reader, std::string_view field) {
+        auto list = rule(reader, field);
+        PerProduct<typename decltype(list)::value_type> values;
+        for (ProducerKind kind : PRODUCER_KINDS)
+            values[kind] = list[static_cast<std::size_t>(kind)];
+        return values;
+    };
 }
 
-FarmLayout::Area ReadArea(const Reader& reader, const Bounds& bounds) {
-    return {reader.Vec3("position", bounds.farm), reader.Size("trigger", bounds.ground)};
+FieldTable<F::Ground> GroundFields() {
+    const Box world{glm::vec3(-F::MOST_GROUND_REACH), glm::vec3(F::MOST_GROUND_REACH),
+                    fmt::format("within {} m of the world's middle", F::MOST_GROUND_REACH)};
+    return {Of("position", &F::Ground::position, Rule(&FieldReader::Vec3, world)),
+            Of("size", &F::Ground::size, Rule(&FieldReader::Size, glm::vec2(F::MOST_GROUND)))};
 }
 
-FarmLayout::Grid ReadGrid(const Reader& reader) {
-    return {reader.Points("pos", 1, Reader::MOST_POINTS, Offsets()),
-            reader.NotNegative("yPos", FarmLayout::MOST_LAYER)};
+FieldTable<F::Product> ProductFields() {
+    return {Of("size", &F::Product::size, Rule(&FieldReader::PositiveVec3, F::MOST_PRODUCT))};
 }
 
-FarmLayout::Producer ReadProducer(const Reader& reader, SaveKeyCheck& keys, const Bounds& bounds) {
-    FarmLayout::Producer producer;
-    producer.area = ReadArea(reader, bounds);
-    producer.grid = ReadGrid(reader);
-    producer.maxProduct = reader.Count("maxProduct", 1, FarmLayout::MOST_HELD);
-    producer.idForSave = keys.Take(reader, "idForSave");
-    return producer;
+FieldTable<F::Products> ProductsFields() {
+    return {Nested("hayBale", &F::Products::hayBale, ProductFields()),
+            Nested("milkCrate", &F::Products::milkCrate, ProductFields()),
+            Nested("milkPack", &F::Products::milkPack, ProductFields()),
+            Nested("money", &F::Products::money, ProductFields())};
 }
 
-FarmLayout::PayIn ReadPayIn(const Reader& station, SaveKeyCheck& keys, const Bounds& bounds) {
-    Reader reader = station.Object("payIn");
-    reader.OnlyFields({"id", "price", "position", "trigger"});
-    FarmLayout::PayIn payIn;
-    payIn.id = keys.Take(reader, "id", true);
-    payIn.price = reader.Int("price", 0, FarmLayout::MOST_MONEY);
-    payIn.pad = ReadArea(reader, bounds);
-    return payIn;
+FieldTable<F::Player> PlayerFields(const Bounds& bounds) {
+    using P = F::Player;
+    return {
+        Of("position", &P::position, Rule(&FieldReader::Vec3, bounds.farm)),
+        Of("radius", &P::radius, Rule(&FieldReader::Positive, F::MOST_RADIUS)),
+        Of("mSpeed", &P::mSpeed, Rule(&FieldReader::Positive, F::MOST_SPEED)),
+        Of("minimumJoystick", &P::minimumJoystick, Rule(&FieldReader::NotNegative, 1.0f)),
+        Fields::Check<P>("minimumJoystick", "must be below 1",
+                         [](const P& player) { return player.minimumJoystick < 1.0f; }),
+        Of("characters", &P::characters, Rule(&FieldReader::Count, 1, F::MOST_CHARACTERS)),
+        Of("charSelect", &P::charSelect, Rule(&FieldReader::Int, 0, F::MOST_CHARACTERS)),
+        Fields::Check<P>("charSelect", "must be the index of one of the characters",
+                         [](const P& player) { return player.charSelect < player.characters; }),
+        Of("yPos", &P::yPos, PerKind(Rule(&FieldReader::Numbers, KINDS, 0.0f, F::MOST_LAYER))),
+        Of("pos", &P::pos, PerKind(Rule(&FieldReader::Points, KINDS, KINDS, Offsets()))),
+        Of("maximumProducts", &P::maximumProducts,
+           PerKind(Rule(&FieldReader::Ints, KINDS, 1, F::MOST_CARRIED))),
+        Of("milkPackScale", &P::milkPackScale, Rule(&FieldReader::PositiveVec3, F::MOST_PRODUCT)),
+    };
 }
 
-FarmLayout::InputStation ReadInputStation(const Reader& reader, SaveKeyCheck& keys,
-                                          const Bounds& bounds) {
-    FarmLayout::InputStation station;
-    station.area = ReadArea(reader, bounds);
-    station.grid = ReadGrid(reader);
-    station.destroyTime = ReadTime(reader, "destroyTime");
-    station.max = reader.Count("max", 1, FarmLayout::MOST_HELD);
-    Reader producer = reader.Object("producer");
-    producer.OnlyFields({"position", "trigger", "pos", "yPos", "maxProduct", "idForSave"});
-    station.producer = ReadProducer(producer, keys, bounds);
-    station.payIn = ReadPayIn(reader, keys, bounds);
-    return station;
+FieldTable<F::Area> AreaFields(const Bounds& bounds) {
+    return {Of("position", &F::Area::position, Rule(&FieldReader::Vec3, bounds.farm)),
+            Of("trigger", &F::Area::trigger, Rule(&FieldReader::Size, bounds.ground))};
 }
 
-FarmLayout::Player ReadPlayer(const Reader& reader, const Bounds& bounds) {
-    reader.OnlyFields({"position", "radius", "mSpeed", "minimumJoystick", "characters",
-                       "charSelect", "yPos", "pos", "maximumProducts", "milkPackScale"});
-    FarmLayout::Player player;
-    player.position = reader.Vec3("position", bounds.farm);
-    player.radius = reader.Positive("radius", FarmLayout::MOST_RADIUS);
-    player.mSpeed = reader.Positive("mSpeed", FarmLayout::MOST_SPEED);
-    player.minimumJoystick = reader.NotNegative("minimumJoystick", 1.0f);
-    if (player.minimumJoystick >= 1.0f) reader.Fail("minimumJoystick", "must be below 1");
-    player.characters = reader.Count("characters", 1, FarmLayout::MOST_CHARACTERS);
-    player.charSelect = reader.Int("charSelect", 0, FarmLayout::MOST_CHARACTERS);
-    if (player.charSelect >= player.characters)
-        reader.Fail("charSelect", "must be the index of one of the characters");
-    std::vector<float> heights = reader.Numbers("yPos", 3, 0.0f, FarmLayout::MOST_LAYER);
-    std::vector<glm::vec3> starts = reader.Points("pos", 3, 3, Offsets());
-    std::vector<int> capacities = reader.Ints("maximumProducts", 3, 1, FarmLayout::MOST_CARRIED);
-    for (int kind = 0; kind < 3; ++kind) {
-        player.yPos[kind] = heights[kind];
-        player.pos[kind] = starts[kind];
-        player.maximumProducts[kind] = capacities[kind];
-    }
-    player.milkPackScale = reader.PositiveVec3("milkPackScale", FarmLayout::MOST_PRODUCT);
-    return player;
+FieldTable<F::Grid> GridFields() {
+    return {Of("pos", &F::Grid::pos,
+               Rule(&FieldReader::Points, std::size_t{1}, FieldReader::MOST_POINTS, Offsets())),
+            Of("yPos", &F::Grid::yPos, Rule(&FieldReader::NotNegative, F::MOST_LAYER))};
 }
 
-FarmLayout::HayProducer ReadHayProducer(const Reader& hay, SaveKeyCheck& keys,
-                                        const Bounds& bounds) {
-    hay.OnlyFields({"position", "trigger", "pos", "yPos", "maxProduct", "idForSave", "timeToSpawn",
-                    "farmer", "payIn"});
-    FarmLayout::HayProducer producer;
-    producer.producer = ReadProducer(hay, keys, bounds);
-    producer.timeToSpawn = ReadTime(hay, "timeToSpawn");
-    producer.farmer = hay.Vec3("farmer", bounds.farm);
-    producer.payIn = ReadPayIn(hay, keys, bounds);
-    return producer;
+FieldTable<F::PayIn> PayInFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Of("id", &F::PayIn::id, keys.Key(true)),
+            Of("price", &F::PayIn::price, Rule(&FieldReader::Int, 0, F::MOST_MONEY)),
+            Among(&F::PayIn::pad, AreaFields(bounds))};
 }
 
-FarmLayout::MilkCrateStation ReadMilkCrateStation(const Reader& crates, SaveKeyCheck& keys,
-                                                  const Bounds& bounds) {
-    crates.OnlyFields({"position", "trigger", "pos", "yPos", "destroyTime", "max", "producer",
-                       "farmer", "payIn"});
-    FarmLayout::MilkCrateStation station;
-    station.station = ReadInputStation(crates, keys, bounds);
-    station.farmer = crates.Vec3("farmer", bounds.farm);
-    return station;
+FieldTable<F::Producer> ProducerFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Among(&F::Producer::area, AreaFields(bounds)), Among(&F::Producer::grid, GridFields()),
+            Of("maxProduct", &F::Producer::maxProduct, Rule(&FieldReader::Count, 1, F::MOST_HELD)),
+            Of("idForSave", &F::Producer::idForSave, keys.Key())};
 }
 
-FarmLayout::InputStation ReadMilkPackStation(const Reader& packs, SaveKeyCheck& keys,
-                                             const Bounds& bounds) {
-    packs.OnlyFields(
-        {"position", "trigger", "pos", "yPos", "destroyTime", "max", "producer", "payIn"});
-    return ReadInputStation(packs, keys, bounds);
+FieldTable<F::HayProducer> HayProducerFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    using H = F::HayProducer;
+    return {Among(&H::producer, ProducerFields(bounds, keys)),
+            Of("timeToSpawn", &H::timeToSpawn, ReadTime),
+            Of("farmer", &H::farmer, Rule(&FieldReader::Vec3, bounds.farm)),
+            Nested("payIn", &H::payIn, PayInFields(bounds, keys))};
 }
 
-FarmLayout::Truck ReadTruck(const Reader& truck, SaveKeyCheck& keys, const Bounds& bounds) {
-    truck.OnlyFields({"position", "trigger", "pos", "yPos", "max", "moneyPile"});
-    FarmLayout::Truck result;
-    result.area = ReadArea(truck, bounds);
-    result.grid = ReadGrid(truck);
-    result.max = truck.Count("max", 1, FarmLayout::MOST_HELD);
-    Reader pile = truck.Object("moneyPile");
-    pile.OnlyFields({"position", "trigger", "pos", "yPos", "moneyID"});
-    result.moneyPile.area = ReadArea(pile, bounds);
-    result.moneyPile.grid = ReadGrid(pile);
-    result.moneyPile.moneyID = keys.Take(pile, "moneyID");
-    return result;
+FieldTable<F::InputStation> InputStationFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    using S = F::InputStation;
+    return {Among(&S::area, AreaFields(bounds)),
+            Among(&S::grid, GridFields()),
+            Of("destroyTime", &S::destroyTime, ReadTime),
+            Of("max", &S::max, Rule(&FieldReader::Count, 1, F::MOST_HELD)),
+            Nested("producer", &S::producer, ProducerFields(bounds, keys)),
+            Nested("payIn", &S::payIn, PayInFields(bounds, keys))};
 }
 
-std::vector<FarmLayout::Fence> ReadFences(const Reader& top, SaveKeyCheck& keys,
-                                          const Bounds& bounds) {
-    std::vector<FarmLayout::Fence> fences;
-    for (const Reader& reader : top.Objects("fences", FarmLayout::MOST_FENCES)) {
-        reader.OnlyFields({"position", "size", "payIn"});
-        fences.push_back({reader.Vec3("position", bounds.farm), reader.Size("size", bounds.ground),
-                          ReadPayIn(reader, keys, bounds)});
-    }
-    return fences;
+FieldTable<F::MilkCrateStation> MilkCrateStationFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Among(&F::MilkCrateStation::station, InputStationFields(bounds, keys)),
+            Of("farmer", &F::MilkCrateStation::farmer, Rule(&FieldReader::Vec3, bounds.farm))};
 }
 
-std::vector<FarmLayout::UpgradeStation> ReadUpgrades(const Reader& top, const Bounds& bounds) {
-    std::vector<FarmLayout::UpgradeStation> upgrades;
-    for (const Reader& reader : top.Objects("upgrades", FarmLayout::MOST_UPGRADES)) {
-        reader.OnlyFields({"kind", "position", "trigger"});
-        std::string kind = reader.Text("kind");
-        if (kind != "Hay" && kind != "Money") reader.Fail("kind", "must be \"Hay\" or \"Money\"");
-        upgrades.push_back({kind, ReadArea(reader, bounds)});
-    }
-    return upgrades;
+FieldTable<F::Line> LineFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Nested("hayProducer", &F::Line::hayProducer, HayProducerFields(bounds, keys)),
+            Nested("milkCrateStation", &F::Line::milkCrateStation,
+                   MilkCrateStationFields(bounds, keys)),
+            Nested("milkPackStation", &F::Line::milkPackStation, InputStationFields(bounds, keys))};
+}
+
+FieldTable<F::MoneyPile> MoneyPileFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Among(&F::MoneyPile::area, AreaFields(bounds)),
+            Among(&F::MoneyPile::grid, GridFields()),
+            Of("moneyID", &F::MoneyPile::moneyID, keys.Key())};
+}
+
+FieldTable<F::Truck> TruckFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Among(&F::Truck::area, AreaFields(bounds)), Among(&F::Truck::grid, GridFields()),
+            Of("max", &F::Truck::max, Rule(&FieldReader::Count, 1, F::MOST_HELD)),
+            Nested("moneyPile", &F::Truck::moneyPile, MoneyPileFields(bounds, keys))};
+}
+
+FieldTable<F::Fence> FenceFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    return {Of("position", &F::Fence::position, Rule(&FieldReader::Vec3, bounds.farm)),
+            Of("size", &F::Fence::size, Rule(&FieldReader::Size, bounds.ground)),
+            Nested("payIn", &F::Fence::payIn, PayInFields(bounds, keys))};
+}
+
+// A kind read by its name in `names`, the kinds' names in their order.
+template <typename Kind, std::size_t N>
+auto KindNamed(const std::array<std::string_view, N>& names) {
+    return [&names](const FieldReader& reader, std::string_view field) {
+        return static_cast<Kind>(reader.OneOf(field, names));
+    };
+}
+
+FieldTable<F::UpgradeStation> UpgradeFields(const Bounds& bounds) {
+    return {Of("kind", &F::UpgradeStation::kind, KindNamed<UpgradeKind>(UPGRADE_KIND_NAMES)),
+            Among(&F::UpgradeStation::area, AreaFields(bounds))};
 }
 
 // The ids of the pay-in areas that open a station: the only ones a hire may wait for.
 std::set<std::string> StationAreas(const FarmLayout& farm) {
     std::set<std::string> ids;
-    auto add = [&ids](const FarmLayout::HayProducer& hay, const FarmLayout::InputStation& crates,
-                      const FarmLayout::InputStation& packs) {
-        ids.insert({hay.payIn.id, crates.payIn.id, packs.payIn.id});
-    };
-    add(farm.hayProducer, farm.milkCrateStation.station, farm.milkPackStation);
-    for (const FarmLayout::Line& line : farm.moreLines)
-        add(line.hayProducer, line.milkCrateStation.station, line.milkPackStation);
+    for (const FarmLayout::Line& line : farm.lines)
+        ids.insert({line.hayProducer.payIn.id, line.milkCrateStation.station.payIn.id,
+                    line.milkPackStation.payIn.id});
     return ids;
 }
 
-FarmLayout::HiringPost ReadHiringPost(const Reader& top, const FarmLayout& farm,
-                                      const Bounds& bounds) {
-    Reader post = top.Object("hiringPost");
-    post.OnlyFields({"position", "trigger", "workers"});
-    FarmLayout::HiringPost result;
-    result.area = ReadArea(post, bounds);
-    const std::set<std::string> areas = StationAreas(farm);
-    for (const Reader& reader : post.Objects("workers", FarmLayout::MOST_WORKERS)) {
-        reader.OnlyFields({"route", "dwell", "speed", "hireAfter"});
-        FarmLayout::Worker worker;
-        worker.route = reader.Points("route", 1, FarmLayout::MOST_WAYPOINTS, bounds.farm);
-        std::vector<float> dwell = reader.Numbers("dwell", 2, 0.0f, FarmLayout::LONGEST_TIME);
-        if (dwell[1] < dwell[0]) reader.Fail("dwell", "must give the shorter pause first");
-        worker.dwell = {dwell[0], dwell[1]};
-        worker.speed = reader.Positive("speed", FarmLayout::MOST_SPEED);
-        worker.hireAfter = reader.Texts("hireAfter", 3);
-        for (const std::string& id : worker.hireAfter)
+// The least and the most seconds a worker waits at a waypoint, the shorter first.
+glm::vec2 ReadDwell(const FieldReader& reader, std::string_view field) {
+    std::vector<float> dwell = reader.Numbers(field, 2, 0.0f, FarmLayout::LONGEST_TIME);
+    if (dwell[1] < dwell[0]) reader.Fail(field, "must give the shorter pause first");
+    return {dwell[0], dwell[1]};
+}
+
+FieldTable<F::Worker> WorkerFields(const Bounds& bounds, std::set<std::string> areas) {
+    auto hireAfter = [areas = std::move(areas)](const FieldReader& reader, std::string_view field) {
+        std::vector<std::string> ids = reader.Texts(field, 3);
+        for (const std::string& id : ids)
             if (!areas.contains(id))
-                reader.Fail("hireAfter", "\"" + id + "\" is not the id of a station's pay-in area");
-        result.workers.push_back(std::move(worker));
-    }
-    return result;
+                reader.Fail(field, "\"" + id + "\" is not the id of a station's pay-in area");
+        return ids;
+    };
+    return {
+        Of("route", &F::Worker::route,
+           Rule(&FieldReader::Points, std::size_t{1}, std::size_t{F::MOST_WAYPOINTS}, bounds.farm)),
+        Of("dwell", &F::Worker::dwell, ReadDwell),
+        Of("speed", &F::Worker::speed, Rule(&FieldReader::Positive, F::MOST_SPEED)),
+        Of("hireAfter", &F::Worker::hireAfter, hireAfter)};
 }
 
-std::vector<FarmLayout::Prop> ReadProps(const Reader& top, const Bounds& bounds) {
-    std::vector<FarmLayout::Prop> props;
-    for (const Reader& reader : top.Objects("props", FarmLayout::MOST_PROPS)) {
-        reader.OnlyFields({"kind", "position"});
-        std::string kind = reader.Text("kind");
-        if (kind != "windmill" && kind != "balloon" && kind != "tree" && kind != "rock")
-            reader.Fail("kind", "must be \"windmill\", \"balloon\", \"tree\" or \"rock\"");
-        props.push_back({kind, reader.Vec3("position", bounds.farm)});
-    }
-    return props;
+FieldTable<F::HiringPost> HiringPostFields(const Bounds& bounds, std::set<std::string> areas) {
+    return {Among(&F::HiringPost::area, AreaFields(bounds)),
+            Fields::List("workers", &F::HiringPost::workers, F::MOST_WORKERS,
+                         WorkerFields(bounds, std::move(areas)))};
 }
 
-FarmLayout ReadFarm(const Reader& top) {
-    top.OnlyFields({"startMoney", "ground", "products", "player", "hayProducer", "milkCrateStation",
-                    "milkPackStation", "moreLines", "truck", "fences", "upgrades", "hiringPost",
-                    "props"});
+FieldTable<F::Prop> PropFields(const Bounds& bounds) {
+    return {Of("kind", &F::Prop::kind, KindNamed<PropKind>(PROP_KIND_NAMES)),
+            Of("position", &F::Prop::position, Rule(&FieldReader::Vec3, bounds.farm))};
+}
+
+// A farm file from before the lines were one list names its first line at the top level.
+void RefuseOldLines(const FieldReader& reader, const FarmLayout& /*farm*/) {
+    for (std::string_view old : {"hayProducer", "milkCrateStation", "milkPackStation", "moreLines"})
+        if (reader.Find(old))
+            reader.Fail(old,
+                        "is of an older farm file: the production lines are now one list, "
+                        "\"lines\", each with its hayProducer, milkCrateStation and "
+                        "milkPackStation (the first line, then those of moreLines)");
+}
+
+// The farm's fields after the ground, whose size bounds where everything else may stand.
+FieldTable<FarmLayout> FarmFields(const Bounds& bounds, SaveKeyCheck& keys) {
+    // The hiring post's workers wait for the stations' pay-in areas, read before it.
+    auto hiringPost = [bounds](const FieldReader& reader, FarmLayout& farm) {
+        Fields::Read(reader.Object("hiringPost"), HiringPostFields(bounds, StationAreas(farm)),
+                     farm.hiringPost);
+    };
+    return {RefuseOldLines,
+            Nested("products", &F::products, ProductsFields()),
+            Nested("player", &F::player, PlayerFields(bounds)),
+            Fields::List("lines", &F::lines, F::MOST_LINES, LineFields(bounds, keys)),
+            Fields::Check<FarmLayout>("lines", "must hold at least one production line",
+                                      [](const FarmLayout& farm) { return !farm.lines.empty(); }),
+            Nested("truck", &F::truck, TruckFields(bounds, keys)),
+            Fields::List("fences", &F::fences, F::MOST_FENCES, FenceFields(bounds, keys)),
+            Fields::List("upgrades", &F::upgrades, F::MOST_UPGRADES, UpgradeFields(bounds)),
+            hiringPost,
+            Fields::List("props", &F::props, F::MOST_PROPS, PropFields(bounds))};
+}
+
+FarmLayout ReadFarm(const FieldReader& top) {
     FarmLayout farm;
+    Fields::ReadEntries(
+        top,
+        {Of("startMoney", &F::startMoney, Rule(&FieldReader::Int, 0, F::MOST_MONEY)),
+         Nested("ground", &F::ground, GroundFields())},
+        farm);
     SaveKeyCheck keys;
-    farm.startMoney = top.Int("startMoney", 0, FarmLayout::MOST_MONEY);
-    Reader ground = top.Object("ground");
-    ground.OnlyFields({"position", "size"});
-    const Reader::Box world{
-        glm::vec3(-FarmLayout::MOST_GROUND_REACH), glm::vec3(FarmLayout::MOST_GROUND_REACH),
-        fmt::format("within {} m of the world's middle", FarmLayout::MOST_GROUND_REACH)};
-    farm.ground = {ground.Vec3("position", world),
-                   ground.Size("size", glm::vec2(FarmLayout::MOST_GROUND))};
-    const Bounds bounds = BoundsOf(farm.ground);
-
-    Reader products = top.Object("products");
-    products.OnlyFields({"hayBale", "milkCrate", "milkPack", "money"});
-    farm.products = {ReadProduct(products, "hayBale"), ReadProduct(products, "milkCrate"),
-                     ReadProduct(products, "milkPack"), ReadProduct(products, "money")};
-
-    farm.player = ReadPlayer(top.Object("player"), bounds);
-    farm.hayProducer = ReadHayProducer(top.Object("hayProducer"), keys, bounds);
-    farm.milkCrateStation = ReadMilkCrateStation(top.Object("milkCrateStation"), keys, bounds);
-    farm.milkPackStation = ReadMilkPackStation(top.Object("milkPackStation"), keys, bounds);
-    for (const Reader& line : top.Objects("moreLines", FarmLayout::MOST_LINES - 1)) {
-        line.OnlyFields({"hayProducer", "milkCrateStation", "milkPackStation"});
-        farm.moreLines.push_back(
-            {ReadHayProducer(line.Object("hayProducer"), keys, bounds),
-             ReadMilkCrateStation(line.Object("milkCrateStation"), keys, bounds),
-             ReadMilkPackStation(line.Object("milkPackStation"), keys, bounds)});
-    }
-    farm.truck = ReadTruck(top.Object("truck"), keys, bounds);
-    farm.fences = ReadFences(top, keys, bounds);
-    farm.upgrades = ReadUpgrades(top, bounds);
-    farm.hiringPost = ReadHiringPost(top, farm, bounds);
-    farm.props = ReadProps(top, bounds);
+    Fields::Read(top, FarmFields(BoundsOf(farm.ground), keys), farm);
     return farm;
 }
 
@@ -311,9 +319,9 @@ LoadedFarmLayout FarmLayout::Parse(std::string_view text, std::string_view sourc
     const nlohmann::json& document = parsed.value;
     if (!document.is_object()) return {std::nullopt, prefix + "must hold one JSON object"};
     try {
-        return {ReadFarm(Reader(document, "")), ""};
-    } catch (const LayoutReader::Problem& problem) {
-        return {std::nullopt, prefix + problem.what()};
+        return {ReadFarm(FieldReader(document, "")), ""};
+    } catch (const FieldReader::Fault& fault) {
+        return {std::nullopt, prefix + fault.what()};
     }
 }
 

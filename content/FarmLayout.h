@@ -5,7 +5,6 @@
 // workers and their routes, and the props. Loading checks every value.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -13,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "content/farm/PropKind.h"
+#include "game/expansion/UpgradeKind.h"
+#include "game/production/ProducerKind.h"
 
 struct LoadedFarmLayout;
 
@@ -50,9 +53,9 @@ struct FarmLayout {
         float minimumJoystick = 0.1f;
         int characters = 1;
         int charSelect = 0;
-        std::array<float, 3> yPos{};
-        std::array<glm::vec3, 3> pos{};
-        std::array<int, 3> maximumProducts{};
+        PerProduct<float> yPos;
+        PerProduct<glm::vec3> pos;
+        PerProduct<int> maximumProducts;
         glm::vec3 milkPackScale{1.0f};
     };
 
@@ -112,7 +115,7 @@ struct FarmLayout {
         PayIn payIn;
     };
     struct UpgradeStation {
-        std::string kind;  // "Hay" or "Money"
+        UpgradeKind kind = UpgradeKind::Hay;
         Area area;
     };
     struct Worker {
@@ -126,7 +129,7 @@ struct FarmLayout {
         std::vector<Worker> workers;
     };
     struct Prop {
-        std::string kind;  // "windmill", "balloon", "tree" or "rock"
+        PropKind kind = PropKind::Tree;
         glm::vec3 position{0.0f};
     };
     struct Ground {
@@ -162,10 +165,7 @@ struct FarmLayout {
     Ground ground;
     Products products;
     Player player;
-    HayProducer hayProducer;
-    MilkCrateStation milkCrateStation;
-    InputStation milkPackStation;
-    std::vector<Line> moreLines;
+    std::vector<Line> lines;  // at least one; the first holds the pay-in area open from the start
     Truck truck;
     std::vector<Fence> fences;
     std::vector<UpgradeStation> upgrades;

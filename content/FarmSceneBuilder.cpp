@@ -51,13 +51,12 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
     farm.levels = shared.levels;
 
     PropBuilder::AddGround(world, layout);
-    farm.lines.push_back(LineBuilder::AddLine(world, layout.hayProducer, layout.milkCrateStation,
-                                              layout.milkPackStation, 0, ui.timerText, shared));
-    for (std::size_t i = 0; i < layout.moreLines.size(); ++i) {
-        const FarmLayout::Line& line = layout.moreLines[i];
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const FarmLayout::Line& line = layout.lines[i];
+        // The hay timer shows the first line's producer.
         farm.lines.push_back(LineBuilder::AddLine(world, line.hayProducer, line.milkCrateStation,
-                                                  line.milkPackStation, static_cast<int>(i) + 1,
-                                                  nullptr, shared));
+                                                  line.milkPackStation, static_cast<int>(i),
+                                                  i == 0 ? ui.timerText : nullptr, shared));
     }
     StationBuilder::BuiltTruck truck = StationBuilder::AddTruck(world, layout, shared.templates);
     farm.truck = truck.truck;

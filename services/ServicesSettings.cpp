@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
-#include <sstream>
 
+#include "engine/data/FieldTable.h"
 #include "engine/data/JsonText.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"
@@ -25,114 +24,90 @@ bool IsEventToken(const std::string& text) {
     return true;
 }
 
-// Reads the texts of one section; each fault is one error line and leaves the fallback.
-class SectionReader {
-public:
-    SectionReader(const json& root, std::string section, const std::string& origin)
-        : section_(std::move(section)), origin_(origin) {
-        auto found = root.find(section_);
-        if (found == root.end())
-            Complain(section_, "is missing");
-        else if (!found->is_object())
-            Complain(section_, "is not an object");
-        else
-            object_ = &*found;
-    }
+void Complain(const std::string& origin, const std::string& field, const std::string& what) {
+    Log::Error("Services settings {}: \"{}\" {}; it is left empty", origin, ShortText::Of(field),
+               what);
+}
 
-    // A text that must not be empty.
-    void Text(std::string_view key, std::string& into) {
-        const json* value = Find(key);
-        if (!value) return;
-        if (!value->is_string() || value->get<std::string>().empty()) {
-            Complain(PathOf(key), "must be a text that is not empty");
-            return;
+// A token the attribution service issued for one event.
+std::string ReadEventToken(const FieldReader& reader, std::string_view field) {
+    const json& value = reader.At(field);
+    if (!value.is_string() || !IsEventToken(value.get<std::string>()))
+        reader.Fail(field, "must be six lowercase letters or digits");
+    return value.get<std::string>();
+}
+
+// Reads the section `name` by its table; each fault is one error line and leaves that setting
+// as it was.
+template <typename Section>
+void ReadSection(const FieldReader& root, const std::string& name, const FieldTable<Section>& table,
+                 Section& into, const std::string& origin) {
+    const json* object = root.Find(name);
+    if (!object) return Complain(origin, name, "is missing");
+    if (!object->is_object()) return Complain(origin, name, "is not an object");
+    const FieldReader reader(*object, name);
+    for (const auto& entry : table) {
+        try {
+            entry(reader, into);
+        } catch (const FieldReader::Fault& fault) {
+            Complain(origin, fault.field, fault.problem);
         }
-        into = value->get<std::string>();
     }
+    for (const std::string& key : reader.UnknownFields())
+        Complain(origin, reader.PathOf(key), "is not a known setting");
+}
 
-    void EventToken(std::string_view key, std::string& into) {
-        const json* value = Find(key);
-        if (!value) return;
-        if (!value->is_string() || !IsEventToken(value->get<std::string>())) {
-            Complain(PathOf(key), "must be six lowercase letters or digits");
-            return;
-        }
-        into = value->get<std::string>();
-    }
+FieldTable<ServicesSettings::AdMediation> AdMediationFields() {
+    using A = ServicesSettings::AdMediation;
+    const auto text = Fields::Rule(&FieldReader::Text);
+    return {Fields::Of("androidAppKey", &A::androidAppKey, text),
+            Fields::Of("iosAppKey", &A::iosAppKey, text),
+            Fields::Of("bannerAdUnitIdAndroid", &A::bannerAdUnitIdAndroid, text),
+            Fields::Of("bannerAdUnitIdIos", &A::bannerAdUnitIdIos, text),
+            Fields::Of("interstitialAdUnitIdAndroid", &A::interstitialAdUnitIdAndroid, text),
+            Fields::Of("interstitialAdUnitIdIos", &A::interstitialAdUnitIdIos, text),
+            Fields::Of("rewardedAdUnitIdAndroid", &A::rewardedAdUnitIdAndroid, text),
+            Fields::Of("rewardedAdUnitIdIos", &A::rewardedAdUnitIdIos, text)};
+}
 
-    void Environment(std::string_view key, Sdk::AttributionEnvironment& into) {
-        const json* value = Find(key);
-        if (!value) return;
-        if (*value == "sandbox")
-            into = Sdk::AttributionEnvironment::Sandbox;
-        else if (*value == "production")
-            into = Sdk::AttributionEnvironment::Production;
-        else
-            Complain(PathOf(key), "must be \"sandbox\" or \"production\"");
-    }
+FieldTable<ServicesSettings::Attribution> AttributionFields() {
+    using A = ServicesSettings::Attribution;
+    auto environment = [](const FieldReader& reader, std::string_view field) {
+        return reader.Choice<Sdk::AttributionEnvironment>(
+            field, {{"sandbox", Sdk::AttributionEnvironment::Sandbox},
+                    {"production", Sdk::AttributionEnvironment::Production}});
+    };
+    return {Fields::Of("appToken", &A::appToken, Fields::Rule(&FieldReader::Text)),
+            Fields::Of("environment", &A::environment, environment)};
+}
 
-    // Names every key of the section that nothing read: a misspelt setting.
-    void Finish() const {
-        if (!object_) return;
-        for (const auto& [key, value] : object_->items())
-            if (!read_.contains(key)) Complain(PathOf(key), "is not a known setting");
-    }
+FieldTable<ServicesSettings::Social> SocialFields() {
+    return {
+        Fields::Of("appId", &ServicesSettings::Social::appId, Fields::Rule(&FieldReader::Text))};
+}
 
-private:
-    const json* Find(std::string_view key) {
-        if (!object_) return nullptr;
-        read_.emplace(key);
-        auto found = object_->find(key);
-        if (found == object_->end()) {
-            Complain(PathOf(key), "is missing");
-            return nullptr;
-        }
-        return &*found;
-    }
-    std::string PathOf(std::string_view key) const { return section_ + "." + std::string(key); }
-    void Complain(const std::string& field, const std::string& what) const {
-        Log::Error("Services settings {}: \"{}\" {}; it is left empty", origin_,
-                   ShortText::Of(field), what);
-    }
+FieldTable<OrvaneAdjustEventTokens> EventTokenFields() {
+    using T = OrvaneAdjustEventTokens;
+    FieldTable<T> table{
+        Fields::Of("INTERSTITIAL_CLICKED", &T::INTERSTITIAL_CLICKED, ReadEventToken),
+        Fields::Of("REWARDED_CLICKED", &T::REWARDED_CLICKED, ReadEventToken),
+        Fields::Of("LEVEL_STARTED", &T::LEVEL_STARTED, ReadEventToken),
+        Fields::Of("LEVEL_COMPLETED", &T::LEVEL_COMPLETED, ReadEventToken)};
+    for (int level = 1; level <= T::LTV_LEVELS; ++level)
+        table.emplace_back([level](const FieldReader& reader, T& into) {
+            into.LEVEL_COMPLETED_N[static_cast<std::size_t>(level - 1)] =
+                ReadEventToken(reader, "LEVEL_COMPLETED_" + std::to_string(level));
+        });
+    return table;
+}
 
-    std::string section_;
-    const std::string& origin_;
-    const json* object_ = nullptr;
-    std::set<std::string, std::less<>> read_;
-};
-
-ServicesSettings Read(const json& root, const std::string& origin) {
+ServicesSettings Read(const json& document, const std::string& origin) {
     ServicesSettings settings;
-    SectionReader ads(root, "adMediation", origin);
-    ads.Text("androidAppKey", settings.adMediation.androidAppKey);
-    ads.Text("iosAppKey", settings.adMediation.iosAppKey);
-    ads.Text("bannerAdUnitIdAndroid", settings.adMediation.bannerAdUnitIdAndroid);
-    ads.Text("bannerAdUnitIdIos", settings.adMediation.bannerAdUnitIdIos);
-    ads.Text("interstitialAdUnitIdAndroid", settings.adMediation.interstitialAdUnitIdAndroid);
-    ads.Text("interstitialAdUnitIdIos", settings.adMediation.interstitialAdUnitIdIos);
-    ads.Text("rewardedAdUnitIdAndroid", settings.adMediation.rewardedAdUnitIdAndroid);
-    ads.Text("rewardedAdUnitIdIos", settings.adMediation.rewardedAdUnitIdIos);
-    ads.Finish();
-
-    SectionReader attribution(root, "attribution", origin);
-    attribution.Text("appToken", settings.attribution.appToken);
-    attribution.Environment("environment", settings.attribution.environment);
-    attribution.Finish();
-
-    SectionReader social(root, "social", origin);
-    social.Text("appId", settings.social.appId);
-    social.Finish();
-
-    OrvaneAdjustEventTokens& tokens = settings.eventTokens;
-    SectionReader events(root, "eventTokens", origin);
-    events.EventToken("INTERSTITIAL_CLICKED", tokens.INTERSTITIAL_CLICKED);
-    events.EventToken("REWARDED_CLICKED", tokens.REWARDED_CLICKED);
-    events.EventToken("LEVEL_STARTED", tokens.LEVEL_STARTED);
-    events.EventToken("LEVEL_COMPLETED", tokens.LEVEL_COMPLETED);
-    for (int level = 1; level <= OrvaneAdjustEventTokens::LTV_LEVELS; ++level)
-        events.EventToken("LEVEL_COMPLETED_" + std::to_string(level),
-                          tokens.LEVEL_COMPLETED_N[static_cast<std::size_t>(level - 1)]);
-    events.Finish();
+    const FieldReader root(document, "");
+    ReadSection(root, "adMediation", AdMediationFields(), settings.adMediation, origin);
+    ReadSection(root, "attribution", AttributionFields(), settings.attribution, origin);
+    ReadSection(root, "social", SocialFields(), settings.social, origin);
+    ReadSection(root, "eventTokens", EventTokenFields(), settings.eventTokens, origin);
     return settings;
 }
 

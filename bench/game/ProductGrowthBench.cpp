@@ -25,9 +25,9 @@ void FarmFrame(benchmark::State& state) {
     const FarmLayout& farm = *loaded.layout;
     World world;
     world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetInt(farm.hayProducer.producer.idForSave, 16 * growth);
-    world.store().SetInt(farm.milkCrateStation.station.producer.idForSave, 12 * growth);
-    world.store().SetInt(farm.milkPackStation.producer.idForSave, 12 * growth);
+    world.store().SetInt(farm.lines[0].hayProducer.producer.idForSave, 16 * growth);
+    world.store().SetInt(farm.lines[0].milkCrateStation.station.producer.idForSave, 12 * growth);
+    world.store().SetInt(farm.lines[0].milkPackStation.producer.idForSave, 12 * growth);
     world.store().SetInt(farm.truck.moneyPile.moneyID, 30 * growth);
     BuildList::Register(world.scenes(), loaded);
     world.scenes().LoadScene(BuildList::FARM);

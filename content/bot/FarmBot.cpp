@@ -240,16 +240,16 @@ void FarmBot::ChooseProduction() {
     }
     // A farmer who holds something can only top up that kind.
     const PlayerCarry& carry = *farm_.carry;
-    auto may = [&carry](int kind) { return !carry.HoldsOtherThan(kind); };
+    auto may = [&carry](ProducerKind kind) { return !carry.HoldsOtherThan(kind); };
     for (const BuiltLine& line : farm_.lines) {
         // Weighted so that packs count before crates and crates before hay.
-        if (may(PlayerCarry::PACK) && Open(line.packStation) &&
+        if (may(ProducerKind::MilkPack) && Open(line.packStation) &&
             Count(line.packs) + Count(line.packStation) > 0)
             offer(Task::TakePacks, 2000 + Count(line.packs), line.packs->gameObject());
-        if (may(PlayerCarry::CRATE) && packStationOpen && Open(line.crateStation) &&
+        if (may(ProducerKind::MilkCrate) && packStationOpen && Open(line.crateStation) &&
             Count(line.crates) + Count(line.crateStation) > 0)
             offer(Task::TakeCrates, 1000 + Count(line.crates), line.crates->gameObject());
-        if (may(PlayerCarry::HAY) && Open(line.hay) && (crateStationOpen || best.ready < 0))
+        if (may(ProducerKind::Hay) && Open(line.hay) && (crateStationOpen || best.ready < 0))
             offer(Task::TakeHay, Count(line.hay), line.hay->gameObject());
     }
     task_ = best.task;
@@ -259,10 +259,10 @@ void FarmBot::ChooseProduction() {
 bool FarmBot::Done(World& world, bool arrived) const {
     if (!target_) return true;
     const PlayerCarry& carry = *farm_.carry;
-    auto full = [&carry](int kind) {
+    auto full = [&carry](ProducerKind kind) {
         return static_cast<int>(carry.ListOf(kind).size()) >= carry.maximumProducts[kind];
     };
-    auto other = [&carry](int kind) { return carry.HoldsOtherThan(kind); };
+    auto other = [&carry](ProducerKind kind) { return carry.HoldsOtherThan(kind); };
     auto empty = [](GameObject& place) {
         ProduceObject* producer = place.GetComponent<ProduceObject>();
         ProducePermit* station =
@@ -277,17 +277,17 @@ bool FarmBot::Done(World& world, bool arrived) const {
             return true;
         // A pick-up ends also when the farmer holds another kind: it could take nothing.
         case Task::TakeHay:
-            return full(PlayerCarry::HAY) || other(PlayerCarry::HAY);
+            return full(ProducerKind::Hay) || other(ProducerKind::Hay);
         case Task::DeliverHay:
             return carry.hayProductList.empty();
         // At a producer fed by a station, wait while the station still has items to turn.
         case Task::TakeCrates:
-            return full(PlayerCarry::CRATE) || other(PlayerCarry::CRATE) ||
+            return full(ProducerKind::MilkCrate) || other(ProducerKind::MilkCrate) ||
                    (arrived && empty(*target_));
         case Task::DeliverCrates:
             return carry.milkCrateList.empty();
         case Task::TakePacks:
-            return full(PlayerCarry::PACK) || other(PlayerCarry::PACK) ||
+            return full(ProducerKind::MilkPack) || other(ProducerKind::MilkPack) ||
                    (arrived && empty(*target_));
         case Task::LoadTruck:
             return carry.milkPackList.empty();

@@ -1,5 +1,6 @@
 #include "content/farm/ExpansionBuilder.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,21 @@ using FarmParts::UiElementOn;
 using SceneModels::Child;
 using SceneModels::Model;
 namespace Palette = FarmModels::Palette;
+
+// How each kind of upgrade station looks and what it offers, in the order of the kinds.
+struct UpgradeLook {
+    glm::vec4 pad;
+    const char* title;
+    const char* dialogTitle;
+    const char* offer;
+    const char* next;  // what the next level gives, on the pad
+};
+const std::array<UpgradeLook, UPGRADE_KIND_NAMES.size()> UPGRADE_LOOKS = {{
+    {Palette::HAY, "Faster hay", "Faster hay", "Watch an ad and the hay grows\n0.1 s faster",
+     "Next: hay 0.1 s faster"},
+    {Palette::MONEY, "Pack price", "More money per pack", "Watch an ad and every pack\npays 1 more",
+     "Next: +$1 a pack"},
+}};
 
 // A dialog in the middle of the screen, hidden (scale 0) until its station opens it; its two
 // buttons answer `choose` with true (watch the ad) or false (close). Its parts shrink towards
@@ -142,26 +158,22 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
 
 BuiltUpgrade AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
                         Ref<GameObject> player, const FarmParts::Shared& shared) {
-    bool hay = layout.kind == "Hay";
-    GameObject& object = StationPad(world, layout.kind + "Upgrade", layout.area,
-                                    hay ? Palette::HAY : Palette::MONEY);
+    const UpgradeLook& look = UPGRADE_LOOKS[static_cast<std::size_t>(layout.kind)];
+    const std::string name(NameOf(layout.kind));
+    GameObject& object = StationPad(world, name + "Upgrade", layout.area, look.pad);
     Upgrade& upgrade = object.AddComponent<Upgrade>();
     Ref<Upgrade> target(upgrade);
-    upgrade.upgradeObjects = layout.kind;
-    WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, hay ? "Faster hay" : "Pack price", 70.0f);
+    upgrade.upgradeObjects = name;
+    WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, look.title, 70.0f);
     upgrade.levelText = WorldText(world, object, "Level", {0.0f, 2.2f, 0.0f}, "", 80.0f);
-    WorldText(world, object, "Next", {0.0f, 1.7f, 0.0f},
-              hay ? "Next: hay 0.1 s faster" : "Next: +$1 a pack", 52.0f);
+    WorldText(world, object, "Next", {0.0f, 1.7f, 0.0f}, look.next, 52.0f);
     AdBadge(world, object);
     upgrade.confettiFX = shared.templates.confetti;
     upgrade.sound = shared.sound;
     OfferDialog& dialog =
-        Dialog(world, layout.kind + "UpgradeDialog", hay ? "Faster hay" : "More money per pack",
-               hay ? "Watch an ad and the hay grows\n0.1 s faster"
-                   : "Watch an ad and every pack\npays 1 more",
-               [target](bool watch) {
-                   if (Upgrade* station = target.get()) station->PlayerAction(watch);
-               });
+        Dialog(world, name + "UpgradeDialog", look.dialogTitle, look.offer, [target](bool watch) {
+            if (Upgrade* station = target.get()) station->PlayerAction(watch);
+        });
     upgrade.window = dialog.gameObject();
     upgrade.player = player;
     return {target, dialog};

@@ -74,7 +74,7 @@ BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     PlayerCarry& carry = player.AddComponent<PlayerCarry>();
     carry.yPos = layout.yPos;
     carry.pos = layout.pos;
-    carry.posParents = {Ref<GameObject>(stack), Ref<GameObject>(stack), Ref<GameObject>(stack)};
+    for (ProducerKind kind : PRODUCER_KINDS) carry.posParents[kind] = Ref<GameObject>(stack);
     carry.maximumProducts = layout.maximumProducts;
     carry.milkPackScale = layout.milkPackScale;
     carry.sound = sound;

@@ -180,8 +180,7 @@ std::vector<glm::vec2> Occupied(const FarmLayout& farm) {
                              packs.producer.area.position, packs.payIn.pad.position})
             add(at);
     };
-    addLine(farm.hayProducer, farm.milkCrateStation, farm.milkPackStation);
-    for (const FarmLayout::Line& line : farm.moreLines)
+    for (const FarmLayout::Line& line : farm.lines)
         addLine(line.hayProducer, line.milkCrateStation, line.milkPackStation);
     add(farm.truck.area.position);
     add(farm.truck.moneyPile.area.position);
@@ -211,9 +210,11 @@ void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Lan
         auto offPath = [&at](float pathZ) {
             return std::abs(at.y - pathZ) > 1.8f || std::abs(at.x) > 17.5f;
         };
-        if (!offPath(farm.hayProducer.producer.area.position.z - 3.2f)) return false;
-        for (const FarmLayout::Line& line : farm.moreLines)
-            if (!offPath(line.hayProducer.producer.area.position.z + 3.2f)) return false;
+        // The first line's path runs south of its stations, the others' north of theirs.
+        for (std::size_t i = 0; i < farm.lines.size(); ++i) {
+            const float side = i == 0 ? -3.2f : 3.2f;
+            if (!offPath(farm.lines[i].hayProducer.producer.area.position.z + side)) return false;
+        }
         return true;
     };
     for (int i = 0; i < 260; ++i) {

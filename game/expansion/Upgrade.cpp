@@ -9,9 +9,9 @@
 #include "services/AdPlacements.h"
 
 SavedKey<int> Upgrade::LevelKey() const {
-    if (upgradeObjects == "Hay") return SaveKeys::HAY_LEVEL;
-    if (upgradeObjects == "Money") return SaveKeys::INCREASE_LEVEL;
-    return {};
+    const std::optional<UpgradeKind> kind = UpgradeKindNamed(upgradeObjects);
+    if (!kind) return {};
+    return *kind == UpgradeKind::Hay ? SaveKeys::HAY_LEVEL : SaveKeys::INCREASE_LEVEL;
 }
 
 void Upgrade::Awake() {
@@ -47,10 +47,11 @@ void Upgrade::AfterAd() {
         store.SetInt(key, store.GetInt(key) + 1);
         if (Text* text = levelText.get()) text->text = "Level " + std::to_string(store.GetInt(key));
     }
-    if (upgradeObjects == "Hay")
+    const std::optional<UpgradeKind> kind = UpgradeKindNamed(upgradeObjects);
+    if (kind == UpgradeKind::Hay)
         for (ProduceObject* producer : world().FindObjectsOfType<ProduceObject>())
-            producer->UpgradeFunction(upgradeObjects);
-    if (upgradeObjects == "Money")
+            producer->UpgradeFunction(UpgradeKind::Hay);
+    if (kind == UpgradeKind::Money)
         if (auto* wallet = world().FindObjectOfType<MoneyManager>()) wallet->ChangePackPrice();
     if (SoundControl* sounds = sound.get()) sounds->PlayOneShot(sounds->open, 0.01f);
     if (confettiFX)

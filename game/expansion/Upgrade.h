@@ -9,13 +9,14 @@
 #include "engine/core/World.h"
 #include "engine/store/SavedKey.h"
 #include "engine/ui/Text.h"
+#include "game/expansion/UpgradeKind.h"
 
 class Collider;
 class SoundControl;
 
 class Upgrade : public Component {
 public:
-    std::string upgradeObjects;  // the station's kind: "Hay" or "Money"
+    std::string upgradeObjects;  // the name of the station's kind (UpgradeKind)
     Ref<Text> levelText;         // "Level " and the station's level
     Prefab confettiFX;           // spawned at an upgrade
     Ref<SoundControl> sound;

@@ -38,16 +38,20 @@ void SetAlpha(GameObject& object, float alpha) {
 
 void PlayerCarry::Awake() {
     // The stacks grow up to their capacities; reserving now keeps pick-ups free of allocation.
-    for (int kind = 0; kind < 3; ++kind)
+    for (ProducerKind kind : PRODUCER_KINDS)
         ListOf(kind).reserve(static_cast<std::size_t>(std::max(maximumProducts[kind], 0)));
 }
 
-std::vector<Ref<GameObject>>& PlayerCarry::ListOf(int kind) {
-    return kind == HAY ? hayProductList : kind == CRATE ? milkCrateList : milkPackList;
+std::vector<Ref<GameObject>>& PlayerCarry::ListOf(ProducerKind kind) {
+    return kind == ProducerKind::Hay         ? hayProductList
+           : kind == ProducerKind::MilkCrate ? milkCrateList
+                                             : milkPackList;
 }
 
-const std::vector<Ref<GameObject>>& PlayerCarry::ListOf(int kind) const {
-    return kind == HAY ? hayProductList : kind == CRATE ? milkCrateList : milkPackList;
+const std::vector<Ref<GameObject>>& PlayerCarry::ListOf(ProducerKind kind) const {
+    return kind == ProducerKind::Hay         ? hayProductList
+           : kind == ProducerKind::MilkCrate ? milkCrateList
+                                             : milkPackList;
 }
 
 int PlayerCarry::CarriedCount() const {
@@ -62,7 +66,7 @@ void PlayerCarry::Update() {
 void PlayerCarry::ShowFull() {
     MaxTag* tag = maxTag.get();
     if (!tag) return;
-    for (int kind = 0; kind < 3; ++kind) {
+    for (ProducerKind kind : PRODUCER_KINDS) {
         if (ListOf(kind).empty()) continue;
         const bool full = static_cast<int>(ListOf(kind).size()) >= maximumProducts[kind];
         tag->Show(full);
@@ -91,19 +95,19 @@ void PlayerCarry::ShowCarry(bool carrying) {
         player->PlayOneShot(carrying ? player->collect : player->send, 0.125f);
 }
 
-bool PlayerCarry::HoldsOtherThan(int kind) const {
-    for (int other = 0; other < 3; ++other)
+bool PlayerCarry::HoldsOtherThan(ProducerKind kind) const {
+    for (ProducerKind other : PRODUCER_KINDS)
         if (other != kind && !ListOf(other).empty()) return true;
     return false;
 }
 
-void PlayerCarry::PickUp(int kind, GameObject& item, ProduceObject& producer) {
+void PlayerCarry::PickUp(ProducerKind kind, GameObject& item, ProduceObject& producer) {
     if (HoldsOtherThan(kind)) return;
     if (!producer.isActiveAndEnabled() || !TakeTurn()) return;
     std::vector<Ref<GameObject>>& list = ListOf(kind);
     if (static_cast<int>(list.size()) >= maximumProducts[kind]) {
         // A full hay stack still tells the tour; full crate and pack stacks tell nothing.
-        if (kind == HAY) ReportToTour(kind, false);
+        if (kind == ProducerKind::Hay) ReportToTour(kind, false);
         return;
     }
 
@@ -125,39 +129,40 @@ void PlayerCarry::ShowThrough(GameObject& item, bool carried) const {
     if (!isWorker) SetAlpha(item, carried ? SEE_THROUGH_ALPHA : 1.0f);
 }
 
-void PlayerCarry::ReportToTour(int kind, bool delivered) {
+void PlayerCarry::ReportToTour(ProducerKind kind, bool delivered) {
     if (isWorker) return;
     TutorialCams* tour = tutorialCams.get();
     if (!tour) return;
     switch (kind) {
-        case HAY:
+        case ProducerKind::Hay:
             delivered ? tour->HaySend() : tour->GetHay();
             break;
-        case CRATE:
+        case ProducerKind::MilkCrate:
             delivered ? tour->SendCreate() : tour->GetCreate();
             break;
-        default:
+        case ProducerKind::MilkPack:
             delivered ? tour->SendPack() : tour->GetPack();
     }
     // The arrow points on to the next step's place: 1 after a hay pick-up up to 6 after a
     // pack delivery.
-    if (GuideArrow* guide = arrow.get()) guide->_index = 2 * kind + (delivered ? 2 : 1);
+    if (GuideArrow* guide = arrow.get())
+        guide->_index = 2 * static_cast<int>(kind) + (delivered ? 2 : 1);
 }
 
 void PlayerCarry::GetHay(GameObject& _object, ProduceObject& _producer) {
-    PickUp(HAY, _object, _producer);
+    PickUp(ProducerKind::Hay, _object, _producer);
 }
 
 void PlayerCarry::GetCrate(GameObject& _object, ProduceObject& _producer) {
-    PickUp(CRATE, _object, _producer);
+    PickUp(ProducerKind::MilkCrate, _object, _producer);
 }
 
 void PlayerCarry::GetPack(GameObject& _object, ProduceObject& _producer) {
-    PickUp(PACK, _object, _producer);
+    PickUp(ProducerKind::MilkPack, _object, _producer);
 }
 
 template <typename Station>
-void PlayerCarry::Deliver(int kind, Station& station) {
+void PlayerCarry::Deliver(ProducerKind kind, Station& station) {
     std::vector<Ref<GameObject>>& list = ListOf(kind);
     constexpr bool truck = std::is_same_v<Station, TransportationManager>;
     if (list.empty()) return;
@@ -185,11 +190,13 @@ void PlayerCarry::Deliver(int kind, Station& station) {
     if constexpr (!truck) station.MaximumControl();
 }
 
-void PlayerCarry::SendHay(ProducePermit& permit) { Deliver(HAY, permit); }
+void PlayerCarry::SendHay(ProducePermit& permit) { Deliver(ProducerKind::Hay, permit); }
 
-void PlayerCarry::SendCrate(ProducePermit& permit) { Deliver(CRATE, permit); }
+void PlayerCarry::SendCrate(ProducePermit& permit) { Deliver(ProducerKind::MilkCrate, permit); }
 
-void PlayerCarry::SendPack(TransportationManager& transportation) { Deliver(PACK, transportation); }
+void PlayerCarry::SendPack(TransportationManager& transportation) {
+    Deliver(ProducerKind::MilkPack, transportation);
+}
 
 void PlayerCarry::GetMoney(MoneyModelManager& moneyManager) {
     if (moneyManager.moneyList.empty()) return;

@@ -1,5 +1,5 @@
 // A carrier (the player or a hired worker): up to three stacks on the body, one per product
-// kind (0 hay bales, 1 milk crates, 2 milk packs), filled and emptied one item at a time while
+// kind (hay bales, milk crates, milk packs), filled and emptied one item at a time while
 // it stands in a station's trigger. It holds one kind at a time and moves at most one item per
 // 0.05 s, whatever the number of stations it touches. The player also sweeps money piles, and
 // on the first run its hand-offs drive the camera tour and the guide arrow. The player's items
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/production/ProducerKind.h"
 
 class GuideArrow;
 class MaxTag;
@@ -23,23 +24,19 @@ class TutorialCams;
 
 class PlayerCarry : public Component {
 public:
-    static constexpr int HAY = 0;
-    static constexpr int CRATE = 1;
-    static constexpr int PACK = 2;
-
     bool isWorker = false;
-    std::array<float, 3> yPos{};                  // per kind: height of one carried item
-    std::array<glm::vec3, 3> pos{};               // per kind: where the next picked item lands
-    std::array<Ref<GameObject>, 3> posParents;    // per kind: parent of the carried items
+    PerProduct<float> yPos;                       // per kind: height of one carried item
+    PerProduct<glm::vec3> pos;                    // per kind: where the next picked item lands
+    PerProduct<Ref<GameObject>> posParents;       // per kind: parent of the carried items
     std::vector<Ref<GameObject>> hayProductList;  // oldest first; the last is the top
     std::vector<Ref<GameObject>> milkCrateList;
     std::vector<Ref<GameObject>> milkPackList;
-    std::vector<Ref<GameObject>> moneys;   // money in flight during one collection
-    std::array<int, 3> maximumProducts{};  // per kind: the most items held
-    float collectTime = 0.15f;             // since the last transfer past the cooldown
-    glm::vec3 milkPackScale{1.0f};         // a pack's scale once on the truck
-    Ref<TutorialCams> tutorialCams;        // the player's first-run tour, while it lasts
-    Ref<GuideArrow> arrow;                 // the tour's arrow, moved on by the player's hand-offs
+    std::vector<Ref<GameObject>> moneys;  // money in flight during one collection
+    PerProduct<int> maximumProducts;      // per kind: the most items held
+    float collectTime = 0.15f;            // since the last transfer past the cooldown
+    glm::vec3 milkPackScale{1.0f};        // a pack's scale once on the truck
+    Ref<TutorialCams> tutorialCams;       // the player's first-run tour, while it lasts
+    Ref<GuideArrow> arrow;                // the tour's arrow, moved on by the player's hand-offs
     Ref<SoundControl> sound;
     Ref<MaxTag> maxTag;  // shown over a full stack, whichever kind; moves with its top
 
@@ -55,11 +52,11 @@ public:
     void GetMoney(MoneyModelManager& moneyManager);
 
     // The carried items of a kind.
-    std::vector<Ref<GameObject>>& ListOf(int kind);
-    const std::vector<Ref<GameObject>>& ListOf(int kind) const;
+    std::vector<Ref<GameObject>>& ListOf(ProducerKind kind);
+    const std::vector<Ref<GameObject>>& ListOf(ProducerKind kind) const;
     int CarriedCount() const;
     // Whether any item of a kind other than `kind` is carried (a pick-up of `kind` is refused).
-    bool HoldsOtherThan(int kind) const;
+    bool HoldsOtherThan(ProducerKind kind) const;
 
     void Update() override;
     void Awake() override;
@@ -69,9 +66,9 @@ private:
     bool TakeTurn();
     // Refused while another kind is carried, the producer is off or the cooldown runs; a full
     // stack ends it after the cooldown was taken.
-    void PickUp(int kind, GameObject& item, ProduceObject& producer);
+    void PickUp(ProducerKind kind, GameObject& item, ProduceObject& producer);
     template <typename Station>
-    void Deliver(int kind, Station& station);
+    void Deliver(ProducerKind kind, Station& station);
     void ShowCarry(bool carrying);
     // The "MAX" tag over a full stack of the kind carried.
     void ShowFull();
@@ -79,5 +76,5 @@ private:
     void ShowThrough(GameObject& item, bool carried) const;
     // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
     // tour lasts; a worker's are never told.
-    void ReportToTour(int kind, bool delivered);
+    void ReportToTour(ProducerKind kind, bool delivered);
 };

@@ -35,8 +35,8 @@ void ProduceObject::SpawnAfterPermit() {
     if (wired_ && static_cast<int>(productList.size()) < maxProduct) Spawn();
 }
 
-void ProduceObject::UpgradeFunction(std::string_view upgradeObject) {
-    if (!wired_ || upgradeObject != "Hay" || kind_ != ProducerKind::Hay) return;
+void ProduceObject::UpgradeFunction(UpgradeKind upgradeObject) {
+    if (!wired_ || upgradeObject != UpgradeKind::Hay || kind_ != ProducerKind::Hay) return;
     if (!(timeToSpawn[0] > 0.1f)) return;
     timeToSpawn[0] -= 0.1f;
     world().store().SetFloat(SaveKeys::HAY_SPEED, timeToSpawn[0]);

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/expansion/UpgradeKind.h"
 #include "game/production/ProducerKind.h"
 
 class Collider;
@@ -36,7 +37,7 @@ public:
     // The input station consumed one item: make one product if there is room.
     void SpawnAfterPermit();
     // After a hay upgrade, on every producer: the hay producer's interval shrinks by 0.1 s.
-    void UpgradeFunction(std::string_view upgradeObject);
+    void UpgradeFunction(UpgradeKind upgradeObject);
     // The grid cursor one slot back, just before a carrier takes the top product.
     void ChangeIndexAndPosition();
     void SaveProductCount();

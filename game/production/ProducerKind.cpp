@@ -1,8 +1,9 @@
 #include "game/production/ProducerKind.h"
 
+#include <algorithm>
+
 std::optional<ProducerKind> ProducerKindNamed(std::string_view name) {
-    if (name == "HayProducer") return ProducerKind::Hay;
-    if (name == "MilkCrateProducer") return ProducerKind::MilkCrate;
-    if (name == "MilkPackProducer") return ProducerKind::MilkPack;
-    return std::nullopt;
+    const auto* found = std::find(PRODUCER_NAMES.begin(), PRODUCER_NAMES.end(), name);
+    if (found == PRODUCER_NAMES.end()) return std::nullopt;
+    return PRODUCER_KINDS[static_cast<std::size_t>(found - PRODUCER_NAMES.begin())];
 }

@@ -56,7 +56,7 @@ TEST_F(BuiltFarmTest, TheHandleHoldsTheObjectsTheFarmIsMadeOf) {
     EXPECT_EQ(farm.wallet.get(), On<MoneyManager>(FarmSceneBuilder::WALLET));
     EXPECT_EQ(farm.truck.get(), On<TransportationManager>(FarmSceneBuilder::TRUCK));
     EXPECT_EQ(farm.pile.get(), On<MoneyModelManager>(FarmSceneBuilder::MONEY_PILE));
-    ASSERT_EQ(farm.lines.size(), 1 + layout.moreLines.size());
+    ASSERT_EQ(farm.lines.size(), layout.lines.size());
     for (int i = 0; i < static_cast<int>(farm.lines.size()); ++i) {
         SCOPED_TRACE(i);
         const BuiltLine& line = farm.lines[static_cast<std::size_t>(i)];
@@ -86,10 +86,11 @@ TEST_F(BuiltFarmTest, TheHandleHoldsTheObjectsTheFarmIsMadeOf) {
 
 TEST_F(BuiltFarmTest, AnOpenedAreaReadsAbsentAndLeavesTheAreasLeft) {
     ASSERT_FALSE(layout.fences.empty());
-    ASSERT_EQ(layout.hayProducer.payIn.id, SaveKeys::START) << "the first area opens at start";
-    const std::size_t allAreas = 3 * (1 + layout.moreLines.size()) + layout.fences.size();
+    ASSERT_EQ(layout.lines[0].hayProducer.payIn.id, SaveKeys::START)
+        << "the first area opens at start";
+    const std::size_t allAreas = 3 * layout.lines.size() + layout.fences.size();
     // The milk-crate area and the first fence were opened in an earlier session.
-    const std::string& crateArea = layout.milkCrateStation.station.payIn.id;
+    const std::string& crateArea = layout.lines[0].milkCrateStation.station.payIn.id;
     const std::string& fence = layout.fences[0].payIn.id;
     world.store().SetString(crateArea, crateArea);
     world.store().SetString(fence, fence);

@@ -39,12 +39,13 @@ TEST(FarmFileBounds, EveryNumberOfAWrongMagnitudeIsRefusedNamingItsField) {
         {"/fences/0/size/0", TWO_63, "fences[0].size[0] must be at most 48"},
         {"/fences/2/size/1", 1e6, "fences[2].size[1] must be at most 46"},
         {"/fences/1/position/0", 1e6, "fences[1].position[0] must be from -34 to 34"},
-        {"/hayProducer/position/0", TWO_31,
-         "hayProducer.position[0] must be from -34 to 34, on the farm's ground or within 10 m"},
-        {"/milkCrateStation/payIn/position/2", TWO_31,
-         "milkCrateStation.payIn.position[2] must be from -41 to 25"},
-        {"/milkPackStation/producer/position/1", 1e9,
-         "milkPackStation.producer.position[1] must be from -20 to 20"},
+        {"/lines/0/hayProducer/position/0", TWO_31,
+         "lines[0].hayProducer.position[0] must be from -34 to 34, on the farm's ground or within "
+         "10 m"},
+        {"/lines/0/milkCrateStation/payIn/position/2", TWO_31,
+         "lines[0].milkCrateStation.payIn.position[2] must be from -41 to 25"},
+        {"/lines/0/milkPackStation/producer/position/1", 1e9,
+         "lines[0].milkPackStation.producer.position[1] must be from -20 to 20"},
         {"/truck/trigger/0", TWO_31, "truck.trigger[0] must be at most 48"},
         {"/truck/moneyPile/trigger/1", 1e6, "truck.moneyPile.trigger[1] must be at most 46"},
         {"/upgrades/0/trigger/1", TWO_31, "upgrades[0].trigger[1] must be at most 46"},
@@ -55,7 +56,8 @@ TEST(FarmFileBounds, EveryNumberOfAWrongMagnitudeIsRefusedNamingItsField) {
         {"/hiringPost/workers/0/speed", 1e6, "hiringPost.workers[0].speed must be at most 50"},
         {"/hiringPost/workers/0/dwell/1", 1e9,
          "hiringPost.workers[0].dwell[1] must be at most 3600"},
-        {"/hayProducer/farmer/0", -TWO_31, "hayProducer.farmer[0] must be from -34 to 34"},
+        {"/lines/0/hayProducer/farmer/0", -TWO_31,
+         "lines[0].hayProducer.farmer[0] must be from -34 to 34"},
         {"/props/0/position/1", 1e9, "props[0].position[1] must be from -20 to 20"},
         {"/player/position/2", TWO_31, "player.position[2] must be from -41 to 25"},
         {"/player/maximumProducts/0", 2147483647,
@@ -72,14 +74,18 @@ TEST(FarmFileBounds, EveryNumberOfAWrongMagnitudeIsRefusedNamingItsField) {
         {"/products/hayBale/size",
          {1e30, 1, 1},
          "products.hayBale.size must hold 3 numbers of at most 5"},
-        {"/hayProducer/pos/0/0", 1e9, "hayProducer.pos[0][0] must be from -10 to 10"},
+        {"/lines/0/hayProducer/pos/0/0", 1e9,
+         "lines[0].hayProducer.pos[0][0] must be from -10 to 10"},
         {"/truck/yPos", 1e9, "truck.yPos must be at most 5"},
-        {"/hayProducer/maxProduct", TWO_63, "hayProducer.maxProduct must be at most 100000"},
-        {"/hayProducer/timeToSpawn", 1e-30, "hayProducer.timeToSpawn must be at least 0.01"},
-        {"/milkCrateStation/destroyTime", 1e9, "milkCrateStation.destroyTime must be at most 3600"},
+        {"/lines/0/hayProducer/maxProduct", TWO_63,
+         "lines[0].hayProducer.maxProduct must be at most 100000"},
+        {"/lines/0/hayProducer/timeToSpawn", 1e-30,
+         "lines[0].hayProducer.timeToSpawn must be at least 0.01"},
+        {"/lines/0/milkCrateStation/destroyTime", 1e9,
+         "lines[0].milkCrateStation.destroyTime must be at most 3600"},
         {"/startMoney", 2147483647, "startMoney must be at most 1000000000"},
-        {"/milkPackStation/payIn/price", 1000000000000LL,
-         "milkPackStation.payIn.price must be at most 1000000000"},
+        {"/lines/0/milkPackStation/payIn/price", 1000000000000LL,
+         "lines[0].milkPackStation.payIn.price must be at most 1000000000"},
     };
     for (const auto& c : cases) {
         nlohmann::json document = Shipped();
@@ -99,10 +105,10 @@ TEST(FarmFileBounds, AFarmAtEveryBoundBuildsItsMeshAndPlaysWithoutAnErrorLine) {
     document["fences"][0]["size"] = {200, 0.5};
     document["fences"][2]["size"] = {0.5, 200};
     // A station at the far corner, fenced off as a building site as large as the ground.
-    document["milkCrateStation"]["position"] = {110, 0, 110};
-    document["milkCrateStation"]["trigger"] = {200, 200};
-    document["milkCrateStation"]["destroyTime"] = FarmLayout::SHORTEST_TIME;
-    document["hayProducer"]["timeToSpawn"] = FarmLayout::SHORTEST_TIME;
+    document["lines"][0]["milkCrateStation"]["position"] = {110, 0, 110};
+    document["lines"][0]["milkCrateStation"]["trigger"] = {200, 200};
+    document["lines"][0]["milkCrateStation"]["destroyTime"] = FarmLayout::SHORTEST_TIME;
+    document["lines"][0]["hayProducer"]["timeToSpawn"] = FarmLayout::SHORTEST_TIME;
     document["player"]["mSpeed"] = FarmLayout::MOST_SPEED;
     document["player"]["maximumProducts"] = {100, 100, 100};
     document["hiringPost"]["workers"][0]["route"] = {{-110, -20, -110}, {110, 20, 110}};

@@ -117,8 +117,9 @@ TEST(SaveKeyTexts, TheFixedKeysAreEachASavedTextOnceAndMissNone) {
 TEST(SaveKeyTexts, EveryFixedTextIsRefusedAsAStationsKey) {
     std::ifstream in(FarmLayout::DefaultFile());
     const nlohmann::json shipped = nlohmann::json::parse(in);
-    for (const char* field : {"/hayProducer/idForSave", "/milkCrateStation/producer/idForSave",
-                              "/milkPackStation/producer/idForSave", "/truck/moneyPile/moneyID"}) {
+    for (const char* field :
+         {"/lines/0/hayProducer/idForSave", "/lines/0/milkCrateStation/producer/idForSave",
+          "/lines/0/milkPackStation/producer/idForSave", "/truck/moneyPile/moneyID"}) {
         for (const std::string_view fixed : FixedKeys()) {
             SCOPED_TRACE(::testing::Message() << field << " = " << fixed);
             nlohmann::json document = shipped;

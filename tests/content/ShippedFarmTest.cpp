@@ -38,16 +38,16 @@ const struct {
     double step;  // added to the number, or to each number of the list
 } NUDGES[] = {
     {"/startMoney", 7},
-    {"/hayProducer/maxProduct", 1},
-    {"/hayProducer/yPos", 0.05},
-    {"/hayProducer/timeToSpawn", 0.25},
-    {"/milkCrateStation/destroyTime", 0.25},
-    {"/milkCrateStation/max", 1},
-    {"/milkCrateStation/yPos", 0.05},
-    {"/milkCrateStation/producer/maxProduct", 1},
-    {"/milkPackStation/destroyTime", 0.5},
-    {"/milkPackStation/max", 2},
-    {"/milkPackStation/producer/yPos", 0.05},
+    {"/lines/0/hayProducer/maxProduct", 1},
+    {"/lines/0/hayProducer/yPos", 0.05},
+    {"/lines/0/hayProducer/timeToSpawn", 0.25},
+    {"/lines/0/milkCrateStation/destroyTime", 0.25},
+    {"/lines/0/milkCrateStation/max", 1},
+    {"/lines/0/milkCrateStation/yPos", 0.05},
+    {"/lines/0/milkCrateStation/producer/maxProduct", 1},
+    {"/lines/0/milkPackStation/destroyTime", 0.5},
+    {"/lines/0/milkPackStation/max", 2},
+    {"/lines/0/milkPackStation/producer/yPos", 0.05},
     {"/truck/max", 1},
     {"/truck/yPos", 0.05},
     {"/truck/moneyPile/yPos", 0.05},
@@ -141,9 +141,9 @@ TEST_P(ShippedFarmTest, TheChainStandsAsTheLayoutFileSays) {
     {
         SCOPED_TRACE("hay producer");
         ProduceObject& hay = On<ProduceObject>(FarmSceneBuilder::HAY_PRODUCER);
-        ExpectProducer(hay, layout.hayProducer.producer, "HayProducer");
+        ExpectProducer(hay, layout.lines[0].hayProducer.producer, "HayProducer");
         ASSERT_FALSE(hay.timeToSpawn.empty());
-        EXPECT_FLOAT_EQ(hay.timeToSpawn[0], layout.hayProducer.timeToSpawn);
+        EXPECT_FLOAT_EQ(hay.timeToSpawn[0], layout.lines[0].hayProducer.timeToSpawn);
         ASSERT_TRUE(hay.farmerAnim) << "the hay farmer";
         ASSERT_TRUE(hay.farmerAnim->anim);
         EXPECT_EQ(hay.farmerAnim->anim->GetInteger("AS"), 1) << "at work on the first bale";
@@ -151,14 +151,14 @@ TEST_P(ShippedFarmTest, TheChainStandsAsTheLayoutFileSays) {
     {
         SCOPED_TRACE("milk-crate station");
         ProducePermit& crates = On<ProducePermit>(FarmSceneBuilder::MILK_CRATE_STATION);
-        ExpectStation(crates, layout.milkCrateStation.station, "MilkCrateProducer");
+        ExpectStation(crates, layout.lines[0].milkCrateStation.station, "MilkCrateProducer");
         ASSERT_TRUE(crates.farmerAnim);
         EXPECT_NE(crates.farmerAnim->GetComponent<FarmerAnimation>(), nullptr);
     }
     {
         SCOPED_TRACE("milk-pack station");
         ExpectStation(On<ProducePermit>(FarmSceneBuilder::MILK_PACK_STATION),
-                      layout.milkPackStation, "MilkPackProducer");
+                      layout.lines[0].milkPackStation, "MilkPackProducer");
     }
     {
         SCOPED_TRACE("truck");
@@ -183,8 +183,8 @@ TEST_P(ShippedFarmTest, ThePlayerCarriesAndWalksAsTheLayoutFileSays) {
     PlayerCarry& carry = On<PlayerCarry>(FarmSceneBuilder::PLAYER);
     EXPECT_FALSE(carry.isWorker);
     EXPECT_EQ(carry.gameObject().tag, "Player");
-    for (int kind = 0; kind < 3; ++kind) {
-        SCOPED_TRACE(kind);
+    for (ProducerKind kind : PRODUCER_KINDS) {
+        SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_FLOAT_EQ(carry.yPos[kind], player.yPos[kind]);
         EXPECT_EQ(carry.pos[kind], player.pos[kind]);
         EXPECT_EQ(carry.maximumProducts[kind], player.maximumProducts[kind]);

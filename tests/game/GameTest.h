@@ -175,8 +175,7 @@ protected:
     }
 
     // A carrier standing at `at`; tagged "Player" unless it is a worker.
-    PlayerCarry& MakeCarrier(glm::vec3 at, bool worker = false,
-                             std::array<int, 3> most = {4, 4, 4}) {
+    PlayerCarry& MakeCarrier(glm::vec3 at, bool worker = false, PerProduct<int> most = {4, 4, 4}) {
         PlayerCarry* carrier = nullptr;
         world.Build([&] {
             GameObject& object = world.CreateObject(worker ? "Worker" : "Player");
@@ -188,8 +187,9 @@ protected:
             carrier->isWorker = worker;
             // Each kind has its own stack, start and item height, so that a mix-up of kinds shows.
             const char* stacks[] = {"HayStack", "CrateStack", "PackStack"};
-            for (int kind = 0; kind < 3; ++kind)
-                carrier->posParents[kind] = world.CreateObject(stacks[kind], &object.transform());
+            for (ProducerKind kind : PRODUCER_KINDS)
+                carrier->posParents[kind] =
+                    world.CreateObject(stacks[static_cast<int>(kind)], &object.transform());
             carrier->yPos = {0.5f, 0.4f, 0.3f};
             carrier->pos = {glm::vec3(0, 1, 0), glm::vec3(0, 1.2f, 0), glm::vec3(0, 1.4f, 0)};
             carrier->maximumProducts = most;
@@ -199,7 +199,7 @@ protected:
     }
 
     // Items to carry, made outside any station.
-    void Give(PlayerCarry& carrier, int kind, int count) {
+    void Give(PlayerCarry& carrier, ProducerKind kind, int count) {
         for (int i = 0; i < count; ++i) {
             GameObject& item =
                 world.CreateObject("Carried", &carrier.posParents[kind]->transform());

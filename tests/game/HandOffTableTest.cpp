@@ -1,6 +1,8 @@
 // The hand-off rules as tables: which carried kind takes which offered kind, which station serves
 // which tag, the "AS" a carrier shows at each moment of a round, where every product, carried
 // item, delivered item and loaded pack stands, and the truck's trip.
+#include <optional>
+
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerMove.h"
 #include "tests/game/GameTest.h"
@@ -13,9 +15,10 @@ protected:
                                                 "MilkPackProducer"};
 
     // A producer of `kind` at `at` holding `count` products.
-    ProduceObject& FilledProducer(int kind, glm::vec3 at, int count) {
-        const std::string key = PRODUCERS[kind] + std::to_string(++producers_);
-        ProduceObject& producer = MakeProducer(PRODUCERS[kind], at, 20, key);
+    ProduceObject& FilledProducer(ProducerKind kind, glm::vec3 at, int count) {
+        const char* name = PRODUCERS[static_cast<int>(kind)];
+        const std::string key = name + std::to_string(++producers_);
+        ProduceObject& producer = MakeProducer(name, at, 20, key);
         producer.timeToSpawn = {100.0f};  // the hay cycle makes one at its start, then waits
         Frames(1);
         for (int made = static_cast<int>(producer.productList.size()); made < count; ++made)
@@ -45,17 +48,22 @@ private:
 };
 
 TEST_F(HandOffTableTest, ACarrierTakesAnOfferedKindOnlyWhenEmptyOrCarryingThatKind) {
-    const int NONE = -1;
-    for (int carried : {NONE, PlayerCarry::HAY, PlayerCarry::CRATE, PlayerCarry::PACK}) {
-        for (int offered : {PlayerCarry::HAY, PlayerCarry::CRATE, PlayerCarry::PACK}) {
-            SCOPED_TRACE(::testing::Message() << "carried " << carried << ", offered " << offered);
-            glm::vec3 at(static_cast<float>(40 * (carried + 1)), 0,
-                         static_cast<float>(40 * offered));
+    const std::optional<ProducerKind> NONE;
+    for (std::optional<ProducerKind> carried :
+         {NONE, std::optional(ProducerKind::Hay), std::optional(ProducerKind::MilkCrate),
+          std::optional(ProducerKind::MilkPack)}) {
+        const int carriedIndex = carried ? static_cast<int>(*carried) : -1;
+        for (ProducerKind offered : PRODUCER_KINDS) {
+            const int offeredIndex = static_cast<int>(offered);
+            SCOPED_TRACE(::testing::Message()
+                         << "carried " << carriedIndex << ", offered " << offeredIndex);
+            glm::vec3 at(static_cast<float>(40 * (carriedIndex + 1)), 0,
+                         static_cast<float>(40 * offeredIndex));
             ProduceObject& producer = FilledProducer(offered, at, 2);
             PlayerCarry& carrier = MakeCarrier(at + glm::vec3(0.5f, 0, 0));
-            if (carried != NONE) Give(carrier, carried, 1);
+            if (carried) Give(carrier, *carried, 1);
             Frames(2);
-            const bool takes = carried == NONE || carried == offered;
+            const bool takes = !carried || carried == offered;
             EXPECT_EQ(carrier.ListOf(offered).size(),
                       (carried == offered ? 1u : 0u) + (takes ? 1u : 0u));
             EXPECT_EQ(producer.productList.size(), takes ? 1u : 2u);
@@ -83,17 +91,17 @@ TEST_F(HandOffTableTest, EachStationServesItsTagsAndNoOther) {
         SCOPED_TRACE(::testing::Message() << c.station << " " << c.tag);
         glm::vec3 at(x += 100.0f, 0, 0);
         std::function<bool()> served;
-        int carried = -1;
+        std::optional<ProducerKind> carried;
         if (c.station == PRODUCER) {
-            ProduceObject& producer = FilledProducer(PlayerCarry::CRATE, at, 1);
+            ProduceObject& producer = FilledProducer(ProducerKind::MilkCrate, at, 1);
             served = [&producer] { return producer.productList.empty(); };
         } else if (c.station == INPUT) {
             ProducePermit& station = MakeStation("MilkCrateProducer", at, 10);
-            carried = PlayerCarry::HAY;
+            carried = ProducerKind::Hay;
             served = [&station] { return station.productList.size() == 1; };
         } else if (c.station == TRUCK) {
             TransportationManager& truck = MakeTruck(at, 10, at + glm::vec3(0, 0, -30));
-            carried = PlayerCarry::PACK;
+            carried = ProducerKind::MilkPack;
             served = [&truck] { return truck.productList.size() == 1; };
         } else {
             MoneyModelManager& pile = *MakeTruck(at + glm::vec3(0, 0, 30), 10, at).money;
@@ -104,7 +112,7 @@ TEST_F(HandOffTableTest, EachStationServesItsTagsAndNoOther) {
         }
         PlayerCarry& carrier = MakeCarrier(at, std::string(c.tag) == "HelpWorker");
         carrier.gameObject().tag = c.tag;
-        if (carried >= 0) Give(carrier, carried, 1);
+        if (carried) Give(carrier, *carried, 1);
         Frames(2);
         EXPECT_EQ(served(), c.served);
         carrier.gameObject().SetActive(false);
@@ -123,7 +131,7 @@ TEST_F(HandOffTableTest, TheCarriersAnimationStateFollowsEachMomentOfARound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.worker ? "worker" : "player");
         glm::vec3 at(x += 100.0f, 0, 0);
-        FilledProducer(PlayerCarry::CRATE, at, 2);
+        FilledProducer(ProducerKind::MilkCrate, at, 2);
         MakeStation("MilkPackProducer", at + glm::vec3(0, 0, 30), 10);
         PlayerCarry& carrier = MakeCarrier(at + glm::vec3(0, 0, 15), c.worker);
         Animator* animator = nullptr;
@@ -163,15 +171,15 @@ TEST_F(HandOffTableTest, TheCarriersAnimationStateFollowsEachMomentOfARound) {
 
 TEST_F(HandOffTableTest, ProductKStandsInSlotKModLOfLayerKDivL) {
     const glm::vec3 at(5, 0, 5);
-    ProduceObject& producer = FilledProducer(PlayerCarry::CRATE, at, 9);
+    ProduceObject& producer = FilledProducer(ProducerKind::MilkCrate, at, 9);
     ASSERT_EQ(producer.productList.size(), 9u);
     ExpectGrid(producer.productList, Square(at), 0.5f, true);
 }
 
 TEST_F(HandOffTableTest, APickedItemJumpsFromItsSlotOntoTheTopOfItsKindsStack) {
-    for (int kind : {PlayerCarry::HAY, PlayerCarry::CRATE, PlayerCarry::PACK}) {
-        SCOPED_TRACE(kind);
-        glm::vec3 at(static_cast<float>(50 * kind), 0, 0);
+    for (ProducerKind kind : PRODUCER_KINDS) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        glm::vec3 at(static_cast<float>(50 * static_cast<int>(kind)), 0, 0);
         ProduceObject& producer = FilledProducer(kind, at, 3);
         ASSERT_EQ(producer.productList.size(), 3u);
         glm::vec3 stood = producer.productList.back()->transform().position();
@@ -200,7 +208,7 @@ TEST_F(HandOffTableTest, DeliveredItemKStandsInSlotKModLOfTheStationsGrid) {
     station.destroyTime = 100.0f;
     // At the trigger's corner, so that the stack stands apart from the station's slots.
     PlayerCarry& carrier = MakeCarrier({1.2f, 0, -1.2f});
-    Give(carrier, PlayerCarry::CRATE, 6);
+    Give(carrier, ProducerKind::MilkCrate, 6);
     Frames(1);
     ASSERT_EQ(station.productList.size(), 1u);
     // One frame into a 0.3 s jump: still beside the stack it left.
@@ -212,13 +220,13 @@ TEST_F(HandOffTableTest, DeliveredItemKStandsInSlotKModLOfTheStationsGrid) {
     ExpectGrid(station.productList, Square(glm::vec3(0.0f)), 0.5f, false);
     for (const Ref<GameObject>& item : station.productList)
         EXPECT_EQ(item->transform().parent(), &station.posParent->transform());
-    EXPECT_FLOAT_EQ(carrier.pos[PlayerCarry::CRATE].y, 1.2f) << "back to its start";
+    EXPECT_FLOAT_EQ(carrier.pos[ProducerKind::MilkCrate].y, 1.2f) << "back to its start";
 }
 
 TEST_F(HandOffTableTest, ALoadedPackStandsInItsSlotOnTheTruckAtThePackScale) {
     TransportationManager& truck = MakeTruck({0, 0, 0}, 10);
     PlayerCarry& carrier = MakeCarrier({0, 0, 0}, false, {4, 4, 8});
-    Give(carrier, PlayerCarry::PACK, 6);
+    Give(carrier, ProducerKind::MilkPack, 6);
     Frames(18);
     ASSERT_EQ(truck.productList.size(), 6u);
     Seconds(0.4f);
@@ -235,7 +243,7 @@ TEST_F(HandOffTableTest, TheTruckIsAwayFromHalfASecondToOneAndAHalfAndAPackLoade
     TransportationManager& truck = MakeTruck({0, 0, 0}, 1);
     MoneyModelManager& pile = *truck.money;
     PlayerCarry& first = MakeCarrier({0, 0, 0}, false, {4, 4, 8});
-    Give(first, PlayerCarry::PACK, 2);
+    Give(first, ProducerKind::MilkPack, 2);
     int frames = 0;
     while (!truck.anim->GetBool("Go") && frames++ < 20) Frames(1);
     ASSERT_TRUE(truck.anim->GetBool("Go"));
@@ -255,7 +263,7 @@ TEST_F(HandOffTableTest, TheTruckIsAwayFromHalfASecondToOneAndAHalfAndAPackLoade
         if (moment.at == 0.6f) {
             EXPECT_TRUE(truck.productList.empty());
             PlayerCarry& second = MakeCarrier({0, 0, 0}, true, {4, 4, 8});
-            Give(second, PlayerCarry::PACK, 1);
+            Give(second, ProducerKind::MilkPack, 1);
             Frames(1);
             EXPECT_TRUE(second.milkPackList.empty()) << "loaded while away";
             Frames(1);

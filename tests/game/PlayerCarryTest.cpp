@@ -29,7 +29,7 @@ TEST_F(PlayerCarryTest, ACarrierHoldingOneKindTakesNoOther) {
     Frames(1);
     crates.SpawnAfterPermit();
     PlayerCarry& carrier = MakeCarrier({0.5f, 0, 0});
-    Give(carrier, PlayerCarry::HAY, 1);
+    Give(carrier, ProducerKind::Hay, 1);
     Frames(10);
     EXPECT_TRUE(carrier.milkCrateList.empty());
     EXPECT_EQ(crates.productList.size(), 1u);
@@ -46,8 +46,8 @@ TEST_F(PlayerCarryTest, APickUpMovesTheTopProductOntoTheStackAndRaisesIt) {
     Frames(1);
     ASSERT_EQ(carrier.milkCrateList.size(), 1u);
     EXPECT_TRUE(carrier.milkCrateList[0] == top);
-    EXPECT_EQ(top->transform().parent(), &carrier.posParents[PlayerCarry::CRATE]->transform());
-    EXPECT_FLOAT_EQ(carrier.pos[PlayerCarry::CRATE].y, 1.6f);
+    EXPECT_EQ(top->transform().parent(), &carrier.posParents[ProducerKind::MilkCrate]->transform());
+    EXPECT_FLOAT_EQ(carrier.pos[ProducerKind::MilkCrate].y, 1.6f);
     EXPECT_EQ(crates.posIndex, 1);
     Seconds(0.4f);  // the jump has landed where the stack's top was
     EXPECT_NEAR(top->transform().localPosition().y, 1.2f, 1e-4f);
@@ -59,7 +59,7 @@ TEST_F(PlayerCarryTest, AFullStackMovesNothingButStillUsesTheTurn) {
     Frames(1);
     crates.SpawnAfterPermit();
     PlayerCarry& carrier = MakeCarrier({0.5f, 0, 0}, false, {4, 2, 4});
-    Give(carrier, PlayerCarry::CRATE, 2);
+    Give(carrier, ProducerKind::MilkCrate, 2);
     // The producer is older, so it asks first on every step: the full stack takes each turn
     // and the station beside it gets nothing.
     Frames(10);
@@ -89,10 +89,10 @@ TEST_F(PlayerCarryTest, TheSendSoundPlaysOnlyWhenTheStackEmpties) {
     ProducePermit& station = MakeStation("MilkCrateProducer", {0, 0, 0}, 10);
     PlayerCarry& carrier = MakeCarrier({0, 0, 0});
     carrier.sound = sound;
-    Give(carrier, PlayerCarry::HAY, 3);
+    Give(carrier, ProducerKind::Hay, 3);
     Frames(12);
     EXPECT_EQ(station.productList.size(), 3u);
-    EXPECT_FLOAT_EQ(carrier.pos[PlayerCarry::HAY].y, 1.0f);
+    EXPECT_FLOAT_EQ(carrier.pos[ProducerKind::Hay].y, 1.0f);
     ASSERT_EQ(sounds().played().size(), 1u);
     EXPECT_EQ(sounds().played()[0].clip, "send");
 }

@@ -115,22 +115,22 @@ TEST_F(ProduceObjectTest, TheHayCycleMakesABaleAtOnceThenOnePerIntervalUntilFull
 TEST_F(ProduceObjectTest, HayUpgradesStepTheIntervalInSinglePrecisionAndStopAtATenth) {
     ProduceObject& producer = MakeProducer("HayProducer", {0, 0, 0});
     Frames(1);
-    for (int i = 0; i < 9; ++i) producer.UpgradeFunction("Hay");
+    for (int i = 0; i < 9; ++i) producer.UpgradeFunction(UpgradeKind::Hay);
     float nine = producer.timeToSpawn[0];
     EXPECT_NEAR(nine, 0.0999999f, 1e-6f);
     EXPECT_LE(nine, 0.1f);
-    producer.UpgradeFunction("Hay");
+    producer.UpgradeFunction(UpgradeKind::Hay);
     EXPECT_EQ(producer.timeToSpawn[0], nine);
     EXPECT_EQ(world.store().GetFloat(SaveKeys::HAY_SPEED), nine);
 
     producer.timeToSpawn[0] = 0.3f;
-    producer.UpgradeFunction("Hay");
-    producer.UpgradeFunction("Hay");
+    producer.UpgradeFunction(UpgradeKind::Hay);
+    producer.UpgradeFunction(UpgradeKind::Hay);
     EXPECT_GT(producer.timeToSpawn[0], 0.1f);
-    producer.UpgradeFunction("Hay");
+    producer.UpgradeFunction(UpgradeKind::Hay);
     EXPECT_NEAR(producer.timeToSpawn[0], 1.5e-8f, 1e-8f);
 
-    producer.UpgradeFunction("Money");
+    producer.UpgradeFunction(UpgradeKind::Money);
     EXPECT_NEAR(producer.timeToSpawn[0], 1.5e-8f, 1e-8f);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ProduceObjectTest, OnlyTheHayProducerTakesTheSavedInterval) {
     Frames(1);
     EXPECT_EQ(hay.timeToSpawn[0], 0.7f);
     EXPECT_EQ(crates.timeToSpawn[0], 1.0f);
-    crates.UpgradeFunction("Hay");
+    crates.UpgradeFunction(UpgradeKind::Hay);
     EXPECT_EQ(crates.timeToSpawn[0], 1.0f);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ProduceObjectTest, TheLabelShowsTheIntervalAtStartAndAfterEachUpgrade) {
     });
     Frames(1);
     EXPECT_EQ(label->text, "1.0 s");
-    producer->UpgradeFunction("Hay");
+    producer->UpgradeFunction(UpgradeKind::Hay);
     EXPECT_EQ(label->text, "0.9 s");
 }
 
@@ -221,7 +221,7 @@ TEST_F(ProduceObjectTest, UpgradesBringTheLabelToItsFloorWhichStillShowsTime) {
         producer->timerText = *label;
     });
     Frames(1);
-    for (int i = 0; i < 20; ++i) producer->UpgradeFunction("Hay");
+    for (int i = 0; i < 20; ++i) producer->UpgradeFunction(UpgradeKind::Hay);
     EXPECT_GT(producer->timeToSpawn[0], 0.0f);
     EXPECT_EQ(label->text, "0.1 s");
 }

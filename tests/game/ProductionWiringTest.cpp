@@ -39,7 +39,7 @@ TEST_F(ProductionWiringTest, AStationWhoseFirstChildHasNoProducerIsNamedAndTakes
         station->max = 4;
     });
     PlayerCarry& carrier = MakeCarrier({0, 0, 0});
-    Give(carrier, PlayerCarry::HAY, 3);
+    Give(carrier, ProducerKind::Hay, 3);
     Seconds(3.0f);
     EXPECT_TRUE(
         log.Contains("ProducePermit on 'CrateStation': producer (the first child) has "

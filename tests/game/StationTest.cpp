@@ -10,7 +10,7 @@ TEST_F(StationTest, AFullStationDestroysEachFurtherDeliveryAndTheCarrierStillLos
     ProducePermit& station = MakeStation("MilkCrateProducer", {0, 0, 0}, 3);
     station.destroyTime = 100.0f;  // nothing consumed meanwhile
     PlayerCarry& carrier = MakeCarrier({0, 0, 0});
-    Give(carrier, PlayerCarry::HAY, 4);
+    Give(carrier, ProducerKind::Hay, 4);
     Frames(12);
     EXPECT_TRUE(carrier.hayProductList.empty());
     EXPECT_EQ(station.productList.size(), 3u);
@@ -25,7 +25,7 @@ TEST_F(StationTest, AFullStationDestroysEachFurtherDeliveryAndTheCarrierStillLos
 TEST_F(StationTest, OneItemBecomesOneProductPerIntervalWhileTheProducerHasRoom) {
     ProducePermit& station = MakeStation("MilkCrateProducer", {0, 0, 0}, 10, 2);
     PlayerCarry& carrier = MakeCarrier({0, 0, 0});
-    Give(carrier, PlayerCarry::HAY, 3);
+    Give(carrier, ProducerKind::Hay, 3);
     Frames(12);
     carrier.gameObject().SetActive(false);  // walks away
     ProduceObject& producer = *station.producer();
@@ -53,7 +53,7 @@ TEST_F(StationTest, OneItemBecomesOneProductPerIntervalWhileTheProducerHasRoom) 
 TEST_F(StationTest, TheTruckLeavesAtCapacityPlusOneAndComesBackEmpty) {
     TransportationManager& truck = MakeTruck({0, 0, 0}, 3);
     PlayerCarry& carrier = MakeCarrier({0, 0, 0}, false, {4, 4, 8});
-    Give(carrier, PlayerCarry::PACK, 4);
+    Give(carrier, ProducerKind::MilkPack, 4);
     Frames(9);  // three packs, one every third frame
     EXPECT_EQ(truck.productList.size(), 3u);
     EXPECT_FALSE(truck.anim->GetBool("Go"));
@@ -78,7 +78,7 @@ TEST_F(StationTest, EveryLoadedPackDropsFiveMoneyObjects015Apart) {
     TransportationManager& truck = MakeTruck({0, 0, 0}, 10);
     MoneyModelManager& pile = *truck.money;
     PlayerCarry& carrier = MakeCarrier({0, 0, 0}, false, {4, 4, 8});
-    Give(carrier, PlayerCarry::PACK, 1);
+    Give(carrier, ProducerKind::MilkPack, 1);
     Frames(1);
     std::vector<std::size_t> counts;
     for (int i = 0; i < 40; ++i) {

@@ -152,7 +152,7 @@ TEST_F(TutorialTourTest, EachViewShowsItsCaptionUntilThePlayerMayWalkAgain) {
 TEST_F(TutorialTourTest, TenPickUpsInARowShowTheHayViewOnce) {
     ProduceObject& hay = MakeProducer("HayProducer", HAY_AT, 12);
     MakeTour();
-    player->maximumProducts[PlayerCarry::HAY] = 20;
+    player->maximumProducts[ProducerKind::Hay] = 20;
     SkipOpening();
     for (int i = 0; i < 10; ++i) hay.SpawnAfterPermit();
     MoveTo(*player, HAY_AT);
@@ -274,7 +274,7 @@ TEST_F(TutorialTourTest, AWorkersHandOffsTellTheTourNothing) {
 }
 
 struct FullStackCase {
-    int kind;
+    ProducerKind kind;
     const char* producer;
     int arrowIndex;  // after the try
     const char* view;
@@ -302,9 +302,9 @@ TEST_P(FullStackTest, OnlyAFullHayStackStillTellsTheTour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FullStackTest,
-    ::testing::Values(FullStackCase{PlayerCarry::HAY, "HayProducer", 1, "Cam2"},
-                      FullStackCase{PlayerCarry::CRATE, "MilkCrateProducer", 0, "Cam0"},
-                      FullStackCase{PlayerCarry::PACK, "MilkPackProducer", 0, "Cam0"}));
+    ::testing::Values(FullStackCase{ProducerKind::Hay, "HayProducer", 1, "Cam2"},
+                      FullStackCase{ProducerKind::MilkCrate, "MilkCrateProducer", 0, "Cam0"},
+                      FullStackCase{ProducerKind::MilkPack, "MilkPackProducer", 0, "Cam0"}));
 
 TEST_F(TutorialTourTest, TheArrowPointsAtItsTargetEveryFrame) {
     MakeTour();

@@ -42,9 +42,8 @@ void ExpectSamePlaces(const std::vector<glm::vec3>& now, const std::vector<glm::
 // What the run has paid into areas: the price of every area saved as paid or open.
 int PaidIn(const FarmRun& run) {
     const FarmLayout farm = *FarmLayout::Load(FarmLayout::DefaultFile()).layout;
-    std::vector<FarmLayout::PayIn> payIns = {
-        farm.hayProducer.payIn, farm.milkCrateStation.station.payIn, farm.milkPackStation.payIn};
-    for (const FarmLayout::Line& line : farm.moreLines)
+    std::vector<FarmLayout::PayIn> payIns;
+    for (const FarmLayout::Line& line : farm.lines)
         payIns.insert(payIns.end(), {line.hayProducer.payIn, line.milkCrateStation.station.payIn,
                                      line.milkPackStation.payIn});
     for (const FarmLayout::Fence& fence : farm.fences) payIns.push_back(fence.payIn);

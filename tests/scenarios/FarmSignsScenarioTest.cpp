@@ -33,7 +33,7 @@ GameObject* ChildNamed(GameObject& parent, const std::string& name) {
 }
 
 bool FullStack(const PlayerCarry& carry) {
-    for (int kind = 0; kind < 3; ++kind)
+    for (ProducerKind kind : PRODUCER_KINDS)
         if (static_cast<int>(carry.ListOf(kind).size()) >= carry.maximumProducts[kind]) return true;
     return false;
 }
