@@ -90,7 +90,7 @@ int RunGame(int argc, char** argv) {
     simCommand->add_option("--targets", sim.targets,
                            "Balance targets file instead of the shipped farm-targets.json");
     simCommand->add_flag("--check", sim.check,
-                         "Fail (exit 3) naming each balance target the report misses");
+                         "Fail (exit 9) naming each balance target the report misses");
     simCommand->add_option("--seed", sim.seed, "Seed of the installs' tempers and random sources")
         ->capture_default_str()
         ->check(WHOLE);

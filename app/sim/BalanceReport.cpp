@@ -76,6 +76,7 @@ double At(const Json& result, const char* metric, std::size_t i) {
 }
 
 constexpr double NEVER = std::numeric_limits<double>::infinity();
+constexpr int FIRST_CHAIN_TOP = 3;  // the level reached when the first chain is whole
 
 // The median of times where NEVER stands for an install that did not get there: null when
 // half the installs or more did not.
@@ -87,6 +88,7 @@ Json MedianOrNever(std::vector<double> values) {
     std::size_t above = std::min(values.size() - 1, below + 1);
     double weight = at - static_cast<double>(below);
     if (values[below] == NEVER || (weight > 0 && values[above] == NEVER)) return nullptr;
+    if (weight == 0) return values[below];
     return values[below] + (values[above] - values[below]) * weight;
 }
 
@@ -153,7 +155,10 @@ Json Balance(const std::vector<Json>& results, double hours) {
                 gaps.push_back(SecondsTo(r, level) - SecondsTo(r, level - 1));
         const double gap = Quantile(gaps, 0.5);
         steps.push_back(Json{{"level", level}, {"seconds", gap}});
-        if (shortest.is_null() || gap < shortest.get<double>()) shortest = gap;
+        // Levels 2 and 3 are the first chain's two areas, bought together from the start money
+        // as the first-run tour shows them; the steps that count come after.
+        if (level > FIRST_CHAIN_TOP && (shortest.is_null() || gap < shortest.get<double>()))
+            shortest = gap;
     }
     Json byHour = Json::array();
     Json fewest = nullptr;

@@ -14,7 +14,8 @@ namespace SimCommand {
 inline constexpr int OK = 0;
 inline constexpr int FAILED = 1;
 inline constexpr int BAD_OPTIONS = 2;
-inline constexpr int TARGETS_MISSED = 3;  // --check: the report misses a balance target
+// --check: the report misses a balance target (a code of its own: the game's end at 8).
+inline constexpr int TARGETS_MISSED = 9;
 
 // Plays every install in child processes of this executable, writes the report into the out
 // folder and prints the simulator's speed. With a shard it plays that share alone and writes
