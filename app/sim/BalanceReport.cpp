@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "app/sim/BalanceTargets.h"
 #include "app/sim/SvgChart.h"
@@ -77,6 +78,7 @@ double At(const Json& result, const char* metric, std::size_t i) {
 
 constexpr double NEVER = std::numeric_limits<double>::infinity();
 constexpr int FIRST_CHAIN_TOP = 3;  // the level reached when the first chain is whole
+constexpr int FIRST_HOURS = 3;      // the hours whose rewarded ads are counted one by one
 
 // The median of times where NEVER stands for an install that did not get there: null when
 // half the installs or more did not.
@@ -130,22 +132,13 @@ double RewardedInHour(const Json& result, int hour) {
     return end - start;
 }
 
-// The figures the balance targets read: when the last area opens, how far apart levels come,
-// how long money lies idle, rewarded ads in each of the first hours, and the third worker.
-Json Balance(const std::vector<Json>& results, double hours) {
-    std::vector<double> lastArea, thirdWorker, rich;
-    int within3 = 0, within5 = 0;
+// The median step into each level from the one before, in seconds, and the shortest of them
+// after the first chain (null when there is none).
+std::pair<Json, Json> LevelSteps(const std::vector<Json>& results) {
     int top = 1;
-    for (const Json& r : results) {
-        const double last = SecondsTo(r, r.value("areaCount", 0) + 1);
-        lastArea.push_back(last / 60.0);
-        within3 += last <= 3 * 3600.0 ? 1 : 0;
-        within5 += last <= 5 * 3600.0 ? 1 : 0;
-        thirdWorker.push_back(MinutesToWorkers(r, 3));
-        rich.push_back(LongestRichMinutes(r));
+    for (const Json& r : results)
         for (const auto& [level, seconds] : r["levelReached"].items())
             top = std::max(top, std::stoi(level));
-    }
     Json steps = Json::array();
     Json shortest = nullptr;
     for (int level = 3; level <= top; ++level) {
@@ -160,15 +153,40 @@ Json Balance(const std::vector<Json>& results, double hours) {
         if (level > FIRST_CHAIN_TOP && (shortest.is_null() || gap < shortest.get<double>()))
             shortest = gap;
     }
+    return {steps, shortest};
+}
+
+// The median rewarded ads watched in each of the first game hours played whole, and the
+// fewest of them (null when not one hour was played).
+std::pair<Json, Json> RewardedByHour(const std::vector<Json>& results, double hours) {
     Json byHour = Json::array();
     Json fewest = nullptr;
-    for (int hour = 0; hour < std::min(3, static_cast<int>(std::floor(hours))); ++hour) {
-        std::vector<double> watched;
-        for (const Json& r : results) watched.push_back(RewardedInHour(r, hour));
+    std::vector<double> watched(results.size());
+    for (int hour = 0; hour < std::min(FIRST_HOURS, static_cast<int>(std::floor(hours))); ++hour) {
+        for (std::size_t i = 0; i < results.size(); ++i)
+            watched[i] = RewardedInHour(results[i], hour);
         const double median = Quantile(watched, 0.5);
         byHour.push_back(median);
         if (fewest.is_null() || median < fewest.get<double>()) fewest = median;
     }
+    return {byHour, fewest};
+}
+
+// The figures the balance targets read: when the last area opens, how far apart levels come,
+// how long money lies idle, rewarded ads in each of the first hours, and the third worker.
+Json Balance(const std::vector<Json>& results, double hours) {
+    std::vector<double> lastArea, thirdWorker, rich;
+    int within3 = 0, within5 = 0;
+    for (const Json& r : results) {
+        const double last = SecondsTo(r, r.value("areaCount", 0) + 1);
+        lastArea.push_back(last / 60.0);
+        within3 += last <= 3 * 3600.0 ? 1 : 0;
+        within5 += last <= 5 * 3600.0 ? 1 : 0;
+        thirdWorker.push_back(MinutesToWorkers(r, 3));
+        rich.push_back(LongestRichMinutes(r));
+    }
+    const auto [steps, shortest] = LevelSteps(results);
+    const auto [byHour, fewest] = RewardedByHour(results, hours);
     const Json last = MedianOrNever(lastArea), worker = MedianOrNever(thirdWorker);
     const double installs = results.empty() ? 1.0 : static_cast<double>(results.size());
     return Json{
@@ -456,7 +474,9 @@ std::string LevelsTable(const Json& f) {
         "<h2>Levels</h2>\n" +
         Para(
             "Each row is a level, reached when its area opens (level 1 at the start). The left "
-            "part says when the installs reached it, in game minutes. The right part is the value "
+            "part says when the installs reached it, in game minutes, over those that did (the "
+            "figure above for every area open counts the others as never, so it can be later "
+            "than the last level's median here). The right part is the value "
             "report sent to the attribution service when the level was completed, that is when the "
             "next area opened: its completion time (converted here from seconds to game minutes, "
             "so "
@@ -559,7 +579,7 @@ std::string Html(const Json& f) {
         "The wallet: the money the median install holds at each game minute (the line) and the "
         "band of the middle 80% of installs (10th to 90th percentile). The grey line is three "
         "times the median price of the cheapest area still closed: a wallet long above it has "
-        "nothing to spend on. Both fall to 0 once every area is open.");
+        "nothing to spend on; it falls to 0 once every area is open.");
     SvgChart::Band idle = BandOf(t, "cheapestClosed", "3 x cheapest closed price", GREY, false);
     for (double& v : idle.middle) v *= 3;
     page += Bands("Wallet over play time (median, 10th-90th percentile)", "game minutes", "money",
@@ -748,7 +768,7 @@ std::string CompareHtml(const std::vector<NamedRun>& runs) {
     line("share with every area open within 3 hours", balance("allAreasWithin3Hours"));
     line("share with every area open within 5 hours", balance("allAreasWithin5Hours"));
     line("minutes to the third worker (median; 0: not reached)", balance("thirdWorkerMinutes"));
-    line("shortest step between levels after level 2 (s, median)",
+    line("shortest step between levels after the first chain (s, median)",
          balance("shortestLevelStepSeconds"));
     line("longest wait with idle money (min, median install)", balance("longestRichMinutes"));
     line("fewest rewarded ads in one of the first 3 hours (median)",
