@@ -19,8 +19,11 @@ std::string SimOptions::Check() const {
     if (shard && shard->count > players) return "--shard cannot split into more than --players";
     if (!layout.empty() && !std::filesystem::is_regular_file(layout))
         return "There is no farm file " + layout.string();
-    if (std::string problem = BalanceTargets::Load(TargetsFile()).error; !problem.empty())
-        return problem;
+    // Without --check or --targets the report only shows the shipped targets when it finds
+    // them; an assets folder of an older version still plays.
+    if (check || !targets.empty())
+        if (std::string problem = BalanceTargets::Load(TargetsFile()).error; !problem.empty())
+            return problem;
     if (!sandbox.empty() && !std::filesystem::is_regular_file(SandboxFile()))
         return "There is no sandbox profile " + sandbox + " (looked for " + SandboxFile().string() +
                ")";
