@@ -140,6 +140,24 @@ TEST_F(SimulatorTest, ACheckFailsNamingEachMissedTargetAndPassesWhenAllAreMet) {
         << broken.output;
 }
 
+// An assets folder of an older version, without a targets file, still plays; only a check
+// needs the file.
+TEST_F(SimulatorTest, WithoutATargetsFileOnlyACheckIsRefused) {
+    const fs::path assets = temp / "assets";
+    fs::copy(fs::path(FARM_EXECUTABLE).parent_path() / "assets", assets,
+             fs::copy_options::recursive);
+    fs::remove(assets / "farm-targets.json");
+    const std::string common = "--assets " + assets.string() + " sim --players 1 --hours 0.02 " +
+                               "--out " + (temp / "old").string();
+    EXPECT_EQ(Farm(common), 0);
+    EXPECT_NE(Read(temp / "old" / "report.html").find("Balance targets: none read"),
+              std::string::npos);
+    CommandResult check = FarmSays(common + " --check");
+    EXPECT_EQ(check.code, 2);
+    EXPECT_NE(check.output.find("farm-targets.json cannot be read"), std::string::npos)
+        << check.output;
+}
+
 TEST_F(SimulatorTest, CompareShowsTwoRunsSideBySide) {
     fs::path a = Sim("a", "--seed 1"), b = Sim("b", "--seed 2");
     ASSERT_EQ(
