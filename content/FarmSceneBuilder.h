@@ -11,12 +11,13 @@
 #include <string>
 
 #include "content/FarmLayout.h"
+#include "content/farm/BuiltFarm.h"
 
 class World;
 
 namespace FarmSceneBuilder {
 
-// Scene object names that the bot and the headless report look for.
+// Scene object names: the end report prints them, and tests find the objects by them.
 inline constexpr const char* PLAYER = "Player";
 inline constexpr const char* HAY_PRODUCER = "HayProducer";
 inline constexpr const char* MILK_CRATE_STATION = "MilkCrateStation";
@@ -31,6 +32,8 @@ inline constexpr const char* WALLET = "Wallet";
 // their number from 2 ("HayProducer", "HayProducer2", ...).
 std::string Numbered(const char* name, int line);
 
-void Build(World& world, const FarmLayout& layout);
+// Builds every part of the farm (content/farm/) in the order the farm has always been made, and
+// returns the handle on what was built.
+BuiltFarm Build(World& world, const FarmLayout& layout);
 
 }  // namespace FarmSceneBuilder

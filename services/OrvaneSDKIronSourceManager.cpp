@@ -131,7 +131,7 @@ void OrvaneSDKIronSourceManager::Update() {
         }
         return;
     }
-    Log::Info("ORVANESDK Interstitial Timer: {}", NumberText::FormatGeneral(adTimer));
+    Log::Info("ORVANESDK Interstitial Timer: {}", NumberText::GeneralText{adTimer});
     adTimer -= deltaTime;
     ShowInterstitialAd(autoShowInterstitialReason, false, nullptr);
 }

@@ -99,7 +99,7 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
     const std::vector<AreaEntry> areas = Areas(farmText);
     Sdk::SandboxConfig sandbox = Sdk::SandboxConfig::LoadOrDefaults(options.SandboxFile());
 
-    Log::Capture capture;
+    Log::Capture capture(Log::Level::Warning);  // the tally counts warnings and errors only
     LogTally tally;
     Timeline timeline;
     Json sessions = Json::array();

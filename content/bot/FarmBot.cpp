@@ -9,13 +9,14 @@
 #include <limits>
 
 #include "content/BuildList.h"
-#include "content/FarmSceneBuilder.h"
+#include "content/farm/FarmHandle.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "game/expansion/NewAreaOpen.h"
+#include "game/expansion/OfferDialog.h"
 #include "game/expansion/Upgrade.h"
 #include "game/expansion/WorkersManager.h"
 #include "game/player/PlayerCarry.h"
@@ -34,12 +35,6 @@ constexpr float PATIENT_SECONDS = 3.0f;
 constexpr float STUBBORN_SECONDS = 15.0f;
 // How long it stands at a station whose dialog did not open before it moves on.
 constexpr float NO_DIALOG_SECONDS = 2.0f;
-
-template <typename T>
-Ref<T> Seen(World& world, const std::string& name) {
-    GameObject* object = world.Find(name);
-    return object ? Ref<T>(object->GetComponent<T>()) : Ref<T>();
-}
 
 int Count(const Ref<ProduceObject>& producer) {
     return static_cast<int>(producer->productList.size());
@@ -76,8 +71,9 @@ bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 centre, glm::vec2 half) {
 FarmBot::FarmBot(int character, const Temper& temper)
     : character_(character), temper_(temper), random_(temper.seed) {}
 
-bool FarmBot::View::Complete() const {
-    return player && carry && joystick && wallet && !lines.empty() && lines[0].hay && truck && pile;
+bool FarmBot::Complete() const {
+    return farm_.player && farm_.carry && farm_.joystick && farm_.wallet && !farm_.lines.empty() &&
+           farm_.lines[0].hay && farm_.truck && farm_.pile;
 }
 
 void FarmBot::Act(World& world) {
@@ -104,36 +100,21 @@ bool FarmBot::Tap(World& world, glm::vec2 point) {
 }
 
 bool FarmBot::Look(World& world) {
-    if (view_.Complete()) return true;
-    view_ = {};
-    task_ = Task::None;
-    holding_ = false;
-    GameObject* player = world.Find(FarmSceneBuilder::PLAYER);
-    if (!player) return false;
-    view_.player = player;
-    view_.carry = player->GetComponent<PlayerCarry>();
-    view_.joystick = world.FindObjectOfType<Joystick>();
-    view_.wallet = world.FindObjectOfType<MoneyManager>();
-    for (int line = 0;; ++line) {
-        using FarmSceneBuilder::Numbered;
-        Line seen;
-        seen.hay = Seen<ProduceObject>(world, Numbered(FarmSceneBuilder::HAY_PRODUCER, line));
-        seen.crateStation =
-            Seen<ProducePermit>(world, Numbered(FarmSceneBuilder::MILK_CRATE_STATION, line));
-        seen.packStation =
-            Seen<ProducePermit>(world, Numbered(FarmSceneBuilder::MILK_PACK_STATION, line));
-        if (!seen.hay || !seen.crateStation || !seen.packStation) break;
-        seen.crates = seen.crateStation->producer();
-        seen.packs = seen.packStation->producer();
-        view_.lines.push_back(seen);
+    if (handle_ && Complete()) return true;
+    // A finger still on the joystick of a farm that went is lifted first, in a frame of its
+    // own: the next farm's joystick is pressed only by a finger that comes down on it.
+    if (holding_) {
+        Release(world);
+        return false;
     }
-    view_.truck = Seen<TransportationManager>(world, FarmSceneBuilder::TRUCK);
-    view_.pile = Seen<MoneyModelManager>(world, FarmSceneBuilder::MONEY_PILE);
-    view_.post = world.FindObjectOfType<WorkersManager>();
-    for (Upgrade* upgrade : world.FindObjectsOfType<Upgrade>())
-        view_.upgrades.emplace_back(upgrade);
-    lastPosition_ = player->transform().position();
-    return view_.Complete();
+    farm_ = {};
+    task_ = Task::None;
+    handle_ = world.FindObjectOfType<FarmHandle>();
+    if (!handle_) return false;
+    farm_ = handle_->farm;
+    if (!Complete()) return false;
+    lastPosition_ = farm_.player->transform().position();
+    return true;
 }
 
 glm::vec3 FarmBot::PlaceOf(const GameObject& object) const {
@@ -144,9 +125,11 @@ glm::vec3 FarmBot::PlaceOf(const GameObject& object) const {
     return object.transform().position();
 }
 
-bool FarmBot::Reachable(World& world, glm::vec3 from, glm::vec3 to) const {
+bool FarmBot::Reachable(glm::vec3 from, glm::vec3 to) const {
     // Nothing behind a closed fence can be reached.
-    for (NewAreaOpen* fence : world.FindObjectsOfType<NewAreaOpen>())
+    for (const Ref<NewAreaOpen>& closed : farm_.fences) {
+        NewAreaOpen* fence = closed.get();
+        if (!fence || !fence->gameObject().activeInHierarchy()) continue;
         for (BoxCollider* box : fence->gameObject().GetComponents<BoxCollider>()) {
             if (box->isTrigger()) continue;
             glm::vec3 centre = fence->transform().position() + box->center();
@@ -154,6 +137,7 @@ bool FarmBot::Reachable(World& world, glm::vec3 from, glm::vec3 to) const {
                         {box->size().x * 0.5f, box->size().z * 0.5f}))
                 return false;
         }
+    }
     return true;
 }
 
@@ -166,9 +150,9 @@ void FarmBot::Choose(World& world) {
     // Spending comes before sweeping: with the workers loading the truck the pile is never
     // empty for long.
     if (ChooseDelivery(world) || ChooseSpending(world)) return;
-    if (!view_.pile->moneyList.empty()) {
+    if (!farm_.pile->moneyList.empty()) {
         task_ = Task::Sweep;
-        target_ = view_.pile->gameObject();
+        target_ = farm_.pile->gameObject();
         return;
     }
     ChooseProduction();
@@ -176,17 +160,17 @@ void FarmBot::Choose(World& world) {
 
 // What the farmer carries goes where it is taken: the nearest open station for its kind.
 bool FarmBot::ChooseDelivery(World& world) {
-    const PlayerCarry& carry = *view_.carry;
+    const PlayerCarry& carry = *farm_.carry;
     if (!carry.milkPackList.empty()) {
         task_ = Task::LoadTruck;
-        target_ = view_.truck->gameObject();
+        target_ = farm_.truck->gameObject();
         return true;
     }
     bool hay = !carry.hayProductList.empty();
     if (!hay && carry.milkCrateList.empty()) return false;
-    glm::vec3 at = view_.player->transform().position();
+    glm::vec3 at = farm_.player->transform().position();
     float nearest = std::numeric_limits<float>::max();
-    for (const Line& line : view_.lines) {
+    for (const BuiltLine& line : farm_.lines) {
         const Ref<ProducePermit>& station = hay ? line.crateStation : line.packStation;
         if (!Open(station)) continue;
         float distance = Flat(at, station->transform().position());
@@ -202,12 +186,12 @@ bool FarmBot::ChooseDelivery(World& world) {
 
 // The cheapest area the wallet can pay for, a due hire or a due upgrade.
 bool FarmBot::ChooseSpending(World& world) {
-    glm::vec3 at = view_.player->transform().position();
+    glm::vec3 at = farm_.player->transform().position();
     int cheapest = std::numeric_limits<int>::max();
-    for (PayInArea* area : world.FindObjectsOfType<PayInArea>()) {
+    for (PayInArea* area : farm_.AreasLeft()) {
         if (area->opened() || area->price >= cheapest) continue;
-        bool affordable = area->price <= 0 || view_.wallet->CheckMoney(area->price);
-        if (!affordable || !Reachable(world, at, PlaceOf(area->gameObject()))) continue;
+        bool affordable = area->price <= 0 || farm_.wallet->CheckMoney(area->price);
+        if (!affordable || !Reachable(at, PlaceOf(area->gameObject()))) continue;
         cheapest = area->price;
         area_ = area;
     }
@@ -216,19 +200,19 @@ bool FarmBot::ChooseSpending(World& world) {
         target_ = area_->gameObject();
         return true;
     }
-    if (!view_.carry->CarriedCount() && view_.post && view_.post->canHire() &&
+    if (!farm_.carry->CarriedCount() && farm_.post && farm_.post->canHire() &&
         world.time().time >= nextHire_) {
         // A hire it turned down is offered again only after a while.
         nextHire_ = world.time().time + HIRE_AGAIN;
         task_ = Task::Hire;
-        target_ = view_.post->gameObject();
+        target_ = farm_.post->gameObject();
         return true;
     }
-    if (!view_.carry->CarriedCount() && !view_.upgrades.empty() &&
+    if (!farm_.carry->CarriedCount() && !farm_.upgrades.empty() &&
         world.time().time >= nextUpgrade_) {
         nextUpgrade_ = world.time().time + UPGRADE_EVERY;
         const auto& upgrade =
-            view_.upgrades[static_cast<std::size_t>(upgradeTurn_++) % view_.upgrades.size()];
+            farm_.upgrades[static_cast<std::size_t>(upgradeTurn_++) % farm_.upgrades.size()];
         if (upgrade) {
             task_ = Task::Upgrade;
             target_ = upgrade->gameObject();
@@ -245,19 +229,19 @@ void FarmBot::ChooseProduction() {
         int ready;
         Ref<GameObject> place;
     };
-    Choice best{Task::TakeHay, -1, view_.lines[0].hay->gameObject()};
+    Choice best{Task::TakeHay, -1, farm_.lines[0].hay->gameObject()};
     auto offer = [&best](Task task, int ready, GameObject& place) {
         if (ready > best.ready) best = {task, ready, place};
     };
     bool packStationOpen = false, crateStationOpen = false;
-    for (const Line& line : view_.lines) {
+    for (const BuiltLine& line : farm_.lines) {
         packStationOpen = packStationOpen || Open(line.packStation);
         crateStationOpen = crateStationOpen || Open(line.crateStation);
     }
     // A farmer who holds something can only top up that kind.
-    const PlayerCarry& carry = *view_.carry;
+    const PlayerCarry& carry = *farm_.carry;
     auto may = [&carry](int kind) { return !carry.HoldsOtherThan(kind); };
-    for (const Line& line : view_.lines) {
+    for (const BuiltLine& line : farm_.lines) {
         // Weighted so that packs count before crates and crates before hay.
         if (may(PlayerCarry::PACK) && Open(line.packStation) &&
             Count(line.packs) + Count(line.packStation) > 0)
@@ -274,7 +258,7 @@ void FarmBot::ChooseProduction() {
 
 bool FarmBot::Done(World& world, bool arrived) const {
     if (!target_) return true;
-    const PlayerCarry& carry = *view_.carry;
+    const PlayerCarry& carry = *farm_.carry;
     auto full = [&carry](int kind) {
         return static_cast<int>(carry.ListOf(kind).size()) >= carry.maximumProducts[kind];
     };
@@ -308,7 +292,7 @@ bool FarmBot::Done(World& world, bool arrived) const {
         case Task::LoadTruck:
             return carry.milkPackList.empty();
         case Task::Sweep:
-            return arrived && view_.pile->moneyList.empty();
+            return arrived && farm_.pile->moneyList.empty();
         case Task::PayIn:
             return !area_ || area_->opened();
         case Task::Upgrade:
@@ -321,12 +305,8 @@ bool FarmBot::Done(World& world, bool arrived) const {
 }
 
 GameObject* FarmBot::OpenDialog() const {
-    for (const Ref<Upgrade>& upgrade : view_.upgrades)
-        if (GameObject* dialog = upgrade ? upgrade->window.get() : nullptr)
-            if (dialog->transform().localScale().x > 0.99f) return dialog;
-    if (view_.post)
-        if (GameObject* dialog = view_.post->window.get())
-            if (dialog->transform().localScale().x > 0.99f) return dialog;
+    for (const Ref<OfferDialog>& dialog : farm_.dialogs)
+        if (dialog && dialog->IsOpen()) return &dialog->gameObject();
     return nullptr;
 }
 
@@ -383,7 +363,7 @@ void FarmBot::PlayFarm(World& world) {
         Tap(world, Input::Of(world).position());
         return;
     }
-    glm::vec3 at = view_.player->transform().position();
+    glm::vec3 at = farm_.player->transform().position();
     // Places stand still, so a task's place is looked up once, when the task is chosen.
     bool arrived = target_ && Flat(at, targetPlace_) < ARRIVED;
     if (arrived && arrivedAt_ < 0.0) arrivedAt_ = world.time().time;
@@ -401,7 +381,7 @@ void FarmBot::PlayFarm(World& world) {
 
 void FarmBot::Steer(World& world, glm::vec3 from, glm::vec3 to) {
     Input& input = Input::Of(world);
-    const Joystick& stick = *view_.joystick;
+    const Joystick& stick = *farm_.joystick;
     if (!holding_) {
         // The finger goes down on the joystick; the stick's centre is where it lands.
         holding_ = true;

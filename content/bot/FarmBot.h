@@ -11,20 +11,13 @@
 #include <random>
 #include <vector>
 
+#include "content/farm/BuiltFarm.h"
 #include "engine/core/Ref.h"
 
-class World;
+class FarmHandle;
 class GameObject;
-class Joystick;
-class MoneyManager;
-class MoneyModelManager;
 class PayInArea;
-class PlayerCarry;
-class ProduceObject;
-class ProducePermit;
-class TransportationManager;
-class Upgrade;
-class WorkersManager;
+class World;
 
 class FarmBot {
 public:
@@ -67,27 +60,12 @@ public:
     static constexpr float HIRE_AGAIN = 60.0f;
 
 private:
-    struct Line {
-        Ref<ProduceObject> hay, crates, packs;
-        Ref<ProducePermit> crateStation, packStation;
-    };
-    // What the bot sees of the farm; looked up again when the scene changes.
-    struct View {
-        Ref<GameObject> player;
-        Ref<PlayerCarry> carry;
-        Ref<Joystick> joystick;
-        Ref<MoneyManager> wallet;
-        std::vector<Line> lines;
-        Ref<TransportationManager> truck;
-        Ref<MoneyModelManager> pile;
-        Ref<WorkersManager> post;
-        std::vector<Ref<Upgrade>> upgrades;
-        bool Complete() const;
-    };
-
     void ChooseCharacter(World& world);
     void PlayFarm(World& world);
+    // Finds the farm scene's handle once per farm, after lifting a finger left on the farm that
+    // went; false while no complete farm is there.
     bool Look(World& world);
+    bool Complete() const;
     void Choose(World& world);
     bool ChooseDelivery(World& world);
     bool ChooseSpending(World& world);
@@ -98,7 +76,7 @@ private:
     GameObject* OpenDialog() const;
     void AnswerDialog(World& world, GameObject& dialog);
     bool Tap(World& world, glm::vec2 point);
-    bool Reachable(World& world, glm::vec3 from, glm::vec3 to) const;
+    bool Reachable(glm::vec3 from, glm::vec3 to) const;
     void Steer(World& world, glm::vec3 from, glm::vec3 to);
     void Release(World& world);
     bool Pausing(World& world);
@@ -106,7 +84,8 @@ private:
     int character_;
     Temper temper_;
     std::mt19937 random_;
-    View view_;
+    Ref<FarmHandle> handle_;  // the farm scene it plays; absent once that scene goes
+    BuiltFarm farm_;          // what that farm's builders made
     Task task_ = Task::None;
     Ref<GameObject> target_;       // where the task is done
     glm::vec3 targetPlace_{0.0f};  // the spot of it the farmer walks to

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "content/FarmSceneBuilder.h"
+#include "content/farm/FarmHandle.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/PayInArea.h"
@@ -16,19 +17,12 @@
 #include "game/production/ProducePermit.h"
 #include "game/production/TransportationManager.h"
 
-namespace {
-
-template <typename T>
-T* Seen(World& world, const char* name) {
-    GameObject* object = world.Find(name);
-    return object ? object->GetComponentInChildren<T>() : nullptr;
-}
-
-}  // namespace
-
 void FarmReport::Watch(World& world) {
+    if (!farm_) farm_ = world.FindObjectOfType<FarmHandle>();
+    if (!farm_) return;
+    const BuiltFarm& farm = farm_->farm;
     if (!levels_) {
-        levels_ = world.FindObjectOfType<LevelManager>();
+        levels_ = farm.levels;
         level_ = levels_ ? levels_->level() : 0;
     } else if (levels_->level() != level_) {
         completions_.emplace_back(level_, world.time().time);
@@ -40,9 +34,8 @@ void FarmReport::Watch(World& world) {
         hired_ = hired;
     }
     if (!truck_) {
-        GameObject* truck = world.Find(FarmSceneBuilder::TRUCK);
-        if (!truck) return;
-        truck_ = truck->GetComponent<TransportationManager>();
+        truck_ = farm.truck;
+        if (!truck_) return;
         away_ = false;
     }
     bool away = truck_->isGo;
@@ -50,12 +43,11 @@ void FarmReport::Watch(World& world) {
     away_ = away;
 }
 
-void FarmReport::PrintGrowth(World& world, std::ostream& out) const {
+void FarmReport::PrintGrowth(World& world, const BuiltFarm& farm, std::ostream& out) const {
     SaveStore& store = world.store();
     if (LevelManager* levels = levels_.get()) out << "Level: " << levels->level() << "\n";
-    int closed = static_cast<int>(world.FindObjectsOfType<PayInArea>().size());
-    out << "Areas still closed: " << closed << "\n";
-    if (WorkersManager* post = world.FindObjectOfType<WorkersManager>())
+    out << "Areas still closed: " << farm.AreasLeft().size() << "\n";
+    if (WorkersManager* post = farm.post.get())
         out << "Workers: " << store.GetInt(SaveKeys::WORKER) << " of " << post->workers.size()
             << "\n";
     out << "Hay upgrade: level " << store.GetInt(SaveKeys::HAY_LEVEL, 1)
@@ -69,23 +61,24 @@ void FarmReport::PrintGrowth(World& world, std::ostream& out) const {
 
 void FarmReport::Print(World& world, std::ostream& out) const {
     out << "Scene: " << world.scenes().activeSceneName() << "\n";
-    MoneyManager* wallet = Seen<MoneyManager>(world, FarmSceneBuilder::WALLET);
+    const FarmHandle* handle = farm_ ? farm_.get() : world.FindObjectOfType<FarmHandle>();
+    MoneyManager* wallet = handle ? handle->farm.wallet.get() : nullptr;
     if (!wallet) return;
+    const BuiltFarm& farm = handle->farm;
     out << "Wallet: " << (wallet->moneyText ? wallet->moneyText->text : "") << "\n";
-    for (const char* name : {FarmSceneBuilder::HAY_PRODUCER, FarmSceneBuilder::MILK_CRATE_PRODUCER,
-                             FarmSceneBuilder::MILK_PACK_PRODUCER})
-        if (GameObject* object = world.Find(name))
-            out << name << ": " << object->GetComponent<ProduceObject>()->productList.size()
-                << "\n";
-    for (const char* name :
-         {FarmSceneBuilder::MILK_CRATE_STATION, FarmSceneBuilder::MILK_PACK_STATION})
-        if (GameObject* object = world.Find(name))
-            out << name << ": " << object->GetComponent<ProducePermit>()->productList.size()
-                << "\n";
-    if (auto* pile = Seen<MoneyModelManager>(world, FarmSceneBuilder::MONEY_PILE))
-        out << FarmSceneBuilder::MONEY_PILE << ": " << pile->MoneyCount() << "\n";
-    if (auto* truck = Seen<TransportationManager>(world, FarmSceneBuilder::TRUCK))
-        out << FarmSceneBuilder::TRUCK << ": " << truck->productList.size() << " packs, "
-            << truckTrips_ << " trips\n";
-    PrintGrowth(world, out);
+    const BuiltLine& first = farm.lines.front();
+    using namespace FarmSceneBuilder;
+    for (const auto& [name, producer] :
+         {std::pair{HAY_PRODUCER, first.hay}, std::pair{MILK_CRATE_PRODUCER, first.crates},
+          std::pair{MILK_PACK_PRODUCER, first.packs}})
+        if (producer) out << name << ": " << producer->productList.size() << "\n";
+    for (const auto& [name, station] : {std::pair{MILK_CRATE_STATION, first.crateStation},
+                                        std::pair{MILK_PACK_STATION, first.packStation}})
+        if (station) out << name << ": " << station->productList.size() << "\n";
+    if (MoneyModelManager* pile = farm.pile.get())
+        out << MONEY_PILE << ": " << pile->MoneyCount() << "\n";
+    if (TransportationManager* truck = farm.truck.get())
+        out << TRUCK << ": " << truck->productList.size() << " packs, " << truckTrips_
+            << " trips\n";
+    PrintGrowth(world, farm, out);
 }

@@ -10,9 +10,11 @@
 
 #include "engine/core/Ref.h"
 
-class World;
+struct BuiltFarm;
+class FarmHandle;
 class LevelManager;
 class TransportationManager;
+class World;
 
 class FarmReport {
 public:
@@ -22,8 +24,9 @@ public:
     void Print(World& world, std::ostream& out) const;
 
 private:
-    void PrintGrowth(World& world, std::ostream& out) const;
+    void PrintGrowth(World& world, const BuiltFarm& farm, std::ostream& out) const;
 
+    Ref<FarmHandle> farm_;  // the farm scene watched; absent once that scene goes
     Ref<TransportationManager> truck_;
     bool away_ = false;
     int truckTrips_ = 0;

@@ -110,8 +110,18 @@ std::shared_ptr<spdlog::logger> MakeConsole() {
     return logger;
 }
 
-// Writes the line to the file, or folds it into the next one when it is a per-frame line
-// that reached the file less than a second ago.
+// A per-frame line (an info line written in the frame after its last) that reached the file
+// less than a second ago is folded into the next one that does.
+bool Folds(const Repeat& repeat, std::uint64_t frame, Time now) {
+    return repeat.frame + 1 == frame && now - repeat.written < REPEAT_EVERY;
+}
+
+void Fold(Repeat& repeat, std::uint64_t frame) {
+    repeat.frame = frame;
+    ++repeat.folded;
+}
+
+// Writes the line to the file, or folds it into the next one.
 void ToFile(Sinks& s, Level level, std::string_view text, const void* source) {
     if (level != Level::Info || source == nullptr) {
         s.file->log(ToSpd(level), text);
@@ -119,13 +129,12 @@ void ToFile(Sinks& s, Level level, std::string_view text, const void* source) {
     }
     const auto [found, first] = s.repeats.try_emplace(source);
     Repeat& repeat = found->second;
-    const bool perFrame = !first && repeat.frame + 1 == s.frame;
-    repeat.frame = s.frame;
     const Time now = s.settings.clock();
-    if (perFrame && now - repeat.written < REPEAT_EVERY) {
-        ++repeat.folded;
+    if (!first && Folds(repeat, s.frame, now)) {
+        Fold(repeat, s.frame);
         return;
     }
+    repeat.frame = s.frame;
     if (repeat.folded > 0)
         s.file->log(spdlog::level::info, "{} ({} more like it folded in)", text, repeat.folded);
     else
@@ -176,6 +185,20 @@ void FlushIfDue() {
 
 }  // namespace
 
+bool Takes(Level level, const void* source) {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    if (s.consoleOn && level >= s.consoleLevel) return true;
+    for (const Capture* capture : s.captures)
+        if (level >= capture->lowest_) return true;
+    if (!s.file) return false;
+    if (level != Level::Info || source == nullptr) return true;
+    const auto found = s.repeats.find(source);
+    if (found == s.repeats.end() || !Folds(found->second, s.frame, s.settings.clock())) return true;
+    Fold(found->second, s.frame);
+    return false;
+}
+
 void Write(Level level, std::string_view text, const void* source) {
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);
@@ -184,7 +207,8 @@ void Write(Level level, std::string_view text, const void* source) {
         s.console->log(ToSpd(level), text);
     }
     if (s.file) ToFile(s, level, text, source);
-    for (Capture* capture : s.captures) capture->lines_.push_back({level, std::string(text)});
+    for (Capture* capture : s.captures)
+        if (level >= capture->lowest_) capture->lines_.push_back({level, std::string(text)});
 }
 
 void OpenFile(const fs::path& dataFolder, FileSettings settings) {
@@ -239,7 +263,7 @@ void SetConsoleLevel(Level lowest) {
     sinks().consoleLevel = lowest;
 }
 
-Capture::Capture() {
+Capture::Capture(Level lowest) : lowest_(lowest) {
     std::lock_guard lock(sinks().mutex);
     sinks().captures.push_back(this);
 }

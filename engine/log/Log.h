@@ -27,12 +27,18 @@ struct Line {
 // can be told from lines that merely look alike; nullptr for none.
 void Write(Level level, std::string_view text, const void* source = nullptr);
 
+// Whether a line of this level from this source reaches the console, the file or a capture.
+// A per-frame line that the file folds in (and nothing else shows) is counted as folded here,
+// so that it need not be put together at all.
+bool Takes(Level level, const void* source);
+
 // Formats the line on the stack (a line is short), so that a line written every frame costs
-// no allocation. Logging never stops the game: a line that cannot be put together (no memory
-// left for a very long one) is left out.
+// no allocation, and not at all when nothing would take it. Logging never stops the game: a
+// line that cannot be put together (no memory left for a very long one) is left out.
 template <typename... Args>
 void Format(Level level, fmt::format_string<Args...> format, Args&&... args) noexcept {
     try {
+        if (!Takes(level, fmt::string_view(format).data())) return;
         fmt::memory_buffer line;
         fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
         Write(level, std::string_view(line.data(), line.size()), fmt::string_view(format).data());
@@ -85,10 +91,11 @@ void SetConsole(bool on);
 // The lowest level the console shows (the file and captures keep every line).
 void SetConsoleLevel(Level lowest);
 
-// Collects every line written while it lives; tests read it. Captures may nest.
+// Collects every line written while it lives, from `lowest` up; tests read it. Captures may
+// nest.
 class Capture {
 public:
-    Capture();
+    explicit Capture(Level lowest = Level::Info);
     ~Capture();
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
@@ -102,6 +109,8 @@ public:
 
 private:
     friend void Write(Level, std::string_view, const void*);
+    friend bool Takes(Level, const void*);
+    Level lowest_;
     std::vector<Line> lines_;
 };
 

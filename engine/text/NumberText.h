@@ -3,6 +3,8 @@
 // timers, plain decimal integers, and reading the general form back.
 #pragma once
 
+#include <spdlog/fmt/fmt.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,12 @@ namespace NumberText {
 std::string FormatGeneral(float value, const Culture& culture = Culture::Current());
 std::string FormatGeneral(double value, const Culture& culture = Culture::Current());
 
+// A float that a log line writes in the general form, put together only when the line is:
+// a per-frame line that the log folds in costs no number text.
+struct GeneralText {
+    float value;
+};
+
 // Exactly two decimals, rounded: 59.996 gives "60.00".
 std::string FormatFixed2(double value, const Culture& culture = Culture::Current());
 
@@ -33,3 +41,12 @@ std::optional<double> ParseGeneral(std::string_view text,
                                    const Culture& culture = Culture::Current());
 
 }  // namespace NumberText
+
+template <>
+struct fmt::formatter<NumberText::GeneralText> : fmt::formatter<std::string_view> {
+    template <typename Context>
+    auto format(NumberText::GeneralText number, Context& context) const {
+        return fmt::formatter<std::string_view>::format(NumberText::FormatGeneral(number.value),
+                                                        context);
+    }
+};

@@ -16,6 +16,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+Tween& Tween::OnStep(std::function<void()> callback) {
+    onStep_ = std::move(callback);
+    return *this;
+}
+
 Tween& Tween::SetEase(Ease ease) {
     ease_ = ease;
     return *this;

@@ -1,6 +1,7 @@
 // One running change of a value over a duration of game time: a jump arc or rotation or scale of
 // a transform, or the slide of a UI element. Made by `Tweens`; the reference it hands out is for
-// setting the tween up at once (`.OnComplete(...)`), not for keeping: a finished tween is reused.
+// setting the tween up at once (`.OnComplete(...)`, `.OnStep(...)`), not for keeping: a finished
+// tween is reused.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,9 @@ public:
     // Called once when the tween reaches its end value; never when its target was destroyed
     // first. A callback that throws is logged as one error line.
     Tween& OnComplete(std::function<void()> callback);
+    // Called after every frame in which the tween moved its value, the last one included, for
+    // whoever keeps a state that follows the value. A callback that throws is logged too.
+    Tween& OnStep(std::function<void()> callback);
     Tween& SetEase(Ease ease);
 
 private:
@@ -46,4 +50,5 @@ private:
     bool finished_ = false;
     bool reachedEnd_ = false;
     std::function<void()> onComplete_;
+    std::function<void()> onStep_;
 };

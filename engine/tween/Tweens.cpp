@@ -82,8 +82,16 @@ void Tweens::Run(World& world) {
     for (std::size_t i = 0; i < running_.size(); ++i) {
         Tween& tween = *running_[i];
         if (tween.finished_ || tween.createdFrame_ >= frame) continue;
-        if (!tween.Advance(deltaTime)) continue;
+        bool ended = tween.Advance(deltaTime);
+        if (tween.onStep_ && tween.TargetAlive()) {
+            const GameObject* object = tween.targetObject();
+            RunGuarded(tween.onStep_, [object](const char* what) {
+                Log::Error("A step of a tween on '{}' failed: {}", object->name, what);
+            });
+        }
+        if (!ended) continue;
         tween.finished_ = true;
+        tween.onStep_ = nullptr;
         std::function<void()> callback = std::move(tween.onComplete_);
         tween.onComplete_ = nullptr;
         if (!tween.reachedEnd_ || !callback) continue;

@@ -6,13 +6,7 @@
 #include "game/player/PlayerRotate.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 
-namespace OfferDialog {
 namespace {
-
-void Scale(World& world, const Ref<GameObject>& window, float scale) {
-    if (GameObject* dialog = window.get())
-        Tweens::Of(world).Scale(dialog->transform(), glm::vec3(scale), SCALE_SECONDS);
-}
 
 void Free(const Ref<GameObject>& player, bool free) {
     GameObject* figure = player.get();
@@ -23,18 +17,32 @@ void Free(const Ref<GameObject>& player, bool free) {
 
 }  // namespace
 
-void Show(World& world, const Ref<GameObject>& window, const Ref<GameObject>& player) {
+// The window's state follows its size at every step of its growth or shrinking, so it opens and
+// closes in the very frame the player sees it reach or leave full size.
+void OfferDialog::Scale(World& world, const Ref<GameObject>& window, float scale) {
+    GameObject* dialog = window.get();
+    if (!dialog) return;
+    Tween& tween = Tweens::Of(world).Scale(dialog->transform(), glm::vec3(scale), SCALE_SECONDS);
+    if (OfferDialog* state = dialog->GetComponent<OfferDialog>())
+        tween.OnStep([follow = Ref<OfferDialog>(*state)] {
+            if (OfferDialog* shown = follow.get())
+                shown->open_ = shown->transform().localScale().x > FULL_SIZE;
+        });
+}
+
+void OfferDialog::Show(World& world, const Ref<GameObject>& window, const Ref<GameObject>& player) {
     Scale(world, window, 1.0f);
     Free(player, false);
 }
 
-void Hide(World& world, const Ref<GameObject>& window, const Ref<GameObject>& player) {
+void OfferDialog::Hide(World& world, const Ref<GameObject>& window, const Ref<GameObject>& player) {
     Scale(world, window, 0.0f);
     Free(player, true);
 }
 
-void Answer(World& world, bool watch, const std::string& reason, const Ref<GameObject>& window,
-            const Ref<GameObject>& player, std::function<void()> reward) {
+void OfferDialog::Answer(World& world, bool watch, const std::string& reason,
+                         const Ref<GameObject>& window, const Ref<GameObject>& player,
+                         std::function<void()> reward) {
     if (!watch) {
         Hide(world, window, player);
         return;
@@ -42,5 +50,3 @@ void Answer(World& world, bool watch, const std::string& reason, const Ref<GameO
     if (auto* ads = Orvane::SDK::OrvaneSDKIronSourceManager::Instance())
         ads->ShowRewardedAd(reason, std::move(reward));
 }
-
-}  // namespace OfferDialog

@@ -1,6 +1,8 @@
 // Whole runs of the game on the shipped farm with the bot at the pointer: a fresh install, the
-// chain from hay to money, the truck's trips, and a restart.
+// chain from hay to money, the truck's trips, a restart, and the farm loaded again under the bot.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "engine/ui/Text.h"
 #include "game/flow/SaveKeys.h"
@@ -189,3 +191,23 @@ TEST(ChainScenario, ARestartBringsBackProducersAndThePileInTheirSlotsAndEmptiesT
 }
 
 }  // namespace
+
+TEST(ChainScenario, TheBotPlaysOnWhenTheFarmIsLoadedAgain) {
+    TempFolder folder;
+    FarmRun run(folder / "save.db");
+    ASSERT_TRUE(run.PlayUntil([&run] { return run.InFarm(); }, 20.0f));
+    run.Play(30.0f);
+    run.world->scenes().LoadScene(BuildList::FARM);
+    run.Play(FarmRun::FRAME);
+    const glm::vec3 start = run.world->Find(Farm::PLAYER)->transform().position();
+    float farthest = 0.0f;
+    run.Play(20.0f, [&run, &start, &farthest] {
+        glm::vec3 at = run.world->Find(Farm::PLAYER)->transform().position();
+        farthest = std::max(farthest, glm::length(at - start));
+    });
+    EXPECT_GT(farthest, 2.0f) << "the bot walks the new farm's farmer";
+    EXPECT_NE(run.bot.task(), FarmBot::Task::None) << static_cast<int>(run.bot.task());
+    std::ostringstream printed;
+    run.report.Print(*run.world, printed);
+    EXPECT_NE(printed.str().find("Wallet: "), std::string::npos) << printed.str();
+}

@@ -181,6 +181,61 @@ TEST_F(FrameLog, ALineOfEveryFrameReachesTheFileOnceASecondWithItsCount) {
     EXPECT_EQ(capture.Matching("Interstitial Timer: ").size(), static_cast<std::size_t>(FRAMES));
 }
 
+namespace {
+
+// A number that counts how often a line is put together from it.
+struct Counted {
+    int* formatted;
+};
+
+}  // namespace
+
+template <>
+struct fmt::formatter<Counted> : fmt::formatter<int> {
+    template <typename Context>
+    auto format(Counted counted, Context& context) const {
+        return fmt::formatter<int>::format(++*counted.formatted, context);
+    }
+};
+
+// A per-frame line the file folds in, which nothing else shows, is not even put together;
+// the file still counts it, and a warning from the same place is written whole.
+TEST_F(FrameLog, AFoldedLineIsCountedWithoutBeingPutTogether) {
+    int formatted = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        Log::Info("Crowd steered {} times", Counted{&formatted});
+        Frame(20ms);
+    }
+    EXPECT_EQ(formatted, 1) << "only the first line of the second reached the file";
+    Log::Info("Crowd steered {} times", Counted{&formatted});
+    Log::CloseFile();
+    EXPECT_EQ(formatted, 2);
+    EXPECT_NE(Text().find("Crowd steered 1 times\n"), std::string::npos);
+    EXPECT_NE(Text().find("Crowd steered 2 times (49 more like it folded in)"), std::string::npos);
+}
+
+// A capture from a level up keeps only the lines of that level and above; a capture of every
+// line beside it still sees them all, the info lines put together for it.
+TEST(LogTest, ACaptureFromALevelUpKeepsOnlyThoseLines) {
+    Log::SetConsole(false);
+    Log::CloseFile();  // as in the simulator: no file, no console
+    Log::Capture warnings(Log::Level::Warning);
+    int formatted = 0;
+    Log::Info("Hay bales: {}", Counted{&formatted});
+    EXPECT_EQ(formatted, 0) << "nothing takes an info line";
+    Log::Warning("Barn door open");
+    Log::Error("Truck stuck");
+    {
+        Log::Capture all;
+        Log::Info("Hay bales: {}", Counted{&formatted});
+        EXPECT_EQ(all.lines().size(), 1u);
+    }
+    ASSERT_EQ(warnings.lines().size(), 2u);
+    EXPECT_EQ(warnings.lines()[0].text, "Barn door open");
+    EXPECT_EQ(warnings.lines()[1].level, Log::Level::Error);
+    EXPECT_EQ(formatted, 1);
+}
+
 // On a small disk the log leaves the saved state its room: the older files go first, then
 // the file stops, and every save still lands.
 TEST_F(FrameLog, OnASmallDiskTheLogGivesWayToTheSaves) {

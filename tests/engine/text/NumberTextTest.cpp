@@ -139,8 +139,11 @@ TEST(NumberText, CurrentCultureIsTheDefault) {
     EXPECT_EQ(NumberText::FormatGeneral(0.0123), "0,0123");
     EXPECT_EQ(NumberText::FormatFixed2(59.996), "60,00");
     EXPECT_EQ(NumberText::ParseGeneral("0,0123"), 0.0123);
+    EXPECT_EQ(fmt::format("Timer: {}", NumberText::GeneralText{125.5f}), "Timer: 125,5")
+        << "a log line's number reads as the label's";
     Culture::SetCurrent(kPoint);
     EXPECT_EQ(NumberText::FormatGeneral(125.5f), "125.5");
+    EXPECT_EQ(fmt::format("{}", NumberText::GeneralText{12345678.0f}), "1.234568E+07");
     EXPECT_EQ(NumberText::ParseGeneral("0.0123"), 0.0123);
     Culture::SetCurrent(before);
 }

@@ -1,9 +1,11 @@
-// Tweens: their paths and end values, their timing on game time, completion callbacks, and
-// their end with their target.
+// Tweens: their paths and end values, their timing on game time, completion and step
+// callbacks, and their end with their target.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -195,6 +197,35 @@ TEST_F(TweensTest, AFailingCallbackIsOneErrorLineAndTheOthersGoOn) {
     ASSERT_EQ(capture.Matching("tween").size(), 1u);
     EXPECT_EQ(capture.Matching("tween")[0].text,
               "The completion of a tween on 'Bale' failed: no wallet");
+}
+
+TEST_F(TweensTest, AStepCallbackFollowsEveryValueSetAndStopsWithTheTweenOrItsTarget) {
+    std::vector<float> seen;
+    tweens.Scale(bale.transform(), glm::vec3(2.0f), 0.1f).SetEase(Ease::Linear).OnStep([&] {
+        seen.push_back(bale.transform().localScale().x);
+    });
+    GameObject& pack = world.CreateObject("Pack");
+    int packSteps = 0;
+    tweens.Scale(pack.transform(), glm::vec3(2.0f), 0.1f).OnStep([&] { ++packSteps; });
+    Frames(2);
+    world.Destroy(pack);  // it goes at the end of the next frame, which still moves it
+    Frames(8);
+    ASSERT_EQ(seen.size(), 5u) << "one step per frame of the way, the last included";
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], 1.2f + 0.2f * static_cast<float>(i), 1e-4f) << i;
+    EXPECT_EQ(packSteps, 3);
+}
+
+TEST_F(TweensTest, AFailingStepIsOneErrorLineAndTheTweenGoesOn) {
+    Log::Capture capture;
+    bool thrown = false;
+    tweens.Scale(bale.transform(), glm::vec3(2.0f), 0.1f).OnStep([&] {
+        if (!std::exchange(thrown, true)) throw std::runtime_error("no dialog");
+    });
+    Frames(6);
+    EXPECT_EQ(bale.transform().localScale(), glm::vec3(2.0f));
+    ASSERT_EQ(capture.Matching("tween").size(), 1u);
+    EXPECT_EQ(capture.Matching("tween")[0].text, "A step of a tween on 'Bale' failed: no dialog");
 }
 
 TEST_F(TweensTest, FinishedTweensAreReusedWithoutTheirOldCallbacks) {

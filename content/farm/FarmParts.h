@@ -1,0 +1,46 @@
+// The pieces every part of the farm is built with: trigger and blocking boxes, UI elements, and
+// the objects and templates that all stations, areas and expansions share.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "content/FarmLayout.h"
+#include "engine/core/World.h"
+
+class BoxCollider;
+class LevelManager;
+class SoundControl;
+
+namespace FarmParts {
+
+// The templates that stations and pay-in areas copy.
+struct Templates {
+    Prefab hayBale, milkCrate, milkPack, money, confetti;
+};
+
+// What every station, area and expansion is wired to.
+struct Shared {
+    Ref<SoundControl> sound;
+    Ref<LevelManager> levels;
+    Templates templates;
+};
+
+// The sound player, the level manager and the product templates, in that order.
+Shared AddShared(World& world, const FarmLayout::Products& products);
+
+// A trigger box on the ground of `object`, `size` across and 2 high.
+BoxCollider& AddTrigger(GameObject& object, glm::vec2 size);
+
+// A solid box the farmer cannot walk through.
+BoxCollider& AddBlocker(GameObject& object, glm::vec2 size, glm::vec3 center = glm::vec3(0.0f));
+
+// A UI element of type T on `object`, at a place and size on the reference screen.
+template <typename T>
+T& UiElementOn(GameObject& object, glm::vec2 position, glm::vec2 size) {
+    T& element = object.AddComponent<T>();
+    element.position = position;
+    element.size = size;
+    return element;
+}
+
+}  // namespace FarmParts

@@ -1,0 +1,68 @@
+// The offer dialog's own state: open from the frame its growth brings it to full size until the
+// frame it starts to shrink, as a player sees it, and never open when hidden while still growing.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "game/expansion/OfferDialog.h"
+
+namespace {
+
+constexpr float FRAME = 0.02f;
+
+class OfferDialogTest : public ::testing::Test {
+protected:
+    OfferDialogTest() {
+        Log::SetConsole(false);
+        world.Build([this] {
+            GameObject& window = world.CreateObject("Dialog");
+            window.transform().SetLocalScale(glm::vec3(0.0f));
+            dialog = &window.AddComponent<OfferDialog>();
+        });
+    }
+    float Size() const { return dialog->transform().localScale().x; }
+    void Show() { OfferDialog::Show(world, dialog->gameObject(), nullptr); }
+    void Hide() { OfferDialog::Hide(world, dialog->gameObject(), nullptr); }
+    // Steps `frames` frames and checks after each that the state matches the size shown.
+    int OpenFrames(int frames) {
+        int open = 0;
+        for (int i = 0; i < frames; ++i) {
+            world.Step(FRAME);
+            EXPECT_EQ(dialog->IsOpen(), Size() > OfferDialog::FULL_SIZE) << "frame " << i;
+            open += dialog->IsOpen() ? 1 : 0;
+        }
+        return open;
+    }
+
+    World world;
+    OfferDialog* dialog = nullptr;
+};
+
+TEST_F(OfferDialogTest, ItIsOpenFromFullSizeUntilItStartsToShrink) {
+    world.Step(FRAME);
+    EXPECT_FALSE(dialog->IsOpen()) << "built hidden";
+    Show();
+    const int frames = static_cast<int>(OfferDialog::SCALE_SECONDS / FRAME) + 2;
+    const int open = OpenFrames(frames);
+    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_GT(open, 0);
+    EXPECT_LT(open, frames) << "not while it grows";
+
+    Hide();
+    EXPECT_TRUE(dialog->IsOpen()) << "still at full size until the shrinking moves it";
+    world.Step(FRAME);
+    EXPECT_LT(Size(), 1.0f);
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_EQ(OpenFrames(frames), 0);
+    EXPECT_EQ(Size(), 0.0f);
+}
+
+TEST_F(OfferDialogTest, HiddenWhileGrowingItNeverOpens) {
+    Show();
+    EXPECT_EQ(OpenFrames(4), 0);
+    Hide();
+    EXPECT_EQ(OpenFrames(30), 0);
+    EXPECT_EQ(Size(), 0.0f);
+}
+
+}  // namespace
