@@ -76,14 +76,21 @@ int RunGame(int argc, char** argv) {
     simCommand->add_option("--players", sim.players, "Installs to play")
         ->capture_default_str()
         ->check(WHOLE);
-    simCommand->add_option("--hours", sim.hours, "Game hours each install plays")
-        ->capture_default_str()
-        ->check(DECIMAL);
+    CLI::Option* hoursOption =
+        simCommand
+            ->add_option("--hours", sim.hours,
+                         "Game hours each install plays (with --check: the targets file's)")
+            ->capture_default_str()
+            ->check(DECIMAL);
     simCommand->add_option("--sessions", sim.sessions, "Sessions the play is split into")
         ->capture_default_str()
         ->check(WHOLE);
     simCommand->add_option("--sandbox", sim.sandbox, "Sandbox profile: a name or a file");
     simCommand->add_option("--layout", sim.layout, "Farm file to play instead of the shipped one");
+    simCommand->add_option("--targets", sim.targets,
+                           "Balance targets file instead of the shipped farm-targets.json");
+    simCommand->add_flag("--check", sim.check,
+                         "Fail (exit 9) naming each balance target the report misses");
     simCommand->add_option("--seed", sim.seed, "Seed of the installs' tempers and random sources")
         ->capture_default_str()
         ->check(WHOLE);
@@ -135,6 +142,7 @@ int RunGame(int argc, char** argv) {
         return SimCommand::Compare(compareRuns, compareOut, std::cout, std::cerr);
     if (simCommand->parsed()) {
         sim.assets = options.assetsDir;
+        sim.hoursGiven = hoursOption->count() > 0;
         return SimCommand::Run(sim, install, std::cout, std::cerr);
     }
 

@@ -1,5 +1,6 @@
 // [SECTION] index
-// - Figures: spreads, timelines, levels, ads, value reports, tempers
+// - Figures: spreads, timelines, levels, ads, value reports, tempers (the balance figures the
+//   targets read are BalanceFigures')
 // - The page: rows, run lines and the HTML report
 // - Files: the CSV and the written report
 #include "app/sim/BalanceReport.h"
@@ -11,25 +12,23 @@
 #include <fstream>
 #include <map>
 
+#include "app/sim/BalanceFigures.h"
+#include "app/sim/BalanceTargets.h"
 #include "app/sim/SvgChart.h"
 
 namespace BalanceReport {
 namespace {
 
-const char* const METRICS[] = {"money",    "level",         "areas",    "workers",
-                               "upgrades", "interstitials", "rewarded", "revenue"};
+using BalanceFigures::At;
+using BalanceFigures::Num;
+using BalanceFigures::Quantile;
+
+const char* const METRICS[] = {"money",         "level",    "areas",   "workers",       "upgrades",
+                               "interstitials", "rewarded", "revenue", "cheapestClosed"};
 const char* const BLUE = "#3b7dd8";
 const char* const ORANGE = "#e8862a";
 const char* const GREEN = "#3aa35b";
-
-double Quantile(std::vector<double> values, double q) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    double at = q * static_cast<double>(values.size() - 1);
-    auto below = static_cast<std::size_t>(std::floor(at));
-    std::size_t above = std::min(values.size() - 1, below + 1);
-    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
-}
+const char* const GREY = "#888888";
 
 double Mean(const std::vector<double>& values) {
     double sum = 0;
@@ -52,19 +51,6 @@ Json FiveNumbers(const std::vector<double>& values) {
                 {"max", Quantile(values, 1)}};
 }
 
-double Num(const Json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (value.is_string()) {
-        // The value reports carry numbers as texts, possibly with a decimal comma.
-        std::string text = value.get<std::string>();
-        std::replace(text.begin(), text.end(), ',', '.');
-        char* end = nullptr;
-        double parsed = std::strtod(text.c_str(), &end);
-        return end && *end == '\0' ? parsed : 0.0;
-    }
-    return 0.0;
-}
-
 Json Timeline(const std::vector<Json>& results) {
     Json timeline = Json::object();
     if (results.empty()) return timeline;
@@ -79,7 +65,7 @@ Json Timeline(const std::vector<Json>& results) {
         for (std::size_t i = 0; i < points; ++i) {
             std::vector<double> values;
             values.reserve(results.size());
-            for (const Json& r : results) values.push_back(Num(r["timeline"][metric][i]));
+            for (const Json& r : results) values.push_back(At(r, metric, i));
             p10.push_back(Quantile(values, 0.1));
             p50.push_back(Quantile(values, 0.5));
             p90.push_back(Quantile(values, 0.9));
@@ -254,6 +240,131 @@ std::vector<SvgChart::Box> LevelBoxes(const Json& levels, const std::string& col
     return boxes;
 }
 
+std::string Para(const std::string& text) { return "<p>" + SvgChart::Escape(text) + "</p>\n"; }
+
+std::string TemperLine(const Json& tempers) {
+    return fmt::format(
+        "The bot played every install, each with its own temper: how far it pushes the stick "
+        "(median {}), its chance of watching an offered ad (median {}), and {}% of them close "
+        "a dialog they do not want",
+        SvgChart::Number(Num(tempers["stick"]["p50"])),
+        SvgChart::Number(Num(tempers["watchChance"]["p50"])),
+        SvgChart::Number(100 * Num(tempers["closesDialogsShare"])));
+}
+
+// The balance targets with their outcome, first on the page.
+std::string TargetsTable(const Json& f) {
+    using SvgChart::Escape;
+    const Json& targets = f["targets"];
+    int missed = 0;
+    for (const Json& target : targets) missed += target["pass"].get<bool>() ? 0 : 1;
+    std::string out = "<h2>Balance targets: " +
+                      (targets.empty() ? std::string("none read")
+                       : missed == 0   ? std::string("all pass")
+                                       : fmt::format("{} of {} missed", missed, targets.size())) +
+                      "</h2>\n<table><tr><th>target</th><th>figure</th><th>value</th>"
+                      "<th>wanted</th><th>result</th></tr>\n";
+    for (const Json& target : targets) {
+        const bool pass = target["pass"].get<bool>();
+        out += fmt::format(
+            "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td style=\"color:{}\">{}</td>"
+            "</tr>\n",
+            Escape(target["name"].get<std::string>()), Escape(target["figure"].get<std::string>()),
+            target["value"].is_number() ? SvgChart::Number(Num(target["value"])) : "not reached",
+            Escape(BalanceTargets::BoundsText(target)), pass ? GREEN : "#c0392b",
+            pass ? "pass" : "FAIL");
+    }
+    return out + "</table>\n";
+}
+
+std::string FiguresTable(const Json& f) {
+    using SvgChart::Number;
+    const Json& t = f["timeline"];
+    const Json& ads = f["ads"];
+    const Json& b = f["balance"];
+    auto minutes = [](const Json& v) {
+        return v.is_number() ? Number(Num(v)) + " min" : std::string("not reached");
+    };
+    std::string out = "<h2>Figures</h2>\n<table><tr><th>figure</th><th>value</th></tr>\n";
+    out += Row("interstitials per session", Spreadtext(ads["interstitialsPerSession"]));
+    out += Row("interstitials per hour", Spreadtext(ads["interstitialsPerHour"]));
+    out += Row("rewarded ads per session", Spreadtext(ads["rewardedPerSession"]));
+    out += Row("rewarded ads per hour", Spreadtext(ads["rewardedPerHour"]));
+    std::string byHour;
+    for (const Json& v : b["rewardedByHour"])
+        byHour += (byHour.empty() ? "" : ", ") + Number(Num(v));
+    out += Row("rewarded ads in each of the first hours (median)", byHour.empty() ? "-" : byHour);
+    out += Row("revenue per player-hour (USD)", Spreadtext(ads["revenuePerPlayerHour"]));
+    out += Row("wallet at the end", Number(Num(t["money"]["p50"].back())) + " median (" +
+                                        Number(Num(t["money"]["p10"].back())) + " to " +
+                                        Number(Num(t["money"]["p90"].back())) + ")");
+    out += Row("level at the end", Number(Num(t["level"]["p50"].back())) + " median");
+    out += Row("every area open (median)", minutes(b["lastAreaMinutes"]));
+    out += Row("installs with every area open within 3 / 5 hours",
+               Number(100 * Num(b["allAreasWithin3Hours"])) + "% / " +
+                   Number(100 * Num(b["allAreasWithin5Hours"])) + "%");
+    out += Row("third worker hired (median)", minutes(b["thirdWorkerMinutes"]));
+    out += Row("longest wait with idle money (median install)",
+               Number(Num(b["longestRichMinutes"])) + " min");
+    out +=
+        Row("warning lines / error lines", std::to_string(f["log"]["warnings"].get<int>()) + " / " +
+                                               std::to_string(f["log"]["errors"].get<int>()));
+    return out + "</table>\n";
+}
+
+// One table of the levels: when each was reached and the value report sent when it was
+// completed, in the same minutes and by the same level numbers.
+std::string LevelsTable(const Json& f) {
+    using SvgChart::Number;
+    std::string out =
+        "<h2>Levels</h2>\n" +
+        Para(
+            "Each row is a level, reached when its area opens (level 1 at the start). The left "
+            "part says when the installs reached it, in game minutes, over those that did (the "
+            "figure above for every area open counts the others as never, so it can be later "
+            "than the last level's median here). The right part is the value "
+            "report sent to the attribution service when the level was completed, that is when the "
+            "next area opened: its completion time (converted here from seconds to game minutes, "
+            "so "
+            "it matches the next level's reach time), the ads watched and the revenue so far, all "
+            "medians. Value reports stop at level 10 because the attribution service issued event "
+            "tokens for levels 1 to 10 only; later levels send the plain level events.");
+    out +=
+        "<table><tr><th rowspan=\"2\">level</th><th colspan=\"4\">reached (game minutes)</th>"
+        "<th colspan=\"5\">value report when completed (medians)</th></tr>\n<tr><th>installs"
+        "</th><th>25%</th><th>median</th><th>75%</th><th>reports</th><th>completed at (min)"
+        "</th><th>interstitials</th><th>rewarded</th><th>revenue (USD)</th></tr>\n";
+    int top = 1;
+    for (const Json& level : f["levels"]) top = std::max(top, level["level"].get<int>());
+    const int installs = f["run"]["players"].get<int>() - f["run"]["failed"].get<int>();
+    for (int n = 1; n <= top; ++n) {
+        std::string reached =
+            fmt::format("<td>{} (100%)</td><td>0</td><td>0</td><td>0</td>", installs);
+        for (const Json& level : f["levels"]) {
+            if (level["level"].get<int>() != n) continue;
+            const Json& m = level["minutes"];
+            reached =
+                fmt::format("<td>{} ({}%)</td><td>{}</td><td>{}</td><td>{}</td>",
+                            level["reached"].get<int>(), Number(100 * Num(level["share"])),
+                            Number(Num(m["p25"])), Number(Num(m["p50"])), Number(Num(m["p75"])));
+        }
+        std::string report = "<td colspan=\"5\">none (no event token)</td>";
+        for (const Json& v : f["valueReports"]) {
+            if (v["level"].get<int>() != n) continue;
+            report = v["reports"].get<int>() == 0
+                         ? "<td>0</td><td colspan=\"4\">not completed yet</td>"
+                         : fmt::format("<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>",
+                                       v["reports"].get<int>(),
+                                       Number(Num(v["completion_time"]["p50"]) / 60.0),
+                                       Number(Num(v["interstitial_count"]["p50"])),
+                                       Number(Num(v["rewarded_count"]["p50"])),
+                                       Number(Num(v["total_revenue"]["p50"])));
+        }
+        out += fmt::format("<tr><td>{}</td>{}{}</tr>\n", n, reached, report);
+    }
+    return out + "</table>\n";
+}
+
 }  // namespace
 
 Json Figures(const SimOptions& options, const std::vector<Json>& results, int failed) {
@@ -266,15 +377,21 @@ Json Figures(const SimOptions& options, const std::vector<Json>& results, int fa
              {"sandbox", options.sandbox.empty()
                              ? std::string("shipped")
                              : std::filesystem::path(options.sandbox).filename().string()},
+             {"targetsFile", options.TargetsFile().filename().string()},
              {"failed", failed}};
-    return Json{{"run", run},
-                {"timeline", Timeline(results)},
-                {"levels", Levels(results)},
-                {"finalLevels", FinalLevels(results)},
-                {"ads", Ads(results, options.hours)},
-                {"valueReports", ValueReports(results)},
-                {"tempers", Tempers(results)},
-                {"log", LogFigures(results)}};
+    Json figures{{"run", run},
+                 {"targets", Json::array()},
+                 {"balance", BalanceFigures::Of(results, options.hours)},
+                 {"timeline", Timeline(results)},
+                 {"levels", Levels(results)},
+                 {"finalLevels", FinalLevels(results)},
+                 {"ads", Ads(results, options.hours)},
+                 {"valueReports", ValueReports(results)},
+                 {"tempers", Tempers(results)},
+                 {"log", LogFigures(results)}};
+    figures["targets"] =
+        BalanceTargets::Check(BalanceTargets::Load(options.TargetsFile()).targets, figures);
+    return figures;
 }
 
 std::vector<Json> ReadResults(const SimOptions& options, int& failed) {
@@ -297,17 +414,45 @@ std::string Html(const Json& f) {
     const Json& t = f["timeline"];
     std::vector<double> x = Minutes(f);
     std::string page = fmt::format(PAGE_HEAD, "Farm balance report");
-    page += "<h1>Farm balance report</h1>\n<p>" + Escape(RunLine(f["run"])) + "</p>\n";
+    page += "<h1>Farm balance report</h1>\n<p>" + Escape(RunLine(f["run"])) + ". " +
+            Escape(TemperLine(f["tempers"])) + "</p>\n";
+    page += Para(
+        "A level is one opened area: every install starts at level 1 with the first field open, "
+        "and each area it pays for raises the level by one, so the last level is reached when "
+        "the last area opens. Times are game time from the install's first start.");
+    page += TargetsTable(f);
+    page += Para(
+        "The wallet: the money the median install holds at each game minute (the line) and the "
+        "band of the middle 80% of installs (10th to 90th percentile). The grey line is three "
+        "times the median price of the cheapest area still closed: a wallet long above it has "
+        "nothing to spend on; it falls to 0 once every area is open.");
+    SvgChart::Band idle = BandOf(t, "cheapestClosed", "3 x cheapest closed price", GREY, false);
+    for (double& v : idle.middle) v *= 3;
     page += Bands("Wallet over play time (median, 10th-90th percentile)", "game minutes", "money",
-                  x, {BandOf(t, "money", "wallet", BLUE)});
+                  x, {BandOf(t, "money", "wallet", BLUE), idle});
+    page += Para(
+        "Game time to each level: one box per level, from the installs that reached it. The box "
+        "spans the middle half of them (25% to 75%), the thick line is the median, the whiskers "
+        "the first and the last install.");
     page += Boxes("Game time to each level", "game minutes", LevelBoxes(f["levels"], BLUE));
+    page += Para(
+        "The level over play time: the median install's level at each minute and the band of "
+        "the middle 80%. A flat stretch is a wait for money.");
     page += Bands("Level over play time", "game minutes", "level", x,
-                  {BandOf(t, "level", "level", BLUE)});
+                  {BandOf(t, "level", "level", BLUE)}, true);
+    page += Para(
+        "Areas open (not counting the first field), upgrades bought and workers hired, for the "
+        "median install at each minute.");
     page +=
         Bands("Areas, upgrades and workers over play time (medians)", "game minutes", "count", x,
               {BandOf(t, "areas", "areas open", BLUE, false),
                BandOf(t, "upgrades", "upgrades", ORANGE, false),
-               BandOf(t, "workers", "workers", GREEN, false)});
+               BandOf(t, "workers", "workers", GREEN, false)},
+              true);
+    page += Para(
+        "Ads watched so far, counted from the start of play: interstitials (shown between "
+        "moments of play) and rewarded ads (watched for an upgrade or a hire), the median and "
+        "the band of the middle 80%. The steeper the line, the more ads an hour.");
     page += Bands("Ads watched over play time (medians, 10th-90th)", "game minutes", "ads", x,
                   {BandOf(t, "interstitials", "interstitials", BLUE),
                    BandOf(t, "rewarded", "rewarded", ORANGE)});
@@ -315,56 +460,29 @@ std::string Html(const Json& f) {
     for (const Json& s : f["ads"]["bySession"])
         sessions.push_back({std::to_string(s["session"].get<int>()),
                             {Num(s["interstitials"]), Num(s["rewarded"])}});
+    page += Para(
+        "Ads in each session, the mean over installs: the first session is the install's first "
+        "start, each later one a return after the phone lay unused.");
     page += Bars("Ads per session (mean, by session)", "ads", {"interstitials", "rewarded"},
                  {BLUE, ORANGE}, sessions);
+    page += Para(
+        "The ad revenue an install has earned so far, in US dollars, as the ad network reports "
+        "it: the median and the band of the middle 80%.");
     page += Bands("Ad revenue over play time (USD)", "game minutes", "revenue", x,
                   {BandOf(t, "revenue", "revenue", GREEN)});
     std::vector<Bar> value;
     for (const Json& v : f["valueReports"])
         value.push_back({std::to_string(v["level"].get<int>()),
                          {Num(v["interstitial_count"]["p50"]), Num(v["rewarded_count"]["p50"])}});
+    page += Para(
+        "The value reports: when an install completes one of levels 1 to 10, the game tells the "
+        "attribution service how many ads it has watched and what it has earned so far. Each "
+        "pair of bars is the median of those counts in the report of that level (the Levels "
+        "table below has them with their times).");
     page += Bars("Value reports of levels 1-10: ads watched by the report (median)", "ads",
                  {"interstitial_count", "rewarded_count"}, {BLUE, ORANGE}, value);
-
-    const Json& ads = f["ads"];
-    page += "<h2>Figures</h2>\n<table><tr><th>figure</th><th>value</th></tr>\n";
-    page += Row("interstitials per session", Spreadtext(ads["interstitialsPerSession"]));
-    page += Row("interstitials per hour", Spreadtext(ads["interstitialsPerHour"]));
-    page += Row("rewarded ads per session", Spreadtext(ads["rewardedPerSession"]));
-    page += Row("rewarded ads per hour", Spreadtext(ads["rewardedPerHour"]));
-    page += Row("revenue per player-hour (USD)", Spreadtext(ads["revenuePerPlayerHour"]));
-    page += Row("wallet at the end", Number(Num(t["money"]["p50"].back())) + " median (" +
-                                         Number(Num(t["money"]["p10"].back())) + " to " +
-                                         Number(Num(t["money"]["p90"].back())) + ")");
-    page += Row("level at the end", Number(Num(t["level"]["p50"].back())) + " median");
-    page +=
-        Row("warning lines / error lines", std::to_string(f["log"]["warnings"].get<int>()) + " / " +
-                                               std::to_string(f["log"]["errors"].get<int>()));
-    page +=
-        "</table>\n<h2>Game time to each level (minutes)</h2>\n<table><tr><th>level</th>"
-        "<th>installs reaching it</th><th>min</th><th>25%</th><th>median</th><th>75%</th>"
-        "<th>max</th></tr>\n";
-    for (const Json& level : f["levels"]) {
-        const Json& m = level["minutes"];
-        page += fmt::format(
-            "<tr><td>{}</td><td>{} ({:.0f}%)</td><td>{}</td><td>{}</td><td>{}</td>"
-            "<td>{}</td><td>{}</td></tr>\n",
-            level["level"].get<int>(), level["reached"].get<int>(), 100 * Num(level["share"]),
-            Number(Num(m["min"])), Number(Num(m["p25"])), Number(Num(m["p50"])),
-            Number(Num(m["p75"])), Number(Num(m["max"])));
-    }
-    page +=
-        "</table>\n<h2>Value reports as the attribution service received them (medians)</h2>\n"
-        "<table><tr><th>level</th><th>reports</th><th>completion_time</th>"
-        "<th>interstitial_count</th><th>rewarded_count</th><th>total_revenue</th></tr>\n";
-    for (const Json& v : f["valueReports"])
-        page += fmt::format(
-            "<tr><td>Level_{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
-            "<td>{}</td></tr>\n",
-            v["level"].get<int>(), v["reports"].get<int>(),
-            Number(Num(v["completion_time"]["p50"])), Number(Num(v["interstitial_count"]["p50"])),
-            Number(Num(v["rewarded_count"]["p50"])), Number(Num(v["total_revenue"]["p50"])));
-    page += "</table>\n";
+    page += FiguresTable(f);
+    page += LevelsTable(f);
     if (!f["log"]["errorLines"].empty()) {
         page += "<h2>Error lines seen</h2>\n<ul>\n";
         for (const Json& line : f["log"]["errorLines"])
@@ -435,16 +553,19 @@ std::string CompareHtml(const std::vector<NamedRun>& runs) {
     struct Chart {
         const char* metric;
         const char* title;
+        bool whole;
     };
     for (Chart c :
-         {Chart{"money", "Wallet over play time"}, Chart{"level", "Level over play time"},
-          Chart{"areas", "Areas open"}, Chart{"upgrades", "Upgrades bought"},
-          Chart{"workers", "Workers hired"}, Chart{"interstitials", "Interstitials watched"},
-          Chart{"rewarded", "Rewarded ads watched"}, Chart{"revenue", "Ad revenue (USD)"}}) {
+         {Chart{"money", "Wallet over play time", false},
+          Chart{"level", "Level over play time", true}, Chart{"areas", "Areas open", true},
+          Chart{"upgrades", "Upgrades bought", true}, Chart{"workers", "Workers hired", true},
+          Chart{"interstitials", "Interstitials watched", false},
+          Chart{"rewarded", "Rewarded ads watched", false},
+          Chart{"revenue", "Ad revenue (USD)", false}}) {
         std::vector<Band> bands;
         for (std::size_t i = 0; i < runs.size(); ++i)
             bands.push_back(BandOf(runs[i].figures["timeline"], c.metric, letter(i), colour(i)));
-        page += Bands(c.title, "game minutes", c.metric, x, bands);
+        page += Bands(c.title, "game minutes", c.metric, x, bands, c.whole);
     }
     std::vector<std::vector<Box>> boxesOf;
     std::size_t mostLevels = 0;
@@ -481,9 +602,32 @@ std::string CompareHtml(const std::vector<NamedRun>& runs) {
                                "rewardedPerSession", "rewardedPerHour", "revenuePerPlayerHour"})
         line(std::string(figure) + " (mean)",
              [&](const Json& f) { return Num(f["ads"][figure]["mean"]); });
+    // A balance figure; an older report without it, or a play that never got there, reads 0.
+    auto balance = [](const char* figure) {
+        return [figure](const Json& f) {
+            return f.contains("balance") && f["balance"][figure].is_number()
+                       ? Num(f["balance"][figure])
+                       : 0.0;
+        };
+    };
+    line("minutes to every area open (median; 0: not reached)", balance("lastAreaMinutes"));
+    line("share with every area open within 3 hours", balance("allAreasWithin3Hours"));
+    line("share with every area open within 5 hours", balance("allAreasWithin5Hours"));
+    line("minutes to the third worker (median; 0: not reached)", balance("thirdWorkerMinutes"));
+    line("shortest step between levels after the first chain (s, median)",
+         balance("shortestLevelStepSeconds"));
+    line("longest wait with idle money (min, median install)", balance("longestRichMinutes"));
+    line("fewest rewarded ads in one of the first 3 hours (median)",
+         balance("fewestRewardedInAnHour"));
+    line("wallet at the end, 10th percentile",
+         [](const Json& f) { return Num(f["timeline"]["money"]["p10"].back()); });
+    line("wallet at the end, 90th percentile",
+         [](const Json& f) { return Num(f["timeline"]["money"]["p90"].back()); });
     for (const char* metric : METRICS)
-        line(std::string(metric) + " at the end (median)",
-             [&](const Json& f) { return Num(f["timeline"][metric]["p50"].back()); });
+        line(std::string(metric) + " at the end (median)", [&](const Json& f) {
+            const Json& timeline = f["timeline"];
+            return timeline.contains(metric) ? Num(timeline[metric]["p50"].back()) : 0.0;
+        });
     std::size_t levels = 0;
     for (const NamedRun& run : runs) levels = std::max(levels, run.figures["levels"].size());
     for (std::size_t i = 0; i < levels; ++i)

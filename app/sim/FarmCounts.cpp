@@ -9,7 +9,7 @@
 #include "sdk/journal/Journal.h"
 #include "services/ServiceKeys.h"
 
-FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::string>& areaIds) {
+FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<AreaEntry>& areas) {
     FarmCounts counts;
     counts.money = store.GetInt(SaveKeys::MONEY);
     counts.level = store.GetInt(SaveKeys::FAKE_LEVEL, 1);
@@ -20,10 +20,13 @@ FarmCounts FarmCounts::Read(const SaveStore& store, const std::vector<std::strin
     counts.rewarded = store.GetInt(ServiceKeys::TOTAL_VIEWED_REWARDED_ADS);
     counts.revenue =
         NumberText::ParseGeneral(store.GetString(ServiceKeys::TOTAL_REVENUE, "0")).value_or(0.0);
-    counts.areas =
-        static_cast<int>(std::count_if(areaIds.begin(), areaIds.end(), [&](const std::string& id) {
-            return store.GetString(id) == id;
-        }));
+    for (const AreaEntry& area : areas) {
+        if (store.GetString(area.id) == area.id) {
+            ++counts.areas;
+        } else if (counts.cheapestClosed == 0 || area.price < counts.cheapestClosed) {
+            counts.cheapestClosed = area.price;
+        }
+    }
     return counts;
 }
 

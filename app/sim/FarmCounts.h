@@ -12,6 +12,12 @@ namespace Sdk {
 class Journal;
 }
 
+// A pay-in area as the farm file names it: its saved-state key and its price.
+struct AreaEntry {
+    std::string id;
+    long long price = 0;
+};
+
 struct FarmCounts {
     int money = 0;
     int level = 1;
@@ -22,18 +28,14 @@ struct FarmCounts {
     int interstitials = 0;
     int rewarded = 0;
     double revenue = 0.0;
+    long long cheapestClosed = 0;  // the price of the cheapest area not yet open; 0: all open
 
-    // `areaIds` are the pay-in areas' keys (AreaIds below).
-    static FarmCounts Read(const SaveStore& store, const std::vector<std::string>& areaIds);
+    // `areas` are the farm file's pay-in areas (Areas below).
+    static FarmCounts Read(const SaveStore& store, const std::vector<AreaEntry>& areas);
     // Upgrades bought: both upgrade stations start at level 1.
     int upgrades() const { return hayLevel - 1 + increaseLevel - 1; }
 };
 
-// A pay-in area as the farm file names it: its saved-state key and its price.
-struct AreaEntry {
-    std::string id;
-    long long price = 0;
-};
 // The pay-in areas a farm file names: every object with a text field "id" (and its "price"),
 // but for the area that opens at every start ("Start"). A file that cannot be read has none.
 std::vector<AreaEntry> Areas(const std::string& farmFileText);

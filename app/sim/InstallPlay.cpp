@@ -36,7 +36,8 @@ std::string ReadText(const std::filesystem::path& file) {
 struct Timeline {
     Json minute = Json::array(), money = Json::array(), level = Json::array(),
          areas = Json::array(), workers = Json::array(), upgrades = Json::array(),
-         interstitials = Json::array(), rewarded = Json::array(), revenue = Json::array();
+         interstitials = Json::array(), rewarded = Json::array(), revenue = Json::array(),
+         cheapestClosed = Json::array();
 
     void Add(double minutes, const FarmCounts& c) {
         minute.push_back(std::lround(minutes));
@@ -48,6 +49,7 @@ struct Timeline {
         interstitials.push_back(c.interstitials);
         rewarded.push_back(c.rewarded);
         revenue.push_back(c.revenue);
+        cheapestClosed.push_back(c.cheapestClosed);
     }
     Json ToJson() const {
         return Json{{"minute", minute},
@@ -58,7 +60,8 @@ struct Timeline {
                     {"upgrades", upgrades},
                     {"interstitials", interstitials},
                     {"rewarded", rewarded},
-                    {"revenue", revenue}};
+                    {"revenue", revenue},
+                    {"cheapestClosed", cheapestClosed}};
     }
 };
 
@@ -93,7 +96,7 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
     const std::string farmText = ReadText(options.LayoutFile());
     const LoadedFarmLayout layout = FarmLayout::Parse(farmText, options.LayoutFile().string());
     if (!layout.layout) throw std::runtime_error(layout.error);
-    const std::vector<std::string> areaIds = AreaIds(farmText);
+    const std::vector<AreaEntry> areas = Areas(farmText);
     Sdk::SandboxConfig sandbox = Sdk::SandboxConfig::LoadOrDefaults(options.SandboxFile());
 
     Log::Capture capture(Log::Level::Warning);  // the tally counts warnings and errors only
@@ -123,7 +126,7 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
         temper.seed += static_cast<unsigned>(session) * 7919u;
         FarmBot bot(install.character, temper);
 
-        const FarmCounts atStart = FarmCounts::Read(world.store(), areaIds);
+        const FarmCounts atStart = FarmCounts::Read(world.store(), areas);
         if (session == 0) {
             // A fresh install shows the start balance before the wallet first saves it.
             FarmCounts fresh = atStart;
@@ -141,13 +144,13 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
                     levelReached[key] = std::lround(played);
             }
             if (frame % framesPerMinute == 0) {
-                timeline.Add(played / 60.0, FarmCounts::Read(world.store(), areaIds));
+                timeline.Add(played / 60.0, FarmCounts::Read(world.store(), areas));
                 tally.Take(capture);
                 if (progress) progress(played);
             }
         }
         world.SetApplicationPaused(true);
-        counts = FarmCounts::Read(world.store(), areaIds);
+        counts = FarmCounts::Read(world.store(), areas);
         for (Json& report : ValueReports(services.sandbox().journal()))
             valueReports.emplace(report["level_name"].get<std::string>(), std::move(report));
         Json record{{"seconds", std::lround(sessionSeconds)},
@@ -170,6 +173,7 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
                   {"watchChance", t.watchChance},
                   {"closesDialogs", t.closesDialogs},
                   {"character", install.character}}},
+                {"areaCount", areas.size()},
                 {"timeline", timeline.ToJson()},
                 {"levelReached", levelReached},
                 {"sessions", sessions},

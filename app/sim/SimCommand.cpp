@@ -1,12 +1,14 @@
 #include "app/sim/SimCommand.h"
 
 #include <spdlog/fmt/fmt.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <ostream>
 
 #include "app/AppLifecycle.h"
 #include "app/sim/BalanceReport.h"
+#include "app/sim/BalanceTargets.h"
 #include "app/sim/ShardResults.h"
 #include "app/sim/SimPool.h"
 
@@ -23,12 +25,32 @@ std::string SpeedLine(const SimOptions& options, const SimPool::Outcome& outcome
         outcome.wallSeconds > 0 ? outcome.gameHours / outcome.wallSeconds : 0.0);
 }
 
+// The targets as a table on the console, and each missed one named on the error output.
+int CheckTargets(const BalanceReport::Json& figures, std::ostream& out, std::ostream& err) {
+    int missed = 0;
+    out << "Balance targets (" << figures["run"]["targetsFile"].get<std::string>() << "):\n";
+    for (const BalanceReport::Json& target : figures["targets"]) {
+        const bool pass = target["pass"].get<bool>();
+        out << (pass ? "  pass  " : "  MISS  ") << BalanceTargets::OutcomeLine(target) << "\n";
+        if (!pass) {
+            err << "Missed target " << BalanceTargets::OutcomeLine(target) << "\n";
+            ++missed;
+        }
+    }
+    return missed;
+}
+
 }  // namespace
 
-int Run(const SimOptions& options, int install, std::ostream& out, std::ostream& err) {
-    if (auto problem = AppLifecycle::ChooseAssets(options.assets)) {
+int Run(const SimOptions& asked, int install, std::ostream& out, std::ostream& err) {
+    if (auto problem = AppLifecycle::ChooseAssets(asked.assets)) {
         err << *problem << "\n";
         return BAD_OPTIONS;
+    }
+    SimOptions options = asked;
+    if (options.check && !options.hoursGiven) {
+        const BalanceTargets::Loaded targets = BalanceTargets::Load(options.TargetsFile());
+        if (targets.hours > 0) options.hours = targets.hours;
     }
     if (std::string problem = options.Check(); !problem.empty()) {
         err << problem << "\n";
@@ -48,7 +70,7 @@ int Run(const SimOptions& options, int install, std::ostream& out, std::ostream&
         err << "Cannot find this program's own file: " << failure.message() << "\n";
         return FAILED;
     }
-    return Report(options, SimPool::Run(self, options, err), out, err);
+    return Report(options, SimPool::Run(self, options, err, isatty(STDERR_FILENO) == 1), out, err);
 }
 
 int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostream& out,
@@ -67,10 +89,13 @@ int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostr
         err << "No install finished; there is no report\n";
         return FAILED;
     }
-    BalanceReport::Write(options.out, BalanceReport::Figures(options, results, failed));
+    const BalanceReport::Json figures = BalanceReport::Figures(options, results, failed);
+    BalanceReport::Write(options.out, figures);
     out << SpeedLine(options, outcome);
     out << "Report: " << (options.out / "report.html").string() << "\n";
-    return failed == 0 ? OK : FAILED;
+    const int missed = options.check ? CheckTargets(figures, out, err) : 0;
+    if (failed > 0) return FAILED;
+    return missed > 0 ? TARGETS_MISSED : OK;
 }
 
 int Merge(const std::vector<std::filesystem::path>& shards, const std::filesystem::path& outFolder,

@@ -14,6 +14,8 @@ namespace SimCommand {
 inline constexpr int OK = 0;
 inline constexpr int FAILED = 1;
 inline constexpr int BAD_OPTIONS = 2;
+// --check: the report misses a balance target (a code of its own: the game's end at 8).
+inline constexpr int TARGETS_MISSED = 9;
 
 // Plays every install in child processes of this executable, writes the report into the out
 // folder and prints the simulator's speed. With a shard it plays that share alone and writes
@@ -21,7 +23,8 @@ inline constexpr int BAD_OPTIONS = 2;
 // child's side).
 int Run(const SimOptions& options, int install, std::ostream& out, std::ostream& err);
 // Writes the report of the installs that left a result, once they have all ended, and prints
-// the simulator's speed; FAILED when an install did not finish.
+// the simulator's speed; FAILED when an install did not finish. With --check it prints the
+// balance targets and names each one missed (TARGETS_MISSED).
 int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostream& out,
            std::ostream& err);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/sim/BalanceTargets.h"
 #include "content/FarmLayout.h"
 #include "services/ServicesSandbox.h"
 
@@ -18,6 +19,11 @@ std::string SimOptions::Check() const {
     if (shard && shard->count > players) return "--shard cannot split into more than --players";
     if (!layout.empty() && !std::filesystem::is_regular_file(layout))
         return "There is no farm file " + layout.string();
+    // Without --check or --targets the report only shows the shipped targets when it finds
+    // them; an assets folder of an older version still plays.
+    if (check || !targets.empty())
+        if (std::string problem = BalanceTargets::Load(TargetsFile()).error; !problem.empty())
+            return problem;
     if (!sandbox.empty() && !std::filesystem::is_regular_file(SandboxFile()))
         return "There is no sandbox profile " + sandbox + " (looked for " + SandboxFile().string() +
                ")";
@@ -26,6 +32,10 @@ std::string SimOptions::Check() const {
 
 std::filesystem::path SimOptions::LayoutFile() const {
     return layout.empty() ? FarmLayout::DefaultFile() : layout;
+}
+
+std::filesystem::path SimOptions::TargetsFile() const {
+    return targets.empty() ? BalanceTargets::DefaultFile() : targets;
 }
 
 // The same choice of profile as the game's --sandbox.

@@ -22,11 +22,14 @@ struct SimShard {
 
 struct SimOptions {
     int players = 100;
-    double hours = 3.0;   // game time of each install, over all its sessions
-    int sessions = 1;     // play is split into this many sessions with a pause between them
-    std::string sandbox;  // a sandbox profile's name or file; empty: the shipped one
-    std::filesystem::path layout;  // a farm file; empty: the shipped one
-    unsigned seed = 1;             // every install's temper and random sources come from it
+    double hours = 3.0;      // game time of each install, over all its sessions
+    bool hoursGiven = true;  // false: a check plays the targets file's hours instead
+    int sessions = 1;        // play is split into this many sessions with a pause between them
+    std::string sandbox;     // a sandbox profile's name or file; empty: the shipped one
+    std::filesystem::path layout;   // a farm file; empty: the shipped one
+    std::filesystem::path targets;  // a balance targets file; empty: the shipped one
+    bool check = false;             // --check: a missed balance target fails the run
+    unsigned seed = 1;              // every install's temper and random sources come from it
     std::filesystem::path out = "sim-out";
     std::optional<std::filesystem::path> assets;  // --assets of the game, else its own
     int jobs = 0;                                 // installs played at once; 0: one per core
@@ -39,6 +42,7 @@ struct SimOptions {
     // The farm file and the sandbox file the installs play on (the shipped ones by default).
     std::filesystem::path LayoutFile() const;
     std::filesystem::path SandboxFile() const;
+    std::filesystem::path TargetsFile() const;
     // Where install `index` keeps its saved state, journal and result.
     std::filesystem::path InstallFolder(int index) const;
 };

@@ -82,22 +82,24 @@ bool Drain(Child& child) {
     return true;
 }
 
-void DrawBar(std::ostream& out, int done, int total, double gameHours, double wallSeconds,
-             double allHours) {
-    constexpr int WIDTH = 30;
-    int filled = static_cast<int>(WIDTH * gameHours / allHours);
+std::string ProgressText(int done, int total, double gameHours, double wallSeconds,
+                         double allHours) {
     double rate = wallSeconds > 0 ? gameHours / wallSeconds : 0.0;
     double left = rate > 0 ? (allHours - gameHours) / rate : 0.0;
-    out << '\r' << '[' << std::string(std::clamp(filled, 0, WIDTH), '#')
-        << std::string(WIDTH - std::clamp(filled, 0, WIDTH), '.') << "] "
-        << fmt::format("{}/{} installs  {:.0f} game-h/s  {:.0f}s left   ", done, total, rate, left)
-        << std::flush;
+    return fmt::format("{}/{} installs  {:.0f} game-h/s  {:.0f}s left", done, total, rate, left);
+}
+
+void DrawBar(std::ostream& out, const std::string& text, double gameHours, double allHours) {
+    constexpr int WIDTH = 30;
+    int filled = std::clamp(static_cast<int>(WIDTH * gameHours / allHours), 0, WIDTH);
+    out << '\r' << '[' << std::string(filled, '#') << std::string(WIDTH - filled, '.') << "] "
+        << text << "   " << std::flush;
 }
 
 }  // namespace
 
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
-            std::ostream& progressOut) {
+            std::ostream& progressOut, bool terminal) {
     Outcome outcome;
     // A shard plays its own share of the installs, by their numbers in the whole study.
     const SimShard share = options.shard.value_or(SimShard{});
@@ -110,7 +112,8 @@ Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
     double doneHours = 0.0;
     int next = share.First(options.players), done = 0;
     std::vector<Child> running;
-    auto lastDraw = start - std::chrono::seconds(1);
+    // A log file's first line comes after a minute, as every later one.
+    auto lastDraw = terminal ? start - std::chrono::seconds(1) : start;
     while (done < installs) {
         while (next < end && static_cast<int>(running.size()) < outcome.jobs) {
             Child child;
@@ -146,13 +149,20 @@ Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
         for (const Child& child : running) runningHours += child.seconds / 3600.0;
         auto now = std::chrono::steady_clock::now();
         outcome.wallSeconds = std::chrono::duration<double>(now - start).count();
-        if (now - lastDraw > std::chrono::milliseconds(200) || done == installs) {
-            DrawBar(progressOut, done, installs, doneHours + runningHours, outcome.wallSeconds,
-                    allHours);
+        const auto every = terminal ? std::chrono::milliseconds(200) : std::chrono::minutes(1);
+        if (now - lastDraw > every || (terminal && done == installs)) {
+            const double played = doneHours + runningHours;
+            const std::string text =
+                ProgressText(done, installs, played, outcome.wallSeconds, allHours);
+            if (terminal) {
+                DrawBar(progressOut, text, played, allHours);
+            } else {
+                progressOut << text << std::endl;
+            }
             lastDraw = now;
         }
     }
-    progressOut << "\n";
+    if (terminal) progressOut << "\n";
     std::sort(outcome.failed.begin(), outcome.failed.end());
     outcome.gameHours = doneHours;
     return outcome;

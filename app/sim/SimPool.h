@@ -1,5 +1,6 @@
 // Plays the installs of a simulation in child processes, as many at once as there are cores,
-// and draws a progress bar (installs done, game hours per second, time left) on the terminal.
+// and shows its progress (installs done, game hours per second, time left): a bar redrawn in
+// place on a terminal, else one line a minute, so that a log file stays readable.
 //
 // Processes, not threads: the engine keeps a world per thread, but the service singletons'
 // live instances and the log's sinks are shared by the whole process, so two worlds in one
@@ -22,9 +23,9 @@ struct Outcome {
 };
 
 // Runs `executable sim --install I ...` for every install of the options' shard (all of them
-// when there is none); `progressOut` gets the bar.
+// when there is none); `progressOut` gets the bar when `terminal`, else a line a minute.
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
-            std::ostream& progressOut);
+            std::ostream& progressOut, bool terminal);
 
 // The child's side: plays install `index` and writes "progress <game seconds>" lines to
 // `out` as it goes. Returns the exit code.

@@ -15,7 +15,8 @@ constexpr double LEFT = 64, RIGHT = 16, TOP = 50, BOTTOM = 44;
 struct Axis {
     double low = 0, high = 1, step = 1;
 
-    static Axis Fit(double low, double high) {
+    // `whole`: the values are counts (levels, areas), so every tick is a whole number.
+    static Axis Fit(double low, double high, bool whole = false) {
         if (!(high > low)) high = low + 1;
         double raw = (high - low) / 5;
         double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
@@ -25,6 +26,7 @@ struct Axis {
                 step = m * magnitude;
                 break;
             }
+        if (whole) step = std::max(1.0, std::ceil(step));
         return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
     }
     double Scale(double value, double from, double to) const {
@@ -108,18 +110,37 @@ std::string Escape(const std::string& text) {
 }
 
 std::string Number(double value) {
+    if (!std::isfinite(value)) return "none";
     if (std::abs(value) < 1e-12) return "0";
-    return fmt::format("{:.4g}", value);
+    if (std::abs(value) >= 1000) {
+        // Whole, with its thousands grouped: 150,000.
+        std::string digits = fmt::format("{:.0f}", std::abs(value));
+        std::string grouped;
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+            grouped += digits[i];
+        }
+        return (value < 0 ? "-" : "") + grouped;
+    }
+    // Four significant digits in plain decimals, trailing zeros dropped: 12.35, 0.0123.
+    const int decimals =
+        std::clamp(3 - static_cast<int>(std::floor(std::log10(std::abs(value)))), 0, 8);
+    std::string text = fmt::format("{:.{}f}", value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
 }
 
 std::string Bands(const std::string& title, const std::string& xLabel, const std::string& yLabel,
-                  const std::vector<double>& x, const std::vector<Band>& bands) {
+                  const std::vector<double>& x, const std::vector<Band>& bands, bool wholeY) {
     double low = 0, high = 0;
     for (const Band& band : bands)
         for (const auto* values : {&band.low, &band.middle, &band.high})
             for (double v : *values) low = std::min(low, v), high = std::max(high, v);
     Axis ax = Axis::Fit(x.empty() ? 0 : x.front(), x.empty() ? 1 : x.back());
-    Axis ay = Axis::Fit(low, high);
+    Axis ay = Axis::Fit(low, high, wholeY);
     std::string out = Open(title) + Frame(ay, xLabel, yLabel);
     for (double v = ax.low; v <= ax.high + ax.step / 2; v += ax.step)
         out += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n",
@@ -177,6 +198,13 @@ std::string Boxes(const std::string& title, const std::string& yLabel,
 std::string Bars(const std::string& title, const std::string& yLabel,
                  const std::vector<std::string>& series, const std::vector<std::string>& colours,
                  const std::vector<Bar>& bars) {
+    if (bars.size() == 1) {
+        // One category has nothing to compare with: its numbers say it better than bars.
+        std::string values;
+        for (std::size_t s = 0; s < bars[0].values.size() && s < series.size(); ++s)
+            values += (s == 0 ? "" : ", ") + series[s] + " " + Number(bars[0].values[s]);
+        return "<p class=\"figure\"><b>" + Escape(title) + ":</b> " + Escape(values) + "</p>\n";
+    }
     double high = 0;
     for (const Bar& bar : bars)
         for (double v : bar.values) high = std::max(high, v);

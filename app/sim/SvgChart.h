@@ -25,17 +25,22 @@ struct Bar {
     std::vector<double> values;  // one per series
 };
 
+// `wholeY`: the values are counts, so the y axis ticks only at whole numbers.
 std::string Bands(const std::string& title, const std::string& xLabel, const std::string& yLabel,
-                  const std::vector<double>& x, const std::vector<Band>& bands);
+                  const std::vector<double>& x, const std::vector<Band>& bands,
+                  bool wholeY = false);
 std::string Boxes(const std::string& title, const std::string& yLabel,
                   const std::vector<Box>& boxes);
+// A single bar's numbers are written as a sentence instead of drawn.
 std::string Bars(const std::string& title, const std::string& yLabel,
                  const std::vector<std::string>& series, const std::vector<std::string>& colours,
                  const std::vector<Bar>& bars);
 
 // Text made safe inside HTML and SVG.
 std::string Escape(const std::string& text);
-// A number as the report writes it: up to 4 significant digits, the same on every machine.
+// A number as the report writes it, the same on every machine: from 1,000 up whole with its
+// thousands grouped (150,000), below up to 4 significant digits in plain decimals (0.0123);
+// never in exponent form.
 std::string Number(double value);
 
 }  // namespace SvgChart

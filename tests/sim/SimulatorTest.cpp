@@ -98,6 +98,66 @@ TEST_F(SimulatorTest, TheReportPageStandsAlone) {
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
 }
 
+// --check plays the targets file's hours and fails naming each target missed; the progress
+// written to a file is whole lines, never a bar redrawn in place.
+TEST_F(SimulatorTest, ACheckFailsNamingEachMissedTargetAndPassesWhenAllAreMet) {
+    auto targets = [&](const std::string& name, const std::string& list) {
+        std::ofstream(temp / name) << R"({"hours": 0.05, "targets": [)" + list + "]}";
+        return (temp / name).string();
+    };
+    const std::string met =
+        targets("met.json", R"({"name": "a share", "figure": "balance.allAreasWithin5Hours",)"
+                            R"( "max": 1}, {"name": "idle", "figure": )"
+                            R"("balance.longestRichMinutes", "min": 0})");
+    const std::string missed =
+        targets("missed.json", R"({"name": "the farm lasts", "figure": "balance.lastAreaMinutes",)"
+                               R"( "min": 150}, {"name": "money has a use", "figure": )"
+                               R"("balance.longestRichMinutes", "max": -1})");
+    const std::string common = "sim --check --players 2 --out " + (temp / "check").string();
+    CommandResult pass = FarmSays(common + " --targets " + met);
+    EXPECT_EQ(pass.code, 0) << pass.output;
+    EXPECT_NE(pass.output.find("pass  idle: balance.longestRichMinutes is 0"), std::string::npos)
+        << pass.output;
+    EXPECT_EQ(pass.output.find('\r'), std::string::npos) << "no bar redrawn in a file";
+    EXPECT_EQ(Report(temp / "check")["timeline"]["minute"].size(), 4u) << "3 minutes played";
+
+    CommandResult fail = FarmSays(common + " --targets " + missed);
+    EXPECT_EQ(fail.code, 9) << fail.output;
+    EXPECT_NE(fail.output.find("Missed target the farm lasts: balance.lastAreaMinutes is not "
+                               "reached in the played time, wanted at least 150"),
+              std::string::npos)
+        << fail.output;
+    EXPECT_NE(fail.output.find("Missed target money has a use: balance.longestRichMinutes is 0, "
+                               "wanted at most -1"),
+              std::string::npos)
+        << fail.output;
+    EXPECT_NE(Read(temp / "check" / "report.html").find("2 of 2 missed"), std::string::npos);
+
+    std::ofstream(temp / "broken.json") << "{";
+    CommandResult broken = FarmSays(common + " --targets " + (temp / "broken.json").string());
+    EXPECT_EQ(broken.code, 2);
+    EXPECT_NE(broken.output.find("broken.json: is not a JSON object"), std::string::npos)
+        << broken.output;
+}
+
+// An assets folder of an older version, without a targets file, still plays; only a check
+// needs the file.
+TEST_F(SimulatorTest, WithoutATargetsFileOnlyACheckIsRefused) {
+    const fs::path assets = temp / "assets";
+    fs::copy(fs::path(FARM_EXECUTABLE).parent_path() / "assets", assets,
+             fs::copy_options::recursive);
+    fs::remove(assets / "farm-targets.json");
+    const std::string common = "--assets " + assets.string() + " sim --players 1 --hours 0.02 " +
+                               "--out " + (temp / "old").string();
+    EXPECT_EQ(Farm(common), 0);
+    EXPECT_NE(Read(temp / "old" / "report.html").find("Balance targets: none read"),
+              std::string::npos);
+    CommandResult check = FarmSays(common + " --check");
+    EXPECT_EQ(check.code, 2);
+    EXPECT_NE(check.output.find("farm-targets.json cannot be read"), std::string::npos)
+        << check.output;
+}
+
 TEST_F(SimulatorTest, CompareShowsTwoRunsSideBySide) {
     fs::path a = Sim("a", "--seed 1"), b = Sim("b", "--seed 2");
     ASSERT_EQ(
