@@ -150,10 +150,10 @@ TEST(BalanceTargetsTest, TheBalanceFiguresAreTakenFromTheInstallsTimelines) {
     EXPECT_DOUBLE_EQ(b["thirdWorkerAheadOfLastAreaMinutes"].get<double>(), 10.0);
 
     // Most installs never open the last area: the median is not reached.
-    const std::vector<Json> short_{Install(3, {60, 120}, {}, {1, 1, 1}, 0, 5),
-                                   Install(3, {60, 120}, {}, {1, 1, 1}, 0, 5),
-                                   Install(3, {60, 120, 180}, {}, {1, 1, 1}, 0, 5)};
-    const Json s = BalanceReport::Figures(options, short_, 0)["balance"];
+    const std::vector<Json> unfinished{Install(3, {60, 120}, {}, {1, 1, 1}, 0, 5),
+                                       Install(3, {60, 120}, {}, {1, 1, 1}, 0, 5),
+                                       Install(3, {60, 120, 180}, {}, {1, 1, 1}, 0, 5)};
+    const Json s = BalanceReport::Figures(options, unfinished, 0)["balance"];
     EXPECT_TRUE(s["lastAreaMinutes"].is_null()) << s.dump();
     EXPECT_TRUE(s["thirdWorkerMinutes"].is_null());
     EXPECT_TRUE(s["thirdWorkerAheadOfLastAreaMinutes"].is_null());
