@@ -29,12 +29,6 @@ b2Rot GroundRotation(const glm::quat& rotation) {
 
 }  // namespace
 
-b2AABB Collider::bounds() const {
-    b2AABB box;
-    footprint().ComputeAABB(&box, placement_, 0);
-    return box;
-}
-
 bool Collider::UpdateFootprint() {
     auto [position, rotation, scale] = transform().placement();
     bool resized = SizeFootprint(glm::abs(scale));
@@ -50,6 +44,7 @@ bool Collider::UpdateFootprint() {
     glm::vec3 middle = position + rotation * (scale * center_);
     placement_.p.Set(middle.x, middle.z);
     placement_.q = GroundRotation(rotation);
+    footprint().ComputeAABB(&bounds_, placement_, 0);
     ++footprintChanges_;
     return true;
 }

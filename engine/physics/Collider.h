@@ -31,7 +31,8 @@ public:
     // Current as of the last physics step or character move.
     virtual const b2Shape& footprint() const = 0;
     const b2Transform& placement() const { return placement_; }
-    b2AABB bounds() const;
+    // The footprint's exact bounds, as of the same moment.
+    const b2AABB& bounds() const { return bounds_; }
     // Recomputes the footprint and its placement from the object's world position, turn about
     // the vertical axis and scale; false when none of them (nor the size, the center or the
     // trigger flag) changed since the last time (a parent set back where it was, say).
@@ -66,6 +67,7 @@ private:
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+    b2AABB bounds_{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
     Physics* physics_ = nullptr;    // while enabled
     int proxyId_ = -1;              // in the broad-phase tree while enabled
     bool proxyInTriggers_ = false;  // which of the two trees holds it

@@ -10,6 +10,17 @@
 namespace {
 // Farther than a figure walks in a physics step: a move this long was a jump.
 constexpr float MOST_STEP = 0.5f;
+// The exact overlap test counts shapes closer than a few millionths of a metre as touching;
+// bounds farther apart than this cannot hold such shapes.
+constexpr float BOUNDS_REACH = 1e-3f;
+
+// Whether two exact bounds come within BOUNDS_REACH of each other.
+bool Near(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x - BOUNDS_REACH <= b.upperBound.x &&
+           b.lowerBound.x - BOUNDS_REACH <= a.upperBound.x &&
+           a.lowerBound.y - BOUNDS_REACH <= b.upperBound.y &&
+           b.lowerBound.y - BOUNDS_REACH <= a.upperBound.y;
+}
 }  // namespace
 
 // Collects the overlaps of a collider that moved with the colliders the tree offers.
@@ -24,6 +35,9 @@ public:
         if (!moved_.isTrigger() && !other.isTrigger()) return true;
         // Both moved: the older one finds the pair.
         if (other.moved_ && Age(other) < Age(moved_)) return true;
+        // The tree offers every collider whose widened bounds it keeps touch the search: those
+        // whose own bounds lie apart are left out before the dearer exact test.
+        if (!Near(moved_.bounds(), other.bounds())) return true;
         if (!b2TestOverlap(&moved_.footprint(), 0, &other.footprint(), 0, moved_.placement(),
                            other.placement()))
             return true;

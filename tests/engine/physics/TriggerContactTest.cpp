@@ -78,6 +78,10 @@ TEST_F(TriggerContactTest, EnterAndStayOnTheFirstStepStayWhileInsideExitOnLeavin
         {-1.6f, {"Ball.Exit Zone", "Zone.Exit Ball"}},
         {-4.0f, {}},
         {0.5f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
+        // At 1.5 the zone's edge just touches the ball; a thousandth further it is apart.
+        {1.5f, {"Ball.Stay Zone", "Zone.Stay Ball"}},
+        {1.501f, {"Ball.Exit Zone", "Zone.Exit Ball"}},
+        {-1.5f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
     };
     for (const Case& step : steps) {
         Transform& at = zone.transform();
