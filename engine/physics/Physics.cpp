@@ -67,27 +67,29 @@ void Physics::Run(World&) {
 }
 
 void Physics::SyncFootprints() {
+    // A character's move brought its own footprint up to date already.
     for (Collider* collider : pending_) {
-        collider->pending_ = false;
-        Sync(*collider);
+        collider->listed_ = false;
+        if (collider->pending_) Sync(*collider);
     }
     pending_.clear();
 }
 
 void Physics::SyncBlockers() {
-    // The triggers stay pending: the step looks at them, and the blockers' second look finds
-    // them as they are.
+    // The triggers stay pending: the step looks at them.
     for (Collider* collider : pending_)
-        if (!collider->isTrigger()) Sync(*collider);
+        if (collider->pending_ && !collider->isTrigger()) Sync(*collider);
 }
 
 void Physics::Pend(Collider& collider) {
-    if (collider.pending_) return;
     collider.pending_ = true;
+    if (collider.listed_) return;
+    collider.listed_ = true;
     pending_.push_back(&collider);
 }
 
 void Physics::Sync(Collider& collider) {
+    collider.pending_ = false;
     b2Vec2 was = collider.placement().p;
     if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
     // With a step, the tree widens the bounds it keeps ahead of a walking figure, so that the
@@ -102,6 +104,11 @@ void Physics::Sync(Collider& collider) {
         Insert(collider);
     }
     MarkMoved(collider);
+}
+
+void Physics::SyncIfChanged(Collider& collider) {
+    // An enabled collider hears of every change, so one that heard of none is as it was.
+    if (collider.pending_ || !collider.physics_) Sync(collider);
 }
 
 void Physics::MarkMoved(Collider& collider) {
@@ -150,7 +157,8 @@ void Physics::Remove(Collider& collider) {
     collider.proxyId_ = -1;
     collider.physics_ = nullptr;
     collider.transform().RemoveFollower(collider);
-    if (collider.pending_) std::erase(pending_, &collider);
+    if (collider.listed_) std::erase(pending_, &collider);
+    collider.listed_ = false;
     collider.pending_ = false;
     std::erase(colliders_, &collider);
     if (collider.moved_) std::erase(moved_, &collider);

@@ -338,6 +338,43 @@ TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
     }
 }
 
+TEST_F(TriggerContactTest, ABallTurningAboutItsMiddleKeepsItsFootprintAndItsContact) {
+    // A ball in the middle of the zone, on its object's origin or off it along x; the object
+    // turns half round where it stands.
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        bool footprintChanges;
+        Record heard;
+    };
+    const Case cases[] = {
+        {"round its middle", glm::vec3(0.0f), false, {"Ball.Stay Zone"}},
+        {"round a point off its middle", glm::vec3(0.4f, 0.0f, 0.0f), true, {"Ball.Stay Zone"}},
+        {"swung out of the zone", glm::vec3(2.0f, 0.0f, 0.0f), true, {"Ball.Exit Zone"}},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& zone = local.CreateObject("Zone");
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize(glm::vec3(2.0f));
+        box.SetTrigger(true);
+        GameObject& ball = local.CreateObject("Ball");
+        ball.transform().SetLocalPosition(glm::vec3(-c.center.x, 0.0f, 0.0f));
+        auto& sphere = ball.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.2f);
+        sphere.SetCenter(c.center);
+        ball.AddComponent<ContactProbe>().record = &heard;
+        local.Step(STEP);
+        const std::uint64_t changes = sphere.footprintChanges();
+        ball.transform().SetLocalRotation(Yaw(180.0f));
+        heard.clear();
+        local.Step(STEP);
+        EXPECT_EQ(sphere.footprintChanges() != changes, c.footprintChanges) << c.what;
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
+}
+
 TEST_F(TriggerContactTest, ABoxTippedOnItsSideKeepsItsTurnAboutTheVerticalAxis) {
     // Its own x axis points up; the turn is read from where its z axis points.
     BoxCollider& zone = Zone();
