@@ -353,8 +353,8 @@ TEST_F(TriggerContactTest, ABallTurningAboutItsMiddleKeepsItsFootprintAndItsCont
         {"swung out of the zone", glm::vec3(2.0f, 0.0f, 0.0f), true, {"Ball.Exit Zone"}},
     };
     for (const Case& c : cases) {
+        Record heard;  // outlives the world, whose end still tells contacts
         World local;
-        Record heard;
         GameObject& zone = local.CreateObject("Zone");
         auto& box = zone.AddComponent<BoxCollider>();
         box.SetSize(glm::vec3(2.0f));
