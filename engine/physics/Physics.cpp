@@ -242,6 +242,7 @@ void Physics::Tell(GameObject& target, Collider& other, Callback callback, const
     const auto& components = target.components();
     std::size_t count = components.size();
     bool stay = callback == &Component::OnTriggerStay;
+    if (stay && !target.hearsTriggerStay()) return;
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *components[i];
         if (stay && !component.overridesTriggerStay()) continue;
