@@ -77,6 +77,9 @@ void BM_HeadlessHourAgainstTheEmptyWorld(benchmark::State& state) {
     state.counters["headless_hour_cpu_s"] = hour / runs;
     state.counters["times_the_empty_world"] = hour / empty;
     state.counters["times_the_unplayed_hour"] = hour / idle;
+    state.SetLabel(
+        "CPU s (user+sys) of `farm --headless --bot --seconds 3600` over an in-process World "
+        "stepped 180000 x 0.02 s, and over `farm --headless --seconds 3600` left unplayed");
 }
 BENCHMARK(BM_HeadlessHourAgainstTheEmptyWorld)->Unit(benchmark::kSecond)->Iterations(3);
 
@@ -96,6 +99,9 @@ void BM_SimGameHoursPerCpuSecond(benchmark::State& state) {
     }
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
     state.counters["game_h_per_cpu_s"] = GAME_HOURS * static_cast<double>(state.iterations()) / cpu;
+    state.SetLabel(
+        "4 game hours (`farm sim --players 4 --hours 1 --jobs 2`) over the CPU s "
+        "(user+sys) of the command and its installs");
 }
 BENCHMARK(BM_SimGameHoursPerCpuSecond)->Unit(benchmark::kSecond)->Iterations(2);
 

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 GameObject::GameObject(World& world, std::string objectName)
@@ -31,6 +33,13 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Component* component : own) world_->SyncComponent(*component);
     std::vector<Transform*> children = transform_.children();
     for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::ComponentsChanged() {
+    found_.clear();
+    hearsTriggerStay_ =
+        std::any_of(components_.begin(), components_.end(),
+                    [](const auto& component) { return component->overridesTriggerStay(); });
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type) {

@@ -41,6 +41,9 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether one of its components overrides OnTriggerStay: on each step of a lasting contact
+    // the physics tells only those.
+    bool hearsTriggerStay() const { return hearsTriggerStay_; }
 
 private:
     friend class World;
@@ -58,11 +61,12 @@ private:
     };
     template <typename T>
     static constexpr char TYPE_KEY = 0;
-    void ComponentsChanged() { found_.clear(); }
+    void ComponentsChanged();
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<Found> found_;
+    bool hearsTriggerStay_ = false;
     std::size_t place_ = 0;  // in the world's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -54,7 +54,7 @@ void CharacterController::Move(glm::vec3 motion) {
     if (!std::isfinite(length) || !std::isfinite(motion.y)) return;
     Physics& physics = Physics::Of(world());
     physics.SyncBlockers();
-    physics.Sync(*this);  // also when it is disabled, and so out of the tree
+    physics.SyncIfChanged(*this);  // also when it is disabled, and so out of the tree
 
     const b2Vec2 start = placement().p;
     float pieceLength = std::max(0.5f * shape_.m_radius, MIN_PIECE);

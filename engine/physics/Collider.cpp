@@ -29,18 +29,13 @@ b2Rot GroundRotation(const glm::quat& rotation) {
 
 }  // namespace
 
-b2AABB Collider::bounds() const {
-    b2AABB box;
-    footprint().ComputeAABB(&box, placement_, 0);
-    return box;
-}
-
 bool Collider::UpdateFootprint() {
     auto [position, rotation, scale] = transform().placement();
     bool resized = SizeFootprint(glm::abs(scale));
     if (seen_ && !resized && position == seenPosition_ && rotation == seenRotation_ &&
         scale == seenScale_ && center_ == seenCenter_ && isTrigger_ == seenTrigger_)
         return false;
+    bool same = seen_ && !resized && isTrigger_ == seenTrigger_;
     seen_ = true;
     seenPosition_ = position;
     seenRotation_ = rotation;
@@ -48,10 +43,24 @@ bool Collider::UpdateFootprint() {
     seenCenter_ = center_;
     seenTrigger_ = isTrigger_;
     glm::vec3 middle = position + rotation * (scale * center_);
+    b2Rot turn = GroundRotation(rotation);
+    same = same && placement_.p == b2Vec2(middle.x, middle.z) &&
+           ((placement_.q.c == turn.c && placement_.q.s == turn.s) || TurnsIntoItself());
     placement_.p.Set(middle.x, middle.z);
-    placement_.q = GroundRotation(rotation);
+    placement_.q = turn;
+    // A figure turning where it stands keeps its round footprint: its contacts, its place in
+    // the trees and the mesh stay as they are.
+    if (same) return false;
+    footprint().ComputeAABB(&bounds_, placement_, 0);
     ++footprintChanges_;
     return true;
+}
+
+bool Collider::TurnsIntoItself() const {
+    const b2Shape& shape = footprint();
+    if (shape.GetType() != b2Shape::e_circle) return false;
+    const b2Vec2& middle = static_cast<const b2CircleShape&>(shape).m_p;
+    return middle.x == 0.0f && middle.y == 0.0f;
 }
 
 bool Collider::SizeCircle(b2CircleShape& shape, float radius) {

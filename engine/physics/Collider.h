@@ -31,10 +31,12 @@ public:
     // Current as of the last physics step or character move.
     virtual const b2Shape& footprint() const = 0;
     const b2Transform& placement() const { return placement_; }
-    b2AABB bounds() const;
+    // The footprint's exact bounds, as of the same moment.
+    const b2AABB& bounds() const { return bounds_; }
     // Recomputes the footprint and its placement from the object's world position, turn about
-    // the vertical axis and scale; false when none of them (nor the size, the center or the
-    // trigger flag) changed since the last time (a parent set back where it was, say).
+    // the vertical axis and scale; false when the footprint on the ground, its size and the
+    // trigger flag are as they were the last time (a parent set back where it was, or a round
+    // footprint turned about its middle, say).
     bool UpdateFootprint();
     // Grows each time UpdateFootprint finds a change, so a user of the footprint (the
     // navigation mesh) can tell it is as it was without comparing it.
@@ -60,17 +62,21 @@ protected:
     virtual bool SizeFootprint(glm::vec3 scale) = 0;
     // Gives a round footprint its radius; true when that changed it.
     static bool SizeCircle(b2CircleShape& shape, float radius);
+    // A round footprint centred on its placement: turning it changes nothing on the ground.
+    bool TurnsIntoItself() const;
 
 private:
     friend class Physics;
     bool isTrigger_ = false;
     glm::vec3 center_{0.0f};
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+    b2AABB bounds_{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
     Physics* physics_ = nullptr;    // while enabled
     int proxyId_ = -1;              // in the broad-phase tree while enabled
     bool proxyInTriggers_ = false;  // which of the two trees holds it
     bool moved_ = false;    // since the last search for overlaps: its contacts must be found anew
     bool pending_ = false;  // changed since its footprint was last brought up to date
+    bool listed_ = false;   // in the physics' list of colliders to look at
     // What the footprint was last made from.
     glm::vec3 seenPosition_{0.0f};
     glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};

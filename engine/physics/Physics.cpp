@@ -10,6 +10,17 @@
 namespace {
 // Farther than a figure walks in a physics step: a move this long was a jump.
 constexpr float MOST_STEP = 0.5f;
+// The exact overlap test counts shapes closer than a few millionths of a metre as touching;
+// bounds farther apart than this cannot hold such shapes.
+constexpr float BOUNDS_REACH = 1e-3f;
+
+// Whether two exact bounds come within BOUNDS_REACH of each other.
+bool Near(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x - BOUNDS_REACH <= b.upperBound.x &&
+           b.lowerBound.x - BOUNDS_REACH <= a.upperBound.x &&
+           a.lowerBound.y - BOUNDS_REACH <= b.upperBound.y &&
+           b.lowerBound.y - BOUNDS_REACH <= a.upperBound.y;
+}
 }  // namespace
 
 // Collects the overlaps of a collider that moved with the colliders the tree offers.
@@ -24,6 +35,9 @@ public:
         if (!moved_.isTrigger() && !other.isTrigger()) return true;
         // Both moved: the older one finds the pair.
         if (other.moved_ && Age(other) < Age(moved_)) return true;
+        // The tree offers every collider whose widened bounds it keeps touch the search: those
+        // whose own bounds lie apart are left out before the dearer exact test.
+        if (!Near(moved_.bounds(), other.bounds())) return true;
         if (!b2TestOverlap(&moved_.footprint(), 0, &other.footprint(), 0, moved_.placement(),
                            other.placement()))
             return true;
@@ -53,27 +67,29 @@ void Physics::Run(World&) {
 }
 
 void Physics::SyncFootprints() {
+    // A character's move brought its own footprint up to date already.
     for (Collider* collider : pending_) {
-        collider->pending_ = false;
-        Sync(*collider);
+        collider->listed_ = false;
+        if (collider->pending_) Sync(*collider);
     }
     pending_.clear();
 }
 
 void Physics::SyncBlockers() {
-    // The triggers stay pending: the step looks at them, and the blockers' second look finds
-    // them as they are.
+    // The triggers stay pending: the step looks at them.
     for (Collider* collider : pending_)
-        if (!collider->isTrigger()) Sync(*collider);
+        if (collider->pending_ && !collider->isTrigger()) Sync(*collider);
 }
 
 void Physics::Pend(Collider& collider) {
-    if (collider.pending_) return;
     collider.pending_ = true;
+    if (collider.listed_) return;
+    collider.listed_ = true;
     pending_.push_back(&collider);
 }
 
 void Physics::Sync(Collider& collider) {
+    collider.pending_ = false;
     b2Vec2 was = collider.placement().p;
     if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
     // With a step, the tree widens the bounds it keeps ahead of a walking figure, so that the
@@ -88,6 +104,11 @@ void Physics::Sync(Collider& collider) {
         Insert(collider);
     }
     MarkMoved(collider);
+}
+
+void Physics::SyncIfChanged(Collider& collider) {
+    // An enabled collider hears of every change, so one that heard of none is as it was.
+    if (collider.pending_ || !collider.physics_) Sync(collider);
 }
 
 void Physics::MarkMoved(Collider& collider) {
@@ -136,7 +157,8 @@ void Physics::Remove(Collider& collider) {
     collider.proxyId_ = -1;
     collider.physics_ = nullptr;
     collider.transform().RemoveFollower(collider);
-    if (collider.pending_) std::erase(pending_, &collider);
+    if (collider.listed_) std::erase(pending_, &collider);
+    collider.listed_ = false;
     collider.pending_ = false;
     std::erase(colliders_, &collider);
     if (collider.moved_) std::erase(moved_, &collider);
@@ -220,6 +242,7 @@ void Physics::Tell(GameObject& target, Collider& other, Callback callback, const
     const auto& components = target.components();
     std::size_t count = components.size();
     bool stay = callback == &Component::OnTriggerStay;
+    if (stay && !target.hearsTriggerStay()) return;
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *components[i];
         if (stay && !component.overridesTriggerStay()) continue;

@@ -51,6 +51,8 @@ public:
     void SyncBlockers();
     // Brings one collider's footprint up to date.
     void Sync(Collider& collider);
+    // The same, skipped for an enabled collider that did not change since its last sync.
+    void SyncIfChanged(Collider& collider);
     // Fills `found` with the enabled blocking (non-trigger) colliders whose bounds touch `area`,
     // leaving out those on `self`.
     void FindBlockers(const b2AABB& area, const GameObject& self,
@@ -100,7 +102,8 @@ private:
     b2DynamicTree triggers_;
     b2DynamicTree blockers_;
     std::vector<Collider*> colliders_;  // enabled, in creation order
-    std::vector<Collider*> pending_;    // enabled ones changed since the last sync
+    std::vector<Collider*> pending_;    // enabled ones changed since the last sync; some may have
+                                        // been brought up to date one by one since
     std::vector<Collider*> moved_;      // enabled ones that moved since the last step
     std::vector<Contact> contacts_;     // as of the last step, sorted by Before
     std::vector<Contact> overlaps_;     // this step's, while they are found

@@ -160,6 +160,15 @@ TEST_F(CharacterControllerTest, AFastMoveDoesNotPassThroughAThinWall) {
     EXPECT_LE(Position().x, 1.5f);
 }
 
+TEST_F(CharacterControllerTest, AFigurePutBesideAWallStopsThereAtItsNextMove) {
+    Wall({1.5f, -10.0f}, {2.5f, 10.0f});
+    controller->Move(glm::vec3(0.0f));
+    controller->transform().SetPosition(glm::vec3(3.5f, 0.0f, 0.0f));
+    controller->Move(glm::vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(Position().x, 3.0f, CLOSE) << "it walks from where it was put, before any step";
+    EXPECT_GE(Position().x, 3.0f);
+}
+
 TEST_F(CharacterControllerTest, AWallThatAppearsOnTheFigurePushesItOutToTheNearSide) {
     Wall({0.2f, -10.0f}, {3.0f, 10.0f});
     controller->Move(glm::vec3(0.0f));

@@ -78,6 +78,10 @@ TEST_F(TriggerContactTest, EnterAndStayOnTheFirstStepStayWhileInsideExitOnLeavin
         {-1.6f, {"Ball.Exit Zone", "Zone.Exit Ball"}},
         {-4.0f, {}},
         {0.5f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
+        // At 1.5 the zone's edge just touches the ball; a thousandth further it is apart.
+        {1.5f, {"Ball.Stay Zone", "Zone.Stay Ball"}},
+        {1.501f, {"Ball.Exit Zone", "Zone.Exit Ball"}},
+        {-1.5f, {"Ball.Enter Zone", "Zone.Enter Ball", "Ball.Stay Zone", "Zone.Stay Ball"}},
     };
     for (const Case& step : steps) {
         Transform& at = zone.transform();
@@ -331,6 +335,43 @@ TEST_F(TriggerContactTest, TheBoxFollowsItsObjectsTurnScaleAndCenter) {
         ball.AddComponent<SphereCollider>().SetRadius(0.1f);
         local.Step(STEP);
         EXPECT_EQ(!heard.empty(), c.meet) << c.what;
+    }
+}
+
+TEST_F(TriggerContactTest, ABallTurningAboutItsMiddleKeepsItsFootprintAndItsContact) {
+    // A ball in the middle of the zone, on its object's origin or off it along x; the object
+    // turns half round where it stands.
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        bool footprintChanges;
+        Record heard;
+    };
+    const Case cases[] = {
+        {"round its middle", glm::vec3(0.0f), false, {"Ball.Stay Zone"}},
+        {"round a point off its middle", glm::vec3(0.4f, 0.0f, 0.0f), true, {"Ball.Stay Zone"}},
+        {"swung out of the zone", glm::vec3(2.0f, 0.0f, 0.0f), true, {"Ball.Exit Zone"}},
+    };
+    for (const Case& c : cases) {
+        Record heard;  // outlives the world, whose end still tells contacts
+        World local;
+        GameObject& zone = local.CreateObject("Zone");
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize(glm::vec3(2.0f));
+        box.SetTrigger(true);
+        GameObject& ball = local.CreateObject("Ball");
+        ball.transform().SetLocalPosition(glm::vec3(-c.center.x, 0.0f, 0.0f));
+        auto& sphere = ball.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.2f);
+        sphere.SetCenter(c.center);
+        ball.AddComponent<ContactProbe>().record = &heard;
+        local.Step(STEP);
+        const std::uint64_t changes = sphere.footprintChanges();
+        ball.transform().SetLocalRotation(Yaw(180.0f));
+        heard.clear();
+        local.Step(STEP);
+        EXPECT_EQ(sphere.footprintChanges() != changes, c.footprintChanges) << c.what;
+        EXPECT_EQ(heard, c.heard) << c.what;
     }
 }
 
