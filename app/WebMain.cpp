@@ -118,14 +118,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void farm_page_hidden(int hidden) {
 
 // The browser's storage took the data folder's copy, or refused it (its quota is full): the
 // commits it held are durable, or the store keeps their changes for its next try and shows
-// that saves are failing.
+// that saves are failing. After a copy that was taken, the writes made while it ran are
+// committed at once rather than after their wait, so that the next copy, which starts now,
+// holds them: a write made while a copy runs is in the browser's storage when the next ends.
 extern "C" EMSCRIPTEN_KEEPALIVE void farm_storage_saved(int saved) {
     if (!copies.running) return;
     copies.running = false;
     std::vector<StorageCopies::Done> settled = std::move(copies.copying);
     copies.copying.clear();
     for (StorageCopies::Done& done : settled) done(saved != 0);
-    if (!copies.waiting.empty()) StartCopy();
+    if (saved != 0 && game) game->run.world->store().WaitDurable();
+    if (!copies.running && !copies.waiting.empty()) StartCopy();
 }
 
 // The page's timer, which goes on while no frame is drawn (a hidden page): the store commits

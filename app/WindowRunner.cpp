@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ostream>
 
@@ -37,12 +38,27 @@ int Screenshot(GameWindow& window, World& world, const Options& options, std::os
     const auto frameTime = static_cast<float>(options.FrameTime());
     const long drawnFrom =
         std::max(0L, frames - static_cast<long>(std::ceil(DRAWN_SECONDS / frameTime)));
+    // The drawn frames after the first (which also readies the shaders) are timed: the
+    // window's own frame time, which the log states.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point firstShown;
+    long timedFrames = 0;
     for (long i = 0; i < frames; ++i) {
         if (options.bot) bot.Act(world);
         // A quit request (SIGTERM, SIGINT) ends the run as it ends a windowed one; the picture
         // is still taken, of the frame played last.
         if (!window.Frame(frameTime, i >= drawnFrom)) break;
-        if (i == drawnFrom) Log::Info("The first frame is shown");
+        if (i == drawnFrom) {
+            Log::Info("The first frame is shown");
+            firstShown = Clock::now();
+        } else if (i > drawnFrom) {
+            ++timedFrames;
+        }
+    }
+    if (timedFrames > 0) {
+        const std::chrono::duration<double, std::milli> drawing = Clock::now() - firstShown;
+        Log::Info("Frame time: {:.2f} ms over the last {} drawn frames",
+                  drawing.count() / static_cast<double>(timedFrames), timedFrames);
     }
     if (!window.SavePng(options.screenshot)) {
         err << "The screenshot cannot be written to " << options.screenshot.string()

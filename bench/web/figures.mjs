@@ -10,7 +10,7 @@
 // - the longest copy of the data folder to the browser's storage in that play, and with it
 //   the worst-case loss window of a closed tab.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -52,36 +52,53 @@ async function firstFrame(server) {
               `(${times.map((t) => (t / 1000).toFixed(2)).join(", ")}; goal at most 1 s)`);
 }
 
+// Runs the command and gives its printed lines and its seconds.
 function timed(command, args) {
   const start = process.hrtime.bigint();
-  execFileSync(command, args, { stdio: "ignore" });
-  return Number(process.hrtime.bigint() - start) / 1e9;
+  const printed = execFileSync(command, args, { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+  return { printed, seconds: Number(process.hrtime.bigint() - start) / 1e9 };
 }
 
+// The bot's headless hour, native and under node; both must print the same results, byte for
+// byte (but the data folder, a temporary one each).
 function headlessHour() {
   const run = (command, args) => {
     const folder = mkdtempSync(join(tmpdir(), "farm-hour-"));
     try {
-      return timed(command, [...args, "--headless", "--bot", "--seconds", "3600",
-                             "--data-dir", folder, "--assets", assets]);
+      const hour = timed(command, [...args, "--headless", "--bot", "--seconds", "3600",
+                                   "--data-dir", folder, "--assets", assets]);
+      return { ...hour, printed: hour.printed.replaceAll(folder, "DATA") };
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
   };
-  const there = run(native, []);
-  const underNode = run(process.execPath, ["--no-experimental-fetch", nodeFarm]);
-  console.log(`the bot's headless hour: native ${there.toFixed(2)} s, node ${underNode.toFixed(2)} s, ` +
-              `${(underNode / there).toFixed(2)}x (goal at most 2x)`);
+  // Three pairs, each native then node, so that a change in the machine's load meets both.
+  const pairs = [0, 1, 2].map(() => [run(native, []), run(process.execPath, ["--no-experimental-fetch", nodeFarm])]);
+  const printed = pairs[0][0].printed;
+  for (const pair of pairs)
+    for (const hour of pair)
+      if (hour.printed !== printed)
+        throw new Error(`the hour printed other results:\n${hour.printed}\nthe first native one:\n${printed}`);
+  const there = median(pairs.map(([a]) => a.seconds));
+  const underNode = median(pairs.map(([, b]) => b.seconds));
+  const said = (name) => /^(.*)$/m.exec(printed.slice(printed.indexOf(name)))[1];
+  console.log(`the bot's headless hour, median of 3 pairs: native ${there.toFixed(2)} s, node ` +
+              `${underNode.toFixed(2)} s, ${(underNode / there).toFixed(2)}x (goal at most 2x); the same ` +
+              `printed results each time (${said("Level:")}, ${said("Areas still closed:")})`);
 }
 
-function nativeFrameTime() {
+// The native window's own frame time: an offscreen run plays the bot's first `seconds`
+// headless, draws the last second of them and logs the time of its drawn frames.
+function nativeFrameTime(seconds) {
   const folder = mkdtempSync(join(tmpdir(), "farm-frames-"));
   try {
-    const shot = (seconds) => timed(native, ["--screenshot", join(folder, "s.png"), "--bot", "--seconds",
-                                             String(seconds), "--data-dir", folder, "--assets", assets]);
-    const start = shot(0);
-    const played = shot(60);
-    return ((played - start) / (60 * 30)) * 1000;  // 30 frames a game second
+    execFileSync(native, ["--screenshot", join(folder, "s.png"), "--bot", "--seconds", String(seconds),
+                          "--data-dir", folder, "--assets", assets], { stdio: "ignore" });
+    const log = readdirSync(folder, { recursive: true }).filter((file) => file.endsWith("farm.log"))
+      .map((file) => readFileSync(join(folder, file), "utf8")).join("");
+    const said = /Frame time: ([\d.]+) ms over the last (\d+) drawn frames/.exec(log);
+    if (!said) throw new Error("the native window logged no frame time");
+    return { frame: Number(said[1]), frames: Number(said[2]) };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
@@ -121,6 +138,8 @@ async function botPlay(server) {
         frame: gaps.reduce((a, b) => a + b, 0) / gaps.length,
         memory: wasmMemory.buffer.byteLength,
         longestSync: Math.max(...window.farmFigures.syncs),
+        medianSync: [...window.farmFigures.syncs].sort((a, b) => a - b)[Math.floor(window.farmFigures.syncs.length / 2)],
+        pixels: `${document.getElementById("canvas").width} x ${document.getElementById("canvas").height}`,
         syncs: window.farmFigures.syncs.length,
       };
     });
@@ -135,14 +154,21 @@ const server = await servePage(page);
 try {
   await firstFrame(server);
   headlessHour();
-  const nativeFrame = nativeFrameTime();
   const play = await botPlay(server);
+  const runs = [0, 1, 2].map(() => nativeFrameTime(minutes * 60));
+  const nativeFrame = median(runs.map((run) => run.frame));
   console.log(`frame time with the bot playing: browser ${play.frame.toFixed(1)} ms (SwiftShader, ` +
-              `the last 600 frames), native window ${nativeFrame.toFixed(1)} ms (llvmpipe, offscreen)`);
+              `the last 600 frames, ${play.pixels}), native window ${nativeFrame.toFixed(1)} ms ` +
+              `(llvmpipe offscreen, 540 x 960, median of 3 runs over the last ${runs[0].frames} ` +
+              `drawn frames of ${minutes} minutes of play)`);
   console.log(`wasm memory after ${minutes} minutes of bot play: ${mb(play.memory)} (goal at most 64 MB)`);
-  console.log(`copies to the browser's storage: ${play.syncs}, the longest ${play.longestSync.toFixed(0)} ms; ` +
-              `worst-case loss window of a closed tab: ${(COMMIT_DELAY_MS + 17 + 2 * play.longestSync).toFixed(0)} ms ` +
-              `(the commit's wait, a frame, a copy under way and its own)`);
+  // A write waits the commit delay and up to a frame, then its commit's copy starts at once,
+  // or else after the copy under way, which commits everything written meanwhile when done.
+  const loss = Math.max(COMMIT_DELAY_MS + play.frame + play.longestSync, 2 * play.longestSync);
+  console.log(`copies to the browser's storage: ${play.syncs}, median ${play.medianSync.toFixed(0)} ms, ` +
+              `the longest ${play.longestSync.toFixed(0)} ms; worst-case loss window of a closed tab: ` +
+              `${loss.toFixed(0)} ms (the larger of the commit's wait, a frame and a copy, and two ` +
+              `copies; goal at most 1 s)`);
 } finally {
   await server.close();
 }

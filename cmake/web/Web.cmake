@@ -9,9 +9,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The C++ library of the toolchain lacks the standard names of coroutines and the
 # floating-point number texts: the headers in libcxx/ add them, ahead of the library's own.
 set(FARM_WEB_LIBCXX ${CMAKE_CURRENT_LIST_DIR}/libcxx)
+# Exceptions are WebAssembly's own (browsers and node 20 run them): the code in between a throw
+# and its catch runs at full speed, where the JavaScript form called out of the program around
+# every call that may throw. The libraries in the cache are built the same way.
 add_compile_options(-isystem ${FARM_WEB_LIBCXX} -fcoroutines-ts
-                    -Wno-deprecated-experimental-coroutine -fexceptions -sUSE_SDL=0)
-add_link_options(-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
+                    -Wno-deprecated-experimental-coroutine -fwasm-exceptions -sUSE_SDL=0)
+add_link_options(-fwasm-exceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1)
 add_library(farm_web_libcxx STATIC ${FARM_WEB_LIBCXX}/FloatCharconv.cpp)
 
 # Tests run under node with the machine's files (the source tree's assets, temporary folders)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/HeadlessRunner.h"
 #include "engine/store/SaveStore.h"
@@ -205,6 +206,21 @@ TEST(GameWindowBinary, AScreenshotThatCannotBeWrittenEndsWithItsOwnCodeAfterSavi
         EXPECT_EQ(run.output.find("Screenshot: "), std::string::npos) << run.output;
         EXPECT_TRUE(fs::exists(temp / "data" / "save.db")) << "the run saved as usual";
     }
+}
+
+TEST(GameWindowBinary, AScreenshotLogsTheFrameTimeOfItsDrawnFramesAfterTheFirst) {
+    TempFolder temp{"farm-shot-frame-time"};
+    // Two game seconds at 30 frames a second: the last second is drawn, 30 frames.
+    CommandResult run =
+        RunCommand(OFFSCREEN + Quoted(FARM_GAME_BINARY) + " --screenshot " +
+                   Quoted((temp / "shot.png").string()) + " --bot --seconds 2 --data-dir " +
+                   Quoted((temp / "data").string()));
+    if (run.code == HeadlessRunner::NO_WINDOW) GTEST_SKIP() << "no GL context: " << run.output;
+    ASSERT_EQ(run.code, HeadlessRunner::OK) << run.output;
+    std::ifstream file(temp / "data" / "farm.log");
+    const std::string log{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(log.find("[info] Frame time: "), std::string::npos) << log;
+    EXPECT_NE(log.find(" ms over the last 29 drawn frames"), std::string::npos) << log;
 }
 
 TEST(GameWindowBinary, ALongScreenshotAskedToQuitSavesWritesThePictureAndEndsWell) {
