@@ -59,6 +59,12 @@ var Module = (function () {
   // shared-memory file stay in memory, so that a copy stays small and quick.
   const DATA = "/data";
   const KEPT_FILES = [DATA + "/save.db", DATA + "/save.db-wal"];
+  // Every other name, which an earlier page may have kept: the ranges around the two above.
+  const OTHER_FILES = [
+    IDBKeyRange.upperBound(KEPT_FILES[0], true),
+    IDBKeyRange.bound(KEPT_FILES[0], KEPT_FILES[1], true, true),
+    IDBKeyRange.lowerBound(KEPT_FILES[1], true),
+  ];
 
   // A saved file as the browser's storage keeps it, the form the load at start reads back: its
   // bytes, its time and its mode; or nothing, when the file is gone.
@@ -74,9 +80,10 @@ var Module = (function () {
 
   // Writes the saved files' current bytes to the storage the load at start read, in one
   // transaction and without reading back what it holds, so that a copy ends in one step of the
-  // page rather than several (each waits behind a frame). A file that is gone is removed there
-  // too. Calls back once, never before it returns: with nothing when the transaction is
-  // complete, or with why it was refused (a full quota aborts it and keeps nothing of it).
+  // page rather than several (each waits behind a frame). A file that is gone, or any other an
+  // earlier page kept, is removed there too. Calls back once, never before it returns: with
+  // nothing when the transaction is complete, or with why it was refused (a full quota aborts
+  // it and keeps nothing of it).
   function writeSavedFiles(callback) {
     IDBFS.getDB(DATA, (error, db) => {
       if (error) return Promise.resolve(error).then(callback);
@@ -95,6 +102,7 @@ var Module = (function () {
           if (file) files.put(file, path);
           else files.delete(path);
         }
+        for (const others of OTHER_FILES) files.delete(others);
       } catch (refused) {
         copy.onabort = () => callback(refused);
         copy.abort();
