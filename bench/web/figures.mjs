@@ -129,11 +129,14 @@ async function botPlay(server) {
           framesAtStart = window.farmFigures.frames.length;
           ask();
         };
-        Module._farm_storage_saved = (saved) => {
+        const answered = (saved) => {
           window.farmFigures.syncs.push(performance.now() - start);
           window.farmFigures.syncFrames.push(window.farmFigures.frames.length - framesAtStart);
           answer(saved);
+          // The program's export puts itself in its own place on its first call.
+          Module._farm_storage_saved = answered;
         };
+        Module._farm_storage_saved = answered;
       }, 1);
     });
     await openGame(tab, server.url, "?bot");
