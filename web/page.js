@@ -55,11 +55,66 @@ var Module = (function () {
     return new Response(counted, { headers: { "content-type": "application/wasm" } });
   }
 
-  // A copy of the data folder to the browser's storage. The game asks for one at a time (after
+  // Only the saved state must outlast the page: the log, the journals and SQLite's
+  // shared-memory file stay in memory, so that a copy stays small and quick.
+  const DATA = "/data";
+  const KEPT_FILES = [DATA + "/save.db", DATA + "/save.db-wal"];
+  // Every other name, which an earlier page may have kept: the ranges around the two above.
+  const OTHER_FILES = [
+    IDBKeyRange.upperBound(KEPT_FILES[0], true),
+    IDBKeyRange.bound(KEPT_FILES[0], KEPT_FILES[1], true, true),
+    IDBKeyRange.lowerBound(KEPT_FILES[1], true),
+  ];
+
+  // A saved file as the browser's storage keeps it, the form the load at start reads back: its
+  // bytes, its time and its mode; or nothing, when the file is gone.
+  function storedFile(path) {
+    let stat;
+    try {
+      stat = FS.stat(path);
+    } catch (error) {
+      return null;
+    }
+    return { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) };
+  }
+
+  // Writes the saved files' current bytes to the storage the load at start read, in one
+  // transaction and without reading back what it holds, so that a copy ends in one step of the
+  // page rather than several (each waits behind a frame). A file that is gone, or any other an
+  // earlier page kept, is removed there too. Calls back once, never before it returns: with
+  // nothing when the transaction is complete, or with why it was refused (a full quota aborts
+  // it and keeps nothing of it).
+  function writeSavedFiles(callback) {
+    IDBFS.getDB(DATA, (error, db) => {
+      if (error) return Promise.resolve(error).then(callback);
+      let copy;
+      try {
+        copy = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      } catch (refused) {
+        return Promise.resolve(refused).then(callback);
+      }
+      copy.oncomplete = () => callback(null);
+      copy.onabort = () => callback(copy.error || new Error("the copy was abandoned"));
+      try {
+        const files = copy.objectStore(IDBFS.DB_STORE_NAME);
+        for (const path of KEPT_FILES) {
+          const file = storedFile(path);
+          if (file) files.put(file, path);
+          else files.delete(path);
+        }
+        for (const others of OTHER_FILES) files.delete(others);
+      } catch (refused) {
+        copy.onabort = () => callback(refused);
+        copy.abort();
+      }
+    });
+  }
+
+  // A copy of the saved files to the browser's storage. The game asks for one at a time (after
   // a commit of its saved state) and hears when it is done, or refused.
   let running = false;
   function saveToStorage() {
-    FS.syncfs(false, (error) => {
+    writeSavedFiles((error) => {
       if (error) {
         console.error("The farm could not be kept in the browser's storage: " +
                       (error.message || error.name || error));
@@ -70,22 +125,9 @@ var Module = (function () {
     });
   }
 
-  // Only the saved state must outlast the page: the log, the journals and SQLite's
-  // shared-memory file stay in memory, so that a copy stays small and quick.
-  const KEPT = /^\/data\/save\.db(-wal)?$/;
-  function keepOnlySaves() {
-    const localSet = IDBFS.getLocalSet;
-    IDBFS.getLocalSet = (mount, callback) => localSet.call(IDBFS, mount, (error, set) => {
-      if (!error)
-        for (const path of Object.keys(set.entries)) if (!KEPT.test(path)) delete set.entries[path];
-      callback(error, set);
-    });
-  }
-
   function mountDataFolder() {
-    keepOnlySaves();
-    FS.mkdir("/data");
-    FS.mount(IDBFS, {}, "/data");
+    FS.mkdir(DATA);
+    FS.mount(IDBFS, {}, DATA);
     addRunDependency("saved-farm");
     FS.syncfs(true, (error) => {
       if (error) console.error("The saved farm could not be read from the browser's storage: " + error);

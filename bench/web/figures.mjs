@@ -110,23 +110,33 @@ async function botPlay(server) {
     const tab = await phoneTab(browser);
     await tab.evaluateOnNewDocument(() => {
       // Frame times and the storage copies' lengths, measured in the page.
-      window.farmFigures = { frames: [], syncs: [] };
+      window.farmFigures = { frames: [], syncs: [], syncFrames: [] };
       const frame = (at) => {
         window.farmFigures.frames.push(at);
         requestAnimationFrame(frame);
       };
       requestAnimationFrame(frame);
+      // A copy runs from the game's ask to the page's answer.
       const wrap = setInterval(() => {
-        if (typeof FS === "undefined" || !FS.syncfs) return;
+        if (typeof Module === "undefined" || !Module._farm_storage_saved) return;
         clearInterval(wrap);
-        const sync = FS.syncfs;
-        FS.syncfs = (populate, done) => {
-          const start = performance.now();
-          sync.call(FS, populate, (error) => {
-            if (!populate) window.farmFigures.syncs.push(performance.now() - start);
-            done(error);
-          });
+        const ask = Module.farmPage.saveToStorage;
+        const answer = Module._farm_storage_saved;
+        let start = 0;
+        let framesAtStart = 0;
+        Module.farmPage.saveToStorage = () => {
+          start = performance.now();
+          framesAtStart = window.farmFigures.frames.length;
+          ask();
         };
+        const answered = (saved) => {
+          window.farmFigures.syncs.push(performance.now() - start);
+          window.farmFigures.syncFrames.push(window.farmFigures.frames.length - framesAtStart);
+          answer(saved);
+          // The program's export puts itself in its own place on its first call.
+          Module._farm_storage_saved = answered;
+        };
+        Module._farm_storage_saved = answered;
       }, 1);
     });
     await openGame(tab, server.url, "?bot");
@@ -141,6 +151,7 @@ async function botPlay(server) {
         medianSync: [...window.farmFigures.syncs].sort((a, b) => a - b)[Math.floor(window.farmFigures.syncs.length / 2)],
         pixels: `${document.getElementById("canvas").width} x ${document.getElementById("canvas").height}`,
         syncs: window.farmFigures.syncs.length,
+        mostSyncFrames: Math.max(...window.farmFigures.syncFrames),
       };
     });
     return figures;
@@ -166,7 +177,8 @@ try {
   // or else after the copy under way, which commits everything written meanwhile when done.
   const loss = Math.max(COMMIT_DELAY_MS + play.frame + play.longestSync, 2 * play.longestSync);
   console.log(`copies to the browser's storage: ${play.syncs}, median ${play.medianSync.toFixed(0)} ms, ` +
-              `the longest ${play.longestSync.toFixed(0)} ms; worst-case loss window of a closed tab: ` +
+              `the longest ${play.longestSync.toFixed(0)} ms, at most ${play.mostSyncFrames} frames ` +
+              `begun during one; worst-case loss window of a closed tab: ` +
               `${loss.toFixed(0)} ms (the larger of the commit's wait, a frame and a copy, and two ` +
               `copies; goal at most 1 s)`);
 } finally {

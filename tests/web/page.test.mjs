@@ -230,6 +230,33 @@ describe("the farm outlives the page", () => {
     }
   });
 
+  test("the browser's storage keeps the saved files only, and drops what an earlier page kept", async () => {
+    const browser = await launchPhone(newProfile());
+    try {
+      const page = await phoneTab(browser);
+      await openGame(page, server.url, "?bot");
+      // An earlier page kept the log and a journal folder beside the save.
+      await page.evaluate(() => new Promise((done, failed) => {
+        const earlier = IDBFS.dbs["/data"].transaction(["FILE_DATA"], "readwrite");
+        const files = earlier.objectStore("FILE_DATA");
+        files.put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(3) }, "/data/farm.log");
+        files.put({ timestamp: new Date(), mode: 0o40755 }, "/data/journals");
+        earlier.oncomplete = done;
+        earlier.onabort = () => failed(earlier.error);
+      }));
+      const saved = await page.evaluate(() => Module.farmPage.savedAt);
+      assert.ok(await until(() => page.evaluate((at) => Module.farmPage.savedAt > at, saved), 10000), "a copy");
+      const kept = await page.evaluate(() => new Promise((done) => {
+        const files = IDBFS.dbs["/data"].transaction(["FILE_DATA"]).objectStore("FILE_DATA");
+        files.getAllKeys().onsuccess = (event) => done(event.target.result);
+      }));
+      assert.ok(kept.includes("/data/save.db"), "the save");
+      assert.deepEqual(kept.filter((name) => !/^\/data\/save\.db(-wal)?$/.test(name)), [], "nothing else");
+    } finally {
+      await browser.close();
+    }
+  });
+
   test("a full storage quota shows the notice that progress cannot be saved", async () => {
     const browser = await launchPhone(newProfile());
     try {
