@@ -15,6 +15,15 @@ using SceneModels::Child;
 using SceneModels::Model;
 namespace Palette = FarmModels::Palette;
 
+std::vector<Path> LinePaths(const FarmLayout& farm) {
+    std::vector<Path> paths;
+    for (std::size_t i = 0; i < farm.lines.size(); ++i) {
+        const float z = farm.lines[i].hayProducer.producer.area.position.z;
+        paths.push_back({{0.0f, 0.0f, z + (i == 0 ? -3.2f : 3.2f)}, {34.0f, 2.2f}});
+    }
+    return paths;
+}
+
 void AddGround(World& world, const FarmLayout& farm) {
     const FarmLayout::Ground& layout = farm.ground;
     GameObject& ground = world.CreateObject("Ground");
@@ -26,11 +35,7 @@ void AddGround(World& world, const FarmLayout& farm) {
         Model(world, ground, "Path", Mesh::Box, Palette::PATH,
               centre - layout.position + glm::vec3(0.0f, 0.01f, 0.0f), {size.x, 0.02f, size.y});
     };
-    // A path before the first line and behind each further one.
-    for (std::size_t i = 0; i < farm.lines.size(); ++i)
-        path({0.0f, 0.0f,
-              farm.lines[i].hayProducer.producer.area.position.z + (i == 0 ? -3.2f : 3.2f)},
-             {34.0f, 2.2f});
+    for (const Path& line : LinePaths(farm)) path(line.centre, line.size);
     path({0.0f, 0.0f, layout.position.z}, {2.4f, layout.size.y - 4.0f});
 
     // Walls just outside the ground keep the farmer on it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/SceneModels.h"
+#include "content/farm/PropBuilder.h"
 #include "content/scenery/ScenePieces.h"
 #include "engine/core/World.h"
 #include "game/feedback/Oscillator.h"
@@ -196,6 +197,7 @@ std::vector<glm::vec2> Occupied(const FarmLayout& farm) {
 void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Land& ground,
                Scatter& scatter) {
     const std::vector<glm::vec2> occupied = Occupied(farm);
+    const std::vector<PropBuilder::Path> paths = PropBuilder::LinePaths(farm);
     auto clear = [&](glm::vec2 at) {
         for (glm::vec2 place : occupied)
             if (glm::distance(place, at) < 3.5f) return false;
@@ -207,14 +209,10 @@ void Grassland(World& world, GameObject& land, const FarmLayout& farm, const Lan
         }
         // The sandy paths: down the middle, and along each line in front of its stations.
         if (std::abs(at.x) < 2.0f) return false;
-        auto offPath = [&at](float pathZ) {
-            return std::abs(at.y - pathZ) > 1.8f || std::abs(at.x) > 17.5f;
-        };
-        // The first line's path runs south of its stations, the others' north of theirs.
-        for (std::size_t i = 0; i < farm.lines.size(); ++i) {
-            const float side = i == 0 ? -3.2f : 3.2f;
-            if (!offPath(farm.lines[i].hayProducer.producer.area.position.z + side)) return false;
-        }
+        for (const PropBuilder::Path& path : paths)
+            if (std::abs(at.y - path.centre.z) <= path.size.y * 0.5f + 0.7f &&
+                std::abs(at.x) <= path.size.x * 0.5f + 0.5f)
+                return false;
         return true;
     };
     for (int i = 0; i < 260; ++i) {
