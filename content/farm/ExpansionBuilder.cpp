@@ -166,7 +166,7 @@ BuiltUpgrade AddUpgrade(World& world, const FarmLayout::UpgradeStation& layout,
     upgrade.upgradeObjects = name;
     WorldText(world, object, "Title", {0.0f, 2.8f, 0.0f}, look.title, 70.0f);
     upgrade.levelText = WorldText(world, object, "Level", {0.0f, 2.2f, 0.0f}, "", 80.0f);
-    WorldText(world, object, "Next", {0.0f, 1.7f, 0.0f}, look.next, 52.0f);
+    upgrade.nextText = WorldText(world, object, "Next", {0.0f, 1.7f, 0.0f}, look.next, 52.0f);
     AdBadge(world, object);
     upgrade.confettiFX = shared.templates.confetti;
     upgrade.sound = shared.sound;

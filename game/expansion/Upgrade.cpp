@@ -22,6 +22,19 @@ void Upgrade::Awake() {
     if (!store.HasKey(key)) store.SetInt(key, 1);
 }
 
+void Upgrade::Start() { ShowWhatNextGives(); }
+
+void Upgrade::ShowWhatNextGives() {
+    Text* text = nextText.get();
+    if (!text || UpgradeKindNamed(upgradeObjects) != UpgradeKind::Hay) return;
+    bool anyHay = false;
+    for (const ProduceObject* producer : world().FindObjectsOfType<ProduceObject>()) {
+        if (producer->CanHurryHay()) return;
+        anyHay = anyHay || producer->MakesHay();
+    }
+    if (anyHay) text->text = "Hay at its fastest";
+}
+
 void Upgrade::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag("Player") || isIn) return;
     isIn = true;
@@ -51,6 +64,7 @@ void Upgrade::AfterAd() {
     if (kind == UpgradeKind::Hay)
         for (ProduceObject* producer : world().FindObjectsOfType<ProduceObject>())
             producer->UpgradeFunction(UpgradeKind::Hay);
+    ShowWhatNextGives();
     if (kind == UpgradeKind::Money)
         if (auto* wallet = world().FindObjectOfType<MoneyManager>()) wallet->ChangePackPrice();
     if (SoundControl* sounds = sound.get()) sounds->PlayOneShot(sounds->open, 0.01f);

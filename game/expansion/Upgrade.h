@@ -18,6 +18,7 @@ class Upgrade : public Component {
 public:
     std::string upgradeObjects;  // the name of the station's kind (UpgradeKind)
     Ref<Text> levelText;         // "Level " and the station's level
+    Ref<Text> nextText;          // what the next level gives; says when it gives nothing more
     Prefab confettiFX;           // spawned at an upgrade
     Ref<SoundControl> sound;
     Ref<GameObject> window;  // the offer dialog
@@ -29,12 +30,15 @@ public:
     void AfterAd();
 
     void Awake() override;
+    void Start() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
 private:
     // The saved level's key for this kind, or empty for any other kind.
     SavedKey<int> LevelKey() const;
+    // Once every hay producer is as fast as upgrades make it, the pad says so.
+    void ShowWhatNextGives();
 
     bool isIn = false;  // the dialog was opened during the player's current stay
 };

@@ -36,8 +36,7 @@ void ProduceObject::SpawnAfterPermit() {
 }
 
 void ProduceObject::UpgradeFunction(UpgradeKind upgradeObject) {
-    if (!wired_ || upgradeObject != UpgradeKind::Hay || kind_ != ProducerKind::Hay) return;
-    if (!(timeToSpawn[0] > 0.1f)) return;
+    if (upgradeObject != UpgradeKind::Hay || !CanHurryHay()) return;
     timeToSpawn[0] -= 0.1f;
     world().store().SetFloat(SaveKeys::HAY_SPEED, timeToSpawn[0]);
     TimerTextFixed();

@@ -38,6 +38,9 @@ public:
     void SpawnAfterPermit();
     // After a hay upgrade, on every producer: the hay producer's interval shrinks by 0.1 s.
     void UpgradeFunction(UpgradeKind upgradeObject);
+    // A working hay producer, and one whose interval a hay upgrade can still shorten.
+    bool MakesHay() const { return wired_ && kind_ == ProducerKind::Hay; }
+    bool CanHurryHay() const { return MakesHay() && timeToSpawn[0] > 0.1f; }
     // The grid cursor one slot back, just before a carrier takes the top product.
     void ChangeIndexAndPosition();
     void SaveProductCount();

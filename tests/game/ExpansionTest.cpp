@@ -472,6 +472,26 @@ TEST_F(UpgradeTest, AWatchedAdRaisesTheLevelAndAppliesItsUpgrade) {
     EXPECT_EQ(world.store().GetInt(SaveKeys::HAY_LEVEL), 2);
 }
 
+// The hay pad's "Next" line tells the truth at the interval's floor: nothing more to gain.
+TEST_F(UpgradeTest, TheHayPadSaysSoOnceHayGrowsAsFastAsUpgradesMakeIt) {
+    world.store().SetFloat(SaveKeys::HAY_SPEED, 0.25f);
+    MakeProducer("HayProducer", AWAY);
+    auto padWithNextLine = [&] {
+        Upgrade& station = MakeUpgrade("Hay");
+        station.nextText = world.CreateObject("Next").AddComponent<Text>();
+        station.nextText->text = "Next: hay 0.1 s faster";
+        Frames(1);
+        return Ref<Upgrade>(station);
+    };
+    Ref<Upgrade> station = padWithNextLine();
+    EXPECT_EQ(station->nextText->text, "Next: hay 0.1 s faster");
+    station->AfterAd();
+    EXPECT_EQ(station->nextText->text, "Next: hay 0.1 s faster") << "0.15 s still shortens";
+    station->AfterAd();
+    EXPECT_EQ(station->nextText->text, "Hay at its fastest");
+    EXPECT_EQ(padWithNextLine()->nextText->text, "Hay at its fastest") << "after a restart too";
+}
+
 TEST_F(UpgradeTest, TheDialogOpensOncePerStayANoChangesNothingAndAWatchedAdUpgradesAndClosesIt) {
     Upgrade& station = MakeUpgrade("Money");
     Frames(1);
