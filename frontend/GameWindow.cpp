@@ -46,6 +46,9 @@ constexpr float STICK_DEAD_ZONE = 0.2f;
 // halves or doubles it.
 constexpr float WHEEL_ZOOM = 1.1f;
 constexpr float PINCH_ZOOM = 0.7f;
+// A second finger that travels farther than this (in reference pixels) between going down and
+// lifting was pinching or dragging, not tapping: it presses nothing where it lifts.
+constexpr float TAP_SLOP = 40.0f;
 constexpr float BASE_FONT_PIXELS = 64.0f;  // at the reference screen's scale
 
 }  // namespace
@@ -264,17 +267,24 @@ void GameWindow::Point(glm::vec2 windowPoint) {
 }
 
 // The first finger down is the pointer (it steers the joystick or presses a button) until it
-// lifts; a finger that goes down while it is held taps where it lifts.
+// lifts; a finger that goes down while it is held taps where it lifts, unless it travelled
+// (a pinch).
 void GameWindow::Touch(const SDL_TouchFingerEvent& finger) {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const glm::vec2 at = glm::vec2(finger.x, finger.y) * glm::vec2(width, height);
     if (!firstFinger_ && finger.type == SDL_FINGERDOWN) firstFinger_ = finger.fingerId;
     if (firstFinger_ != finger.fingerId) {
-        if (finger.type != SDL_FINGERUP) return;
         const glm::vec2 toPixels =
             glm::vec2(pixels_) / glm::max(glm::vec2(width, height), glm::vec2(1.0f));
         const glm::vec2 tap = ScreenMap::Of(pixels_).ToReference(at * toPixels);
+        if (finger.type == SDL_FINGERDOWN) otherFingersDown_[finger.fingerId] = tap;
+        if (finger.type != SDL_FINGERUP) return;
+        const auto down = otherFingersDown_.find(finger.fingerId);
+        const bool tapped =
+            down != otherFingersDown_.end() && glm::distance(down->second, tap) <= TAP_SLOP;
+        if (down != otherFingersDown_.end()) otherFingersDown_.erase(down);
+        if (!tapped) return;
         if (screens_->covering())
             screens_->Press(tap);
         else if (!paused_)

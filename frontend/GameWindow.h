@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -97,7 +98,8 @@ private:
     glm::vec2 pointer_{0.0f};  // reference-screen position
     bool pointerHeld_ = false;
     std::optional<SDL_FingerID> firstFinger_;  // the finger that is the pointer, while down
-    std::set<SDL_Scancode> keysHeld_;          // the keys down now, from the window's events
+    std::map<SDL_FingerID, glm::vec2> otherFingersDown_;  // where each other finger went down
+    std::set<SDL_Scancode> keysHeld_;  // the keys down now, from the window's events
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;

@@ -244,6 +244,27 @@ TEST_F(WindowFixture, TheFirstFingerWalksTheFarmerWhileASecondTapsAButton) {
     EXPECT_LT(std::abs(moved.x), 0.5f);
 }
 
+// A pinch's second finger travels before it lifts: lifting over a button presses nothing.
+TEST_F(WindowFixture, ASecondFingerThatTravelledPressesNothingWhereItLifts) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    Frames(4);
+    const glm::vec2 soundToggle{850.0f, 100.0f};
+    Finger(SDL_FINGERDOWN, 7, {540.0f, 1500.0f});
+    Finger(SDL_FINGERDOWN, 8, {700.0f, 600.0f});
+    Frames(1);
+    Finger(SDL_FINGERMOTION, 8, {800.0f, 300.0f});
+    Frames(1);
+    Finger(SDL_FINGERUP, 8, soundToggle);
+    Frames(4);
+    Finger(SDL_FINGERUP, 7, {540.0f, 1500.0f});
+    Frames(1);
+    EXPECT_NE(world.store().GetString(SaveKeys::SOUND_STATUS), "Off");
+}
+
 namespace {
 
 TempFolder& Folder() {
