@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kFolderName = "farm";
+constexpr const char* FOLDER_NAME = "farm";
 
 std::optional<std::string> Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -26,7 +26,7 @@ std::string Failure(const std::filesystem::path& folder, const char* what,
     return "Data folder " + folder.string() + " cannot be " + what + ": " + error.message();
 }
 
-constexpr std::string_view kProbePrefix = ".write-probe-";
+constexpr std::string_view PROBE_PREFIX = ".write-probe-";
 
 // Removes the probes that runs killed during their check left behind: those whose process
 // is gone. A probe of a run still going is its own and stays.
@@ -34,9 +34,9 @@ void ClearStaleProbes(const std::filesystem::path& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(kProbePrefix)) continue;
+        if (!name.starts_with(PROBE_PREFIX)) continue;
         char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + kProbePrefix.size(), &end, 10);
+        const long pid = std::strtol(name.c_str() + PROBE_PREFIX.size(), &end, 10);
         const bool gone =
             pid > 0 && *end == '\0' && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
         if (gone) std::filesystem::remove(entry.path(), error);
@@ -46,7 +46,7 @@ void ClearStaleProbes(const std::filesystem::path& folder) {
 // Writes one byte to a probe file in the folder and removes it again.
 std::error_code WriteProbe(const std::filesystem::path& folder) {
     const std::filesystem::path probe =
-        folder / (std::string(kProbePrefix) + std::to_string(static_cast<long>(getpid())));
+        folder / (std::string(PROBE_PREFIX) + std::to_string(static_cast<long>(getpid())));
     const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file < 0) {
         return {errno, std::generic_category()};
@@ -76,10 +76,10 @@ DataFolder::Location DataFolder::Resolve(const std::optional<std::filesystem::pa
     // Relative values of XDG_DATA_HOME are to be ignored.
     if (const auto xdg = Environment("XDG_DATA_HOME");
         xdg && std::filesystem::path(*xdg).is_absolute()) {
-        return {std::filesystem::path(*xdg) / kFolderName, {}};
+        return {std::filesystem::path(*xdg) / FOLDER_NAME, {}};
     }
     if (const auto home = Environment("HOME")) {
-        return {std::filesystem::path(*home) / ".local" / "share" / kFolderName, {}};
+        return {std::filesystem::path(*home) / ".local" / "share" / FOLDER_NAME, {}};
     }
     return {{},
             "No data folder: neither XDG_DATA_HOME nor HOME is set; give a data folder "

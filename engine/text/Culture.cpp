@@ -9,7 +9,7 @@ namespace {
 
 // Languages whose usual number format writes decimals with a comma. A country that differs
 // from its language (es_MX, de_CH, ...) is not told apart.
-constexpr std::array<std::string_view, 17> kCommaLanguages = {
+constexpr std::array<std::string_view, 17> COMMA_LANGUAGES = {
     "cs", "da", "de", "el", "es", "fi", "fr", "id", "it",
     "nb", "nl", "pl", "pt", "ru", "sv", "tr", "uk",
 };
@@ -34,8 +34,8 @@ Culture Culture::Invariant() { return Culture{}; }
 
 Culture Culture::FromName(std::string_view localeName) {
     const std::string language = LanguageCode(localeName);
-    const bool comma = std::find(kCommaLanguages.begin(), kCommaLanguages.end(), language) !=
-                       kCommaLanguages.end();
+    const bool comma = std::find(COMMA_LANGUAGES.begin(), COMMA_LANGUAGES.end(), language) !=
+                       COMMA_LANGUAGES.end();
     return Culture{comma ? ',' : '.'};
 }
 

@@ -10,8 +10,8 @@
 namespace NumberText {
 namespace {
 
-constexpr int kFloatDigits = 7;
-constexpr int kDoubleDigits = 15;
+constexpr int FLOAT_DIGITS = 7;
+constexpr int DOUBLE_DIGITS = 15;
 
 // A finite value rounded to a number of significant digits: digits without trailing zeros
 // (at least one) and the decimal exponent of the first one.
@@ -158,11 +158,11 @@ bool IsGeneralForm(std::string_view text, char separator) {
 }  // namespace
 
 std::string FormatGeneral(float value, const Culture& culture) {
-    return General(value, kFloatDigits, culture);
+    return General(value, FLOAT_DIGITS, culture);
 }
 
 std::string FormatGeneral(double value, const Culture& culture) {
-    return General(value, kDoubleDigits, culture);
+    return General(value, DOUBLE_DIGITS, culture);
 }
 
 std::string FormatFixed2(double value, const Culture& culture) {

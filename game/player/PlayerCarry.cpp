@@ -164,9 +164,9 @@ void PlayerCarry::GetPack(GameObject& _object, ProduceObject& _producer) {
 template <typename Station>
 void PlayerCarry::Deliver(ProducerKind kind, Station& station) {
     std::vector<Ref<GameObject>>& list = ListOf(kind);
-    constexpr bool truck = std::is_same_v<Station, TransportationManager>;
+    constexpr bool TRUCK = std::is_same_v<Station, TransportationManager>;
     if (list.empty()) return;
-    if constexpr (!truck)
+    if constexpr (!TRUCK)
         if (!station.isActiveAndEnabled()) return;
     if (!TakeTurn()) return;
 
@@ -178,16 +178,16 @@ void PlayerCarry::Deliver(ProducerKind kind, Station& station) {
     tweens.LocalJump(moved, station.pos[static_cast<std::size_t>(station.posIndex)], 1.0f, 1,
                      HAND_OFF_SECONDS);
     tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
-    if constexpr (truck) tweens.Scale(moved, milkPackScale, HAND_OFF_SECONDS);
+    if constexpr (TRUCK) tweens.Scale(moved, milkPackScale, HAND_OFF_SECONDS);
     ++station.posIndex;
     station.SetPositionIndexAndY();
     station.productList.emplace_back(item);
     pos[kind].y -= yPos[kind];
     list.pop_back();
-    if constexpr (truck) station.money->SpawnMoney();
+    if constexpr (TRUCK) station.money->SpawnMoney();
     if (list.empty()) ShowCarry(false);
     ReportToTour(kind, true);
-    if constexpr (!truck) station.MaximumControl();
+    if constexpr (!TRUCK) station.MaximumControl();
 }
 
 void PlayerCarry::SendHay(ProducePermit& permit) { Deliver(ProducerKind::Hay, permit); }

@@ -61,7 +61,7 @@ struct ScratchFolder {
 struct Quiet {
     Quiet() { Log::SetConsole(false); }
 };
-const Quiet quiet;
+const Quiet QUIET_LOG;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 
 namespace {
 
-const bool sourceAssets = [] {
+const bool SOURCE_ASSETS = [] {
     Assets::UseFolder(std::filesystem::path(FARM_SOURCE_DIR) / "assets");
     return true;
 }();
