@@ -120,7 +120,7 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
             world,
             std::make_unique<Orvane::SDK::ServicesSandbox>(
                 sandbox, folder, Orvane::SDK::ServicesSandbox::FindProfile(options.sandbox).name));
-        BuildList::Register(world.scenes(), layout);
+        BuildList::Register(world.scenes(), layout, Looks::Unseen);
         world.scenes().LoadScene(0);
         FarmBot::Temper temper = install.temper;
         temper.seed += static_cast<unsigned>(session) * 7919u;

@@ -6,7 +6,6 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmModels.h"
 #include "content/farm/SignBuilder.h"
-#include "content/view/FarmViewSetup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Joystick.h"
@@ -125,7 +124,6 @@ BuiltTour AddTour(World& world, const BuiltPlayer& player, const BuiltLine& line
         tour.cams.emplace_back(camera);
     }
     tour.playerMove = player.player->GetComponent<PlayerMove>();
-    FarmViewSetup::Add(world, *tour.cams[0], *player.player);
     Ref<GuideArrow> arrow = AddGuideArrow(world, *player.player, views);
     player.carry->tutorialCams = tour;
     player.carry->arrow = arrow;

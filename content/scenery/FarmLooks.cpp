@@ -1,0 +1,24 @@
+#include "content/scenery/FarmLooks.h"
+
+#include "content/farm/GuideBuilder.h"
+#include "content/farm/PropBuilder.h"
+#include "content/scenery/Countryside.h"
+#include "content/scenery/FarmDetail.h"
+#include "content/view/FarmViewSetup.h"
+#include "engine/core/World.h"
+#include "game/production/ProduceObject.h"
+
+namespace FarmLooks {
+
+void Add(World& world, const FarmLayout& layout, const BuiltFarm& farm, GameObject& playerCamera) {
+    // Each hay field lies beside its producer's machine, so it shows when the machine does.
+    for (const BuiltLine& line : farm.lines)
+        FarmDetail::HayField(world, *line.hayMachine, {-5.0f, 0.0f, -2.6f}, {2.6f, 4.4f},
+                             *line.hay);
+    FarmViewSetup::Add(world, playerCamera, *farm.player);
+    for (const FarmLayout::Prop& prop : layout.props) PropBuilder::AddProp(world, prop);
+    Countryside::Add(world, layout);
+    GuideBuilder::AddNextGoalPointer(world, farm);
+}
+
+}  // namespace FarmLooks
