@@ -6,7 +6,6 @@
 #include "content/farm/FarmHandle.h"
 #include "content/farm/FarmParts.h"
 #include "content/farm/GuideBuilder.h"
-#include "content/farm/HudBuilder.h"
 #include "content/farm/PayInAreaBuilder.h"
 #include "content/farm/PlayerBuilder.h"
 #include "content/farm/PropBuilder.h"
@@ -82,7 +81,6 @@ BuiltFarm Build(World& world, const FarmLayout& layout, Looks looks) {
     PlayerBuilder::BuiltTour tour =
         PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
     GuideBuilder::AddTourCaptions(world, *tour.tour);
-    HudBuilder::AddProgress(world, farm);
     if (looks == Looks::Drawn) FarmLooks::Add(world, layout, farm, *tour.tour->cams.front());
     world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;

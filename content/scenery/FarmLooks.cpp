@@ -1,6 +1,7 @@
 #include "content/scenery/FarmLooks.h"
 
 #include "content/farm/GuideBuilder.h"
+#include "content/farm/HudBuilder.h"
 #include "content/farm/PropBuilder.h"
 #include "content/scenery/Countryside.h"
 #include "content/scenery/FarmDetail.h"
@@ -11,6 +12,7 @@
 namespace FarmLooks {
 
 void Add(World& world, const FarmLayout& layout, const BuiltFarm& farm, GameObject& playerCamera) {
+    HudBuilder::AddProgress(world, farm);
     // Each hay field lies beside its producer's machine, so it shows when the machine does.
     for (const BuiltLine& line : farm.lines)
         FarmDetail::HayField(world, *line.hayMachine, {-5.0f, 0.0f, -2.6f}, {2.6f, 4.4f},

@@ -1,8 +1,8 @@
-// What only the eye sees of the farm, added in one step once the farm is built: the land round
-// it, the farm file's props, the hay fields that grow with their producers, the player's framing
-// view and the pointer to the next goal. Nothing that plays touches or reads any of it, so a run
-// that draws nothing (the headless runner, the simulator's installs) builds the farm without it
-// and plays exactly as a window does.
+// What only the eye sees of the farm, added in one step once the farm is built: the progress row
+// at the top of the screen, the land round it, the farm file's props, the hay fields that grow
+// with their producers, the player's framing view and the pointer to the next goal. Nothing that
+// plays touches or reads any of it, so a run that draws nothing (the headless runner, the
+// simulator's installs) builds the farm without it and plays exactly as a window does.
 #pragma once
 
 #include "content/FarmLayout.h"

@@ -6,6 +6,7 @@
 
 #include "game/feedback/CropGrowth.h"
 #include "game/feedback/Oscillator.h"
+#include "game/flow/FarmProgress.h"
 #include "game/guidance/NextGoalPointer.h"
 #include "game/view/FarmView.h"
 #include "tests/scenarios/FarmRun.h"
@@ -16,7 +17,8 @@ namespace {
 struct Played {
     std::string report;  // what the headless runner prints at the end
     bool countryside = false;
-    std::size_t oscillators = 0, cropGrowths = 0, framingViews = 0, goalPointers = 0;
+    std::size_t oscillators = 0, cropGrowths = 0, framingViews = 0, goalPointers = 0,
+                progressRows = 0;
 };
 
 Played PlayTenMinutes(Looks looks) {
@@ -33,6 +35,7 @@ Played PlayTenMinutes(Looks looks) {
     played.cropGrowths = world.FindObjectsOfType<CropGrowth>().size();
     played.framingViews = world.FindObjectsOfType<FarmView>().size();
     played.goalPointers = world.FindObjectsOfType<NextGoalPointer>().size();
+    played.progressRows = world.FindObjectsOfType<FarmProgress>().size();
     return played;
 }
 
@@ -45,12 +48,14 @@ TEST(UnseenFarmScenario, AFarmNobodyLooksAtLeavesOutWhatOnlyTheEyeSeesAndPlaysTh
     EXPECT_GT(drawn.cropGrowths, 0u);
     EXPECT_EQ(drawn.framingViews, 1u);
     EXPECT_EQ(drawn.goalPointers, 1u);
+    EXPECT_EQ(drawn.progressRows, 1u);
 
     EXPECT_FALSE(unseen.countryside);
     EXPECT_EQ(unseen.oscillators, 0u);
     EXPECT_EQ(unseen.cropGrowths, 0u);
     EXPECT_EQ(unseen.framingViews, 0u);
     EXPECT_EQ(unseen.goalPointers, 0u);
+    EXPECT_EQ(unseen.progressRows, 0u);
 
     EXPECT_NE(drawn.report.find("Level_2 completed"), std::string::npos) << drawn.report;
     EXPECT_EQ(unseen.report, drawn.report);
