@@ -81,7 +81,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout, Looks looks) {
     PlayerBuilder::BuiltTour tour =
         PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
     GuideBuilder::AddTourCaptions(world, *tour.tour);
-    if (looks == Looks::Drawn) FarmLooks::Add(world, layout, farm, *tour.tour->cams.front());
+    if (looks == Looks::Drawn) FarmLooks::Add(world, layout, farm, tour);
     world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;
 }

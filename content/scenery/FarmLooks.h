@@ -1,5 +1,6 @@
-// What only the eye sees of the farm, added in one step once the farm is built: the progress row
-// at the top of the screen, the land round it, the farm file's props, the hay fields that grow
+// What only the eye sees of the farm, added in one step once the farm is built: the cameras the
+// screen shows the tour's views and the player through, the progress row at the top of the
+// screen, the land round it, the farm file's props, the hay fields that grow
 // with their producers, the player's framing view and the pointer to the next goal. Nothing that
 // plays touches or reads any of it, so a run that draws nothing (the headless runner, the
 // simulator's installs) builds the farm without it and plays exactly as a window does.
@@ -7,8 +8,8 @@
 
 #include "content/FarmLayout.h"
 #include "content/farm/BuiltFarm.h"
+#include "content/farm/PlayerBuilder.h"
 
-class GameObject;
 class World;
 
 // Whether anyone looks at the farm a scene build makes.
@@ -19,7 +20,7 @@ enum class Looks {
 
 namespace FarmLooks {
 
-// `playerCamera` carries the player's VirtualCamera, which the framing view steers.
-void Add(World& world, const FarmLayout& layout, const BuiltFarm& farm, GameObject& playerCamera);
+void Add(World& world, const FarmLayout& layout, const BuiltFarm& farm,
+         const PlayerBuilder::BuiltTour& tour);
 
 }  // namespace FarmLooks

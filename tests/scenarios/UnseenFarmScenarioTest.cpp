@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "game/feedback/CropGrowth.h"
 #include "game/feedback/Oscillator.h"
 #include "game/flow/FarmProgress.h"
@@ -17,7 +19,8 @@ namespace {
 struct Played {
     std::string report;  // what the headless runner prints at the end
     bool countryside = false;
-    std::size_t oscillators = 0, cropGrowths = 0, framingViews = 0, goalPointers = 0,
+    bool cameraShown = false;  // a camera the screen would show
+    std::size_t cameras = 0, oscillators = 0, cropGrowths = 0, framingViews = 0, goalPointers = 0,
                 progressRows = 0;
 };
 
@@ -31,6 +34,8 @@ Played PlayTenMinutes(Looks looks) {
     played.report = report.str();
     World& world = *run.world;
     played.countryside = world.Find("Countryside") != nullptr;
+    played.cameraShown = CameraBrain::Of(world).live() != nullptr;
+    played.cameras = world.FindObjectsOfType<VirtualCamera>().size();
     played.oscillators = world.FindObjectsOfType<Oscillator>().size();
     played.cropGrowths = world.FindObjectsOfType<CropGrowth>().size();
     played.framingViews = world.FindObjectsOfType<FarmView>().size();
@@ -44,6 +49,8 @@ TEST(UnseenFarmScenario, AFarmNobodyLooksAtLeavesOutWhatOnlyTheEyeSeesAndPlaysTh
     const Played unseen = PlayTenMinutes(Looks::Unseen);
 
     EXPECT_TRUE(drawn.countryside);
+    EXPECT_TRUE(drawn.cameraShown);
+    EXPECT_GT(drawn.cameras, 0u);
     EXPECT_GT(drawn.oscillators, 0u);
     EXPECT_GT(drawn.cropGrowths, 0u);
     EXPECT_EQ(drawn.framingViews, 1u);
@@ -51,6 +58,8 @@ TEST(UnseenFarmScenario, AFarmNobodyLooksAtLeavesOutWhatOnlyTheEyeSeesAndPlaysTh
     EXPECT_EQ(drawn.progressRows, 1u);
 
     EXPECT_FALSE(unseen.countryside);
+    EXPECT_FALSE(unseen.cameraShown);
+    EXPECT_EQ(unseen.cameras, 0u);
     EXPECT_EQ(unseen.oscillators, 0u);
     EXPECT_EQ(unseen.cropGrowths, 0u);
     EXPECT_EQ(unseen.framingViews, 0u);
