@@ -2,7 +2,7 @@
 #pragma once
 
 #include "content/FarmLayout.h"
-#include "content/scenery/FarmLooks.h"
+#include "content/scenery/Looks.h"
 
 class SceneManager;
 

@@ -45,7 +45,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout, Looks looks) {
     wallet.moneyText = ui.walletText;
     farm.wallet = wallet;
 
-    FarmParts::Shared shared = FarmParts::AddShared(world, layout.products);
+    FarmParts::Shared shared = FarmParts::AddShared(world, layout.products, looks);
     ui.soundSwitch->sound = shared.sound;
     farm.levels = shared.levels;
 

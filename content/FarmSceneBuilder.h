@@ -12,7 +12,7 @@
 
 #include "content/FarmLayout.h"
 #include "content/farm/BuiltFarm.h"
-#include "content/scenery/FarmLooks.h"
+#include "content/scenery/Looks.h"
 
 class World;
 

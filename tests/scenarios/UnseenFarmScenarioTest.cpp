@@ -1,5 +1,6 @@
 // A farm that nobody looks at (a headless run, a simulated install) is built without what only
-// the eye sees, and the bot's play on it is the play on the farm a window shows, to the line.
+// the eye sees (its products without their models), and the bot's play on it is the play on
+// the farm a window shows, to the line.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -19,7 +20,8 @@ namespace {
 struct Played {
     std::string report;  // what the headless runner prints at the end
     bool countryside = false;
-    bool cameraShown = false;  // a camera the screen would show
+    bool cameraShown = false;   // a camera the screen would show
+    std::size_t baleParts = 0;  // the parts of a hay bale's model
     std::size_t cameras = 0, oscillators = 0, cropGrowths = 0, framingViews = 0, goalPointers = 0,
                 progressRows = 0;
 };
@@ -35,6 +37,8 @@ Played PlayTenMinutes(Looks looks) {
     World& world = *run.world;
     played.countryside = world.Find("Countryside") != nullptr;
     played.cameraShown = CameraBrain::Of(world).live() != nullptr;
+    if (GameObject* bale = world.Find("HayBale"))
+        played.baleParts = bale->transform().children().size();
     played.cameras = world.FindObjectsOfType<VirtualCamera>().size();
     played.oscillators = world.FindObjectsOfType<Oscillator>().size();
     played.cropGrowths = world.FindObjectsOfType<CropGrowth>().size();
@@ -50,6 +54,7 @@ TEST(UnseenFarmScenario, AFarmNobodyLooksAtLeavesOutWhatOnlyTheEyeSeesAndPlaysTh
 
     EXPECT_TRUE(drawn.countryside);
     EXPECT_TRUE(drawn.cameraShown);
+    EXPECT_EQ(drawn.baleParts, 1u);
     EXPECT_GT(drawn.cameras, 0u);
     EXPECT_GT(drawn.oscillators, 0u);
     EXPECT_GT(drawn.cropGrowths, 0u);
@@ -59,6 +64,7 @@ TEST(UnseenFarmScenario, AFarmNobodyLooksAtLeavesOutWhatOnlyTheEyeSeesAndPlaysTh
 
     EXPECT_FALSE(unseen.countryside);
     EXPECT_FALSE(unseen.cameraShown);
+    EXPECT_EQ(unseen.baleParts, 0u);
     EXPECT_EQ(unseen.cameras, 0u);
     EXPECT_EQ(unseen.oscillators, 0u);
     EXPECT_EQ(unseen.cropGrowths, 0u);
