@@ -27,7 +27,6 @@ using SceneModels::Child;
 using SceneModels::Model;
 namespace Palette = FarmModels::Palette;
 
-// A camera high behind a place, about 50 degrees down; the tour's views are off until shown.
 // The arrow above the farmer that points at each of the tour's views after the first in turn.
 Ref<GuideArrow> AddGuideArrow(World& world, GameObject& player,
                               const std::array<GameObject*, 8>& views) {
@@ -122,6 +121,8 @@ BuiltTour AddTour(World& world, const BuiltPlayer& player, const BuiltLine& line
 
 void AddTourCameras(const BuiltTour& tour) {
     const std::vector<Ref<GameObject>>& cameras = tour.tour->cams;
+    // Each camera stands high behind its place, about 50 degrees down; the tour's views are off
+    // until shown.
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         VirtualCamera& camera = cameras[i]->AddComponent<VirtualCamera>();
         // The player's camera stands lowest, so that it shows whenever no view of the tour does.
