@@ -52,7 +52,8 @@ Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings 
         return Stop(HeadlessRunner::BAD_OPTIONS);
     }
     const LoadedFarmLayout layout = FarmLayout::Load(FarmLayout::DefaultFile());
-    BuildList::Register(world->scenes(), layout);
+    // A headless run is the one kind that draws nothing.
+    BuildList::Register(world->scenes(), layout, options.headless ? Looks::Unseen : Looks::Drawn);
     if (!layout.layout) {
         // The error line is out; nothing was played and nothing saved.
         err << "The farm cannot be built; see the error above\n";

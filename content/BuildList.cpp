@@ -23,7 +23,7 @@ void Register(SceneManager& scenes) {
     Register(scenes, FarmLayout::Load(FarmLayout::DefaultFile()));
 }
 
-void Register(SceneManager& scenes, const LoadedFarmLayout& loaded) {
+void Register(SceneManager& scenes, const LoadedFarmLayout& loaded, Looks looks) {
     auto layout = std::make_shared<const LoadedFarmLayout>(loaded);
     if (!layout->layout) Log::Error("The farm layout is broken: {}", layout->error);
 
@@ -39,9 +39,9 @@ void Register(SceneManager& scenes, const LoadedFarmLayout& loaded) {
         else
             BrokenFarmBuilder::Build(world, layout->error);
     });
-    [[maybe_unused]] const int farm = scenes.AddScene("Farm", [layout](World& world) {
+    [[maybe_unused]] const int farm = scenes.AddScene("Farm", [layout, looks](World& world) {
         if (layout->layout)
-            FarmSceneBuilder::Build(world, *layout->layout);
+            FarmSceneBuilder::Build(world, *layout->layout, looks);
         else
             BrokenFarmBuilder::Build(world, layout->error);
     });

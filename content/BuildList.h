@@ -2,6 +2,7 @@
 #pragma once
 
 #include "content/FarmLayout.h"
+#include "content/scenery/Looks.h"
 
 class SceneManager;
 
@@ -15,7 +16,8 @@ inline constexpr int FARM = 2;
 // shipped farm layout.
 void Register(SceneManager& scenes);
 // The same with a layout already loaded. A layout that failed to load leaves the character
-// choice and the farm showing its error, and nothing of the saved state is touched.
-void Register(SceneManager& scenes, const LoadedFarmLayout& layout);
+// choice and the farm showing its error, and nothing of the saved state is touched. A run that
+// draws nothing builds its farm `Unseen`.
+void Register(SceneManager& scenes, const LoadedFarmLayout& layout, Looks looks = Looks::Drawn);
 
 }  // namespace BuildList

@@ -6,13 +6,12 @@
 #include "content/farm/FarmHandle.h"
 #include "content/farm/FarmParts.h"
 #include "content/farm/GuideBuilder.h"
-#include "content/farm/HudBuilder.h"
 #include "content/farm/PayInAreaBuilder.h"
 #include "content/farm/PlayerBuilder.h"
 #include "content/farm/PropBuilder.h"
 #include "content/farm/StationBuilder.h"
 #include "content/farm/UiBuilder.h"
-#include "content/scenery/Countryside.h"
+#include "content/scenery/FarmLooks.h"
 #include "engine/core/World.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/feedback/SoundOnOff.h"
@@ -37,7 +36,7 @@ std::string Numbered(const char* name, int line) {
     return line == 0 ? std::string(name) : name + std::to_string(line + 1);
 }
 
-BuiltFarm Build(World& world, const FarmLayout& layout) {
+BuiltFarm Build(World& world, const FarmLayout& layout, Looks looks) {
     BuiltFarm farm;
     UiBuilder::BuiltUi ui = UiBuilder::AddUi(world);
     farm.joystick = ui.joystick;
@@ -46,7 +45,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
     wallet.moneyText = ui.walletText;
     farm.wallet = wallet;
 
-    FarmParts::Shared shared = FarmParts::AddShared(world, layout.products);
+    FarmParts::Shared shared = FarmParts::AddShared(world, layout.products, looks);
     ui.soundSwitch->sound = shared.sound;
     farm.levels = shared.levels;
 
@@ -82,10 +81,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout) {
     PlayerBuilder::BuiltTour tour =
         PlayerBuilder::AddTour(world, player, farm.lines.front(), truck);
     GuideBuilder::AddTourCaptions(world, *tour.tour);
-    for (const FarmLayout::Prop& prop : layout.props) PropBuilder::AddProp(world, prop);
-    Countryside::Add(world, layout);
-    HudBuilder::AddProgress(world, farm);
-    GuideBuilder::AddNextGoalPointer(world, farm);
+    if (looks == Looks::Drawn) FarmLooks::Add(world, layout, farm, tour);
     world.CreateObject("Farm").AddComponent<FarmHandle>().farm = farm;
     return farm;
 }

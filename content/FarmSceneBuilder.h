@@ -12,6 +12,7 @@
 
 #include "content/FarmLayout.h"
 #include "content/farm/BuiltFarm.h"
+#include "content/scenery/Looks.h"
 
 class World;
 
@@ -33,7 +34,8 @@ inline constexpr const char* WALLET = "Wallet";
 std::string Numbered(const char* name, int line);
 
 // Builds every part of the farm (content/farm/) in the order the farm has always been made, and
-// returns the handle on what was built.
-BuiltFarm Build(World& world, const FarmLayout& layout);
+// returns the handle on what was built; what only the eye sees comes last, and only when the
+// farm is `Drawn`.
+BuiltFarm Build(World& world, const FarmLayout& layout, Looks looks = Looks::Drawn);
 
 }  // namespace FarmSceneBuilder

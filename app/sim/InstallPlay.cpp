@@ -14,6 +14,7 @@
 #include "content/bot/FarmBot.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
@@ -23,6 +24,8 @@
 
 namespace InstallPlay {
 namespace {
+
+constexpr const char* GROUND_LAYERS_FILE = "ground-layers.bin";
 
 using Json = nlohmann::ordered_json;
 
@@ -120,7 +123,9 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
             world,
             std::make_unique<Orvane::SDK::ServicesSandbox>(
                 sandbox, folder, Orvane::SDK::ServicesSandbox::FindProfile(options.sandbox).name));
-        BuildList::Register(world.scenes(), layout);
+        // Every install of the study walks the same ground: the first to build it keeps it.
+        Navigation::Of(world).ShareGroundLayers(options.out / "installs" / GROUND_LAYERS_FILE);
+        BuildList::Register(world.scenes(), layout, Looks::Unseen);
         world.scenes().LoadScene(0);
         FarmBot::Temper temper = install.temper;
         temper.seed += static_cast<unsigned>(session) * 7919u;

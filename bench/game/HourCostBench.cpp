@@ -1,8 +1,10 @@
 // What an hour of play costs in CPU time: the bot's headless hour as `farm --headless --bot`
-// plays it, side by side with an empty world stepped through the same hour of frames (the
-// frame loop's own cost) and with an hour of the game left unplayed at its character choice
-// (a run's start, services and saves); and the simulator's game hours per CPU-second over a
-// few installs. The games run as processes of the built `farm`, so their start counts too.
+// plays it, set against two worlds that play nothing through the same hour of frames: the game
+// with nothing played (the farm as the bot left it after its first half-minute, loaded and
+// stepping with its systems and services for an hour, nobody touching it: the issue's "empty
+// world") and a bare engine World with no scene (the frame loop's own cost); and the
+// simulator's game hours per CPU-second over a few installs. The games run as processes of the
+// built `farm`, so their start counts too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -53,33 +55,35 @@ double EmptyWorldHourCpuSeconds() {
 }
 
 void BM_HeadlessHourAgainstTheEmptyWorld(benchmark::State& state) {
-    double empty = 0.0;
-    double idle = 0.0;
+    double bare = 0.0;
+    double unplayed = 0.0;
     double hour = 0.0;
     for (auto _ : state) {
-        empty += EmptyWorldHourCpuSeconds();
-        TempFolder unplayed("farm-bench-idle");
+        bare += EmptyWorldHourCpuSeconds();
+        TempFolder left("farm-bench-unplayed");
         TempFolder played("farm-bench-hour");
-        const double idleRun =
-            FarmCpuSeconds("--headless --seconds 3600 --data-dir " + unplayed.path().string());
+        const std::string leftFolder = " --data-dir " + left.path().string();
+        const bool prepared = FarmCpuSeconds("--headless --bot --seconds 30" + leftFolder) >= 0;
+        const double unplayedRun = FarmCpuSeconds("--headless --seconds 3600" + leftFolder);
         const double botRun =
             FarmCpuSeconds("--headless --bot --seconds 3600 --data-dir " + played.path().string());
-        if (idleRun < 0 || botRun < 0) {
+        if (!prepared || unplayedRun < 0 || botRun < 0) {
             state.SkipWithError("a headless hour did not run through");
             return;
         }
-        idle += idleRun;
+        unplayed += unplayedRun;
         hour += botRun;
     }
     const auto runs = static_cast<double>(state.iterations());
-    state.counters["empty_world_cpu_s"] = empty / runs;
-    state.counters["unplayed_hour_cpu_s"] = idle / runs;
     state.counters["headless_hour_cpu_s"] = hour / runs;
-    state.counters["times_the_empty_world"] = hour / empty;
-    state.counters["times_the_unplayed_hour"] = hour / idle;
+    state.counters["unplayed_farm_hour_cpu_s"] = unplayed / runs;
+    state.counters["bare_world_hour_cpu_s"] = bare / runs;
+    state.counters["times_the_unplayed_farm"] = hour / unplayed;
+    state.counters["times_the_bare_world"] = hour / bare;
     state.SetLabel(
-        "CPU s (user+sys) of `farm --headless --bot --seconds 3600` over an in-process World "
-        "stepped 180000 x 0.02 s, and over `farm --headless --seconds 3600` left unplayed");
+        "CPU s (user+sys) of `farm --headless --bot --seconds 3600` over `farm --headless "
+        "--seconds 3600` on the farm the bot left after 30 s (nothing played: the issue's empty "
+        "world, goal 15x), and over a bare World with no scene stepped 180000 x 0.02 s");
 }
 BENCHMARK(BM_HeadlessHourAgainstTheEmptyWorld)->Unit(benchmark::kSecond)->Iterations(3);
 

@@ -30,6 +30,7 @@ struct BuiltLine {
     Ref<ProduceObject> hay, crates, packs;
     Ref<ProducePermit> crateStation, packStation;
     Ref<ContactedToOpen> hayArea, crateArea, packArea;
+    Ref<GameObject> hayMachine;  // shown once the hay area opens; the hay field grows beside it
 };
 
 struct BuiltFarm {

@@ -47,9 +47,11 @@ GameObject& Pad(World& world, GameObject& area, glm::vec2 size) {
     return pad;
 }
 
-Prefab ProductPrefab(std::string name, glm::vec3 size, glm::vec4 color, glm::vec4 band) {
-    return [name = std::move(name), size, color, band](World& world) -> GameObject& {
+Prefab ProductPrefab(std::string name, glm::vec3 size, glm::vec4 color, glm::vec4 band,
+                     Looks looks) {
+    return [name = std::move(name), size, color, band, looks](World& world) -> GameObject& {
         GameObject& root = world.CreateObject(name);
+        if (looks == Looks::Unseen) return root;
         GameObject& model = Model(world, root, "Model", Mesh::Box, color, glm::vec3(0.0f), size);
         // A band round the middle tells the kinds apart also at a distance.
         Model(world, model, "Band", Mesh::Box, band, glm::vec3(0.0f), {1.02f, 0.25f, 1.02f});

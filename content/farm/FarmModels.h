@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/SceneModels.h"
+#include "content/scenery/Looks.h"
 #include "engine/core/World.h"
 
 class Text;
@@ -58,8 +59,10 @@ void Tray(World& world, GameObject& parent, glm::vec2 size);
 GameObject& Pad(World& world, GameObject& area, glm::vec2 size);
 
 // A product object: a root that stations and carriers move, with its model sized beneath it,
-// so that scaling the root (a pack on the truck) keeps the model's proportions.
-Prefab ProductPrefab(std::string name, glm::vec3 size, glm::vec4 color, glm::vec4 band);
+// so that scaling the root (a pack on the truck) keeps the model's proportions. On a farm that
+// is not drawn the root goes alone.
+Prefab ProductPrefab(std::string name, glm::vec3 size, glm::vec4 color, glm::vec4 band,
+                     Looks looks);
 
 // A burst of confetti that flies out and removes itself.
 Prefab ConfettiPrefab();

@@ -22,17 +22,17 @@ Ref<SoundControl> AddSoundPlayer(World& world) {
 
 }  // namespace
 
-Shared AddShared(World& world, const FarmLayout::Products& products) {
+Shared AddShared(World& world, const FarmLayout::Products& products, Looks looks) {
     namespace Palette = FarmModels::Palette;
     using FarmModels::ProductPrefab;
     Shared shared;
     shared.sound = AddSoundPlayer(world);
     shared.levels = world.CreateObject("LevelManager").AddComponent<LevelManager>();
     shared.templates = {
-        ProductPrefab("HayBale", products.hayBale.size, Palette::HAY, Palette::WOOD),
-        ProductPrefab("MilkCrate", products.milkCrate.size, Palette::CRATE, Palette::PACK),
-        ProductPrefab("MilkPack", products.milkPack.size, Palette::PACK, Palette::CRATE),
-        ProductPrefab("Money", products.money.size, Palette::MONEY, Palette::PACK),
+        ProductPrefab("HayBale", products.hayBale.size, Palette::HAY, Palette::WOOD, looks),
+        ProductPrefab("MilkCrate", products.milkCrate.size, Palette::CRATE, Palette::PACK, looks),
+        ProductPrefab("MilkPack", products.milkPack.size, Palette::PACK, Palette::CRATE, looks),
+        ProductPrefab("Money", products.money.size, Palette::MONEY, Palette::PACK, looks),
         FarmModels::ConfettiPrefab()};
     return shared;
 }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "content/FarmLayout.h"
+#include "content/scenery/Looks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -26,8 +27,9 @@ struct Shared {
     Templates templates;
 };
 
-// The sound player, the level manager and the product templates, in that order.
-Shared AddShared(World& world, const FarmLayout::Products& products);
+// The sound player, the level manager and the product templates, in that order; the products
+// have their models when the farm is drawn.
+Shared AddShared(World& world, const FarmLayout::Products& products, Looks looks);
 
 // A trigger box on the ground of `object`, `size` across and 2 high.
 BoxCollider& AddTrigger(GameObject& object, glm::vec2 size);

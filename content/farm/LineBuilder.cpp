@@ -25,6 +25,7 @@ BuiltLine AddLine(World& world, const FarmLayout::HayProducer& hayLayout,
     StationBuilder::Opening hay =
         StationBuilder::AddHayProducer(world, hayLayout, line, timerText, t);
     built.hay = hay.producer;
+    built.hayMachine = hay.shown.front();
     built.hayArea = AddStationArea(world, Numbered("HayArea", line), hayLayout.payIn, hay,
                                    SignBuilder::Opens::HayField, shared);
 

@@ -6,7 +6,6 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmModels.h"
 #include "content/farm/SignBuilder.h"
-#include "content/view/FarmViewSetup.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Joystick.h"
@@ -27,17 +26,6 @@ namespace {
 using SceneModels::Child;
 using SceneModels::Model;
 namespace Palette = FarmModels::Palette;
-
-// A camera high behind a place, about 50 degrees down; the tour's views are off until shown.
-GameObject& AddCamera(World& world, const std::string& name, GameObject& target, int priority) {
-    GameObject& object = world.CreateObject(name);
-    VirtualCamera& camera = object.AddComponent<VirtualCamera>();
-    camera.priority = priority;
-    camera.follow = target;
-    camera.followOffset = {0.0f, 17.0f, -13.0f};
-    camera.lookAt = target;
-    return object;
-}
 
 // The arrow above the farmer that points at each of the tour's views after the first in turn.
 Ref<GuideArrow> AddGuideArrow(World& world, GameObject& player,
@@ -115,21 +103,35 @@ BuiltTour AddTour(World& world, const BuiltPlayer& player, const BuiltLine& line
                                            &truck.truck->gameObject(),
                                            &truck.pile->gameObject()};
     TutorialCams& tour = world.CreateObject("TutorialCams").AddComponent<TutorialCams>();
+    BuiltTour built;
     for (std::size_t i = 0; i < views.size(); ++i) {
-        GameObject& camera =
-            AddCamera(world, "TourCam" + std::to_string(i), *views[i], i == 0 ? 0 : 20);
-        if (i > 0) {
-            camera.GetComponent<VirtualCamera>()->followOffset = {0.0f, 12.0f, -9.0f};
-            camera.SetActive(false);
-        }
+        GameObject& camera = world.CreateObject("TourCam" + std::to_string(i));
+        if (i > 0) camera.SetActive(false);
         tour.cams.emplace_back(camera);
+        built.views.emplace_back(*views[i]);
     }
     tour.playerMove = player.player->GetComponent<PlayerMove>();
-    FarmViewSetup::Add(world, *tour.cams[0], *player.player);
     Ref<GuideArrow> arrow = AddGuideArrow(world, *player.player, views);
     player.carry->tutorialCams = tour;
     player.carry->arrow = arrow;
-    return {tour, arrow};
+    built.tour = tour;
+    built.arrow = arrow;
+    return built;
+}
+
+void AddTourCameras(const BuiltTour& tour) {
+    const std::vector<Ref<GameObject>>& cameras = tour.tour->cams;
+    // Each camera stands high behind its place, about 50 degrees down; the tour's views are off
+    // until shown.
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        VirtualCamera& camera = cameras[i]->AddComponent<VirtualCamera>();
+        // The player's camera stands lowest, so that it shows whenever no view of the tour does.
+        camera.priority = i == 0 ? 0 : 20;
+        camera.follow = tour.views[i];
+        camera.followOffset =
+            i == 0 ? glm::vec3(0.0f, 17.0f, -13.0f) : glm::vec3(0.0f, 12.0f, -9.0f);
+        camera.lookAt = tour.views[i];
+    }
 }
 
 }  // namespace PlayerBuilder

@@ -3,6 +3,8 @@
 // above the farmer pointing at that place.
 #pragma once
 
+#include <vector>
+
 #include "content/FarmLayout.h"
 #include "content/farm/LineBuilder.h"
 #include "content/farm/StationBuilder.h"
@@ -23,6 +25,7 @@ struct BuiltPlayer {
 struct BuiltTour {
     Ref<TutorialCams> tour;
     Ref<GuideArrow> arrow;
+    std::vector<Ref<GameObject>> views;  // what each of the tour's cameras looks at, in order
 };
 
 BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joystick> joystick,
@@ -32,5 +35,8 @@ BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
 // of the first line, the truck and its pile; and the arrow pointing at them in turn.
 BuiltTour AddTour(World& world, const BuiltPlayer& player, const BuiltLine& line,
                   const StationBuilder::BuiltTruck& truck);
+// The virtual cameras through which a screen shows the tour's views, one on each of the tour's
+// camera objects (the player's own first): only a farm that is drawn needs them.
+void AddTourCameras(const BuiltTour& tour);
 
 }  // namespace PlayerBuilder

@@ -99,7 +99,6 @@ Opening AddHayProducer(World& world, const FarmLayout::HayProducer& layout, int 
     producer.timeToSpawn = {layout.timeToSpawn};
     producer.timerText = timerText;
     GameObject& machine = Machine(world, object, {0.0f, 0.0f, 2.6f}, Palette::HAY, Palette::WOOD);
-    FarmDetail::HayField(world, machine, {-5.0f, 0.0f, -2.6f}, {2.6f, 4.4f}, producer);
     machine.SetActive(false);
     FarmerAnimation& farmer =
         Farmer(world, Numbered("HayFarmer", line), layout.farmer, Palette::FARMER_SHIRT);

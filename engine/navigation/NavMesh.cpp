@@ -1,6 +1,6 @@
 // [SECTION] index
 // - Tile cache support: the compressor, the scratch memory, the ground flags
-// - Building: Build and each tile's layers
+// - Building: Build and each tile's layers, rasterised or read from the layers file
 // - Cuts: blockers cut into the tiles and restored
 // - Queries: the nearest place on the mesh and a path's corners
 #include "engine/navigation/NavMesh.h"
@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "engine/log/Log.h"
+#include "engine/navigation/GroundLayerFile.h"
 
 static_assert(std::is_same_v<dtPolyRef, unsigned> && std::is_same_v<dtObstacleRef, unsigned>);
 
@@ -111,7 +112,7 @@ NavMesh::NavMesh()
 
 NavMesh::~NavMesh() = default;
 
-bool NavMesh::Build(const Ground& ground) {
+bool NavMesh::Build(const Ground& ground, const std::filesystem::path& layersFile) {
     ground_ = ground;
     float tileSize = CELL * TILE_CELLS;
     // Counted in double: a ground of any size is refused before anything is made for it.
@@ -165,10 +166,78 @@ bool NavMesh::Build(const Ground& ground) {
         Log::Error("The navigation mesh could not start");
         return false;
     }
+    std::vector<GroundLayerFile::Layer> layers;
+    if (layersFile.empty() || !ReadLayers(layersFile, layers)) {
+        if (!RasteriseLayers(layers)) return false;
+        if (!layersFile.empty()) GroundLayerFile::Write(layersFile, LayersRecipe(), layers);
+    }
+    if (!AddLayers(layers)) return false;
     for (int tz = 0; tz < tileCountZ_; ++tz)
         for (int tx = 0; tx < tileCountX_; ++tx)
-            if (!AddTileLayers(tx, tz) ||
-                dtStatusFailed(tiles_->buildNavMeshTilesAt(tx, tz, mesh_.get()))) {
+            if (dtStatusFailed(tiles_->buildNavMeshTilesAt(tx, tz, mesh_.get()))) {
+                Log::Error("The navigation mesh's tile ({}, {}) could not be built", tx, tz);
+                return false;
+            }
+    return true;
+}
+
+bool NavMesh::ReadLayers(const std::filesystem::path& file,
+                         std::vector<GroundLayerFile::Layer>& layers) const {
+    std::optional<std::vector<GroundLayerFile::Layer>> kept =
+        GroundLayerFile::Read(file, LayersRecipe());
+    if (!kept) return false;
+    if (!std::all_of(kept->begin(), kept->end(),
+                     [this](const GroundLayerFile::Layer& layer) { return Fits(layer); })) {
+        Log::Warning("The navigation ground file {} does not fit its ground; it is built again",
+                     file.string());
+        return false;
+    }
+    layers = std::move(*kept);
+    return true;
+}
+
+bool NavMesh::AddLayers(const std::vector<GroundLayerFile::Layer>& layers) {
+    for (const GroundLayerFile::Layer& layer : layers) {
+        // The tile cache frees what it is given with dtFree.
+        auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
+        if (data) std::memcpy(data, layer.data(), layer.size());
+        if (!data || dtStatusFailed(tiles_->addTile(data, static_cast<int>(layer.size()),
+                                                    DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            dtFree(data);
+            Log::Error("The navigation mesh's tile layers could not be filed");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string NavMesh::LayersRecipe() const {
+    return fmt::format(
+        "ground {} {} {} size {} {} radius {} cell {} {} tile {} agent {} {} tiles {} {} "
+        "layers {} cache {}",
+        ground_.centre.x, ground_.centre.y, ground_.centre.z, ground_.size.x, ground_.size.y,
+        ground_.agentRadius, CELL, CELL_HEIGHT, TILE_CELLS, AGENT_HEIGHT, AGENT_CLIMB, tileCountX_,
+        tileCountZ_, LAYERS_PER_TILE, DT_TILECACHE_VERSION);
+}
+
+// A layer as RasteriseTile makes it: its header, then its heights, areas and connections kept
+// plain, for a tile of this ground.
+bool NavMesh::Fits(const GroundLayerFile::Layer& layer) const {
+    const std::size_t headerSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~std::size_t{3};
+    if (layer.size() < headerSize) return false;
+    dtTileCacheLayerHeader header{};
+    std::memcpy(&header, layer.data(), sizeof(header));
+    return header.magic == DT_TILECACHE_MAGIC && header.version == DT_TILECACHE_VERSION &&
+           header.tx >= 0 && header.tx < tileCountX_ && header.ty >= 0 && header.ty < tileCountZ_ &&
+           header.tlayer >= 0 && header.tlayer < LAYERS_PER_TILE && header.width == TILE_CELLS &&
+           header.height == TILE_CELLS &&
+           layer.size() == headerSize + std::size_t{3} * TILE_CELLS * TILE_CELLS;
+}
+
+bool NavMesh::RasteriseLayers(std::vector<GroundLayerFile::Layer>& layers) const {
+    for (int tz = 0; tz < tileCountZ_; ++tz)
+        for (int tx = 0; tx < tileCountX_; ++tx)
+            if (!RasteriseTile(tx, tz, layers)) {
                 Log::Error("The navigation mesh's tile ({}, {}) could not be built", tx, tz);
                 return false;
             }
@@ -176,8 +245,8 @@ bool NavMesh::Build(const Ground& ground) {
 }
 
 // Rasterises the ground rectangle over one tile (with the border that erosion needs), keeps
-// the agent radius off its edges and files the result in the tile cache.
-bool NavMesh::AddTileLayers(int tx, int tz) {
+// the agent radius off its edges and adds the tile's layers to `layers`.
+bool NavMesh::RasteriseTile(int tx, int tz, std::vector<GroundLayerFile::Layer>& made) const {
     rcConfig config{};
     config.cs = CELL;
     config.ch = CELL_HEIGHT;
@@ -245,11 +314,10 @@ bool NavMesh::AddTileLayers(int tx, int tz) {
         unsigned char* data = nullptr;
         int size = 0;
         if (dtStatusFailed(dtBuildTileCacheLayer(&support_->compressor, &header, layer.heights,
-                                                 layer.areas, layer.cons, &data, &size)) ||
-            dtStatusFailed(tiles_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(data);
+                                                 layer.areas, layer.cons, &data, &size)))
             return false;
-        }
+        made.emplace_back(data, data + size);
+        dtFree(data);
     }
     return true;
 }

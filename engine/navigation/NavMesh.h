@@ -3,10 +3,12 @@
 // obstacle touches when one comes or goes. Answers the nearest-point and path questions.
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -41,8 +43,10 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // Builds the bare ground; false (with an error line) when Recast or Detour refuse it.
-    bool Build(const Ground& ground);
+    // Builds the bare ground; false (with an error line) when Recast or Detour refuse it. With a
+    // `layersFile`, the ground's tile layers come from it when it holds this ground's, and are
+    // otherwise rasterised and kept in it for the next build of the same ground.
+    bool Build(const Ground& ground, const std::filesystem::path& layersFile = {});
     // Cuts a footprint, grown by the agent radius, out of the mesh; Settle() rebuilds the tiles.
     // One off the ground cuts nothing; one too large for the mesh to hold (more than its
     // obstacles in pieces) stays walkable, with one error line.
@@ -73,7 +77,19 @@ private:
     bool Touches(const Footprint& footprint) const;
     // False when the tile cache takes no more obstacles.
     bool AddPiece(const Footprint& piece, Obstacle& made);
-    bool AddTileLayers(int tx, int tz);
+    // Every tile's layers, row by row, as the tile cache takes them; false if Recast refuses one.
+    bool RasteriseLayers(std::vector<std::vector<unsigned char>>& layers) const;
+    bool RasteriseTile(int tx, int tz, std::vector<std::vector<unsigned char>>& made) const;
+    // The layers `file` keeps for this ground, with one warning line when they do not fit it.
+    bool ReadLayers(const std::filesystem::path& file,
+                    std::vector<std::vector<unsigned char>>& layers) const;
+    // Whether a layer read from a file is one RasteriseTile could have made for this ground.
+    bool Fits(const std::vector<unsigned char>& layer) const;
+    // Files the layers in the tile cache; false (with an error line) when it refuses one.
+    bool AddLayers(const std::vector<std::vector<unsigned char>>& layers);
+    // What the layers are made from: the ground and the mesh's settings, as the layers file
+    // names them.
+    std::string LayersRecipe() const;
 
     Ground ground_;
     std::unique_ptr<Support> support_;

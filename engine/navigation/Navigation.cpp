@@ -221,7 +221,8 @@ bool Navigation::Rebuild() {
                            std::max(surface.agentRadius, 0.0f)};
     auto mesh = std::make_unique<NavMesh>();
     crowd_.reset(dtAllocCrowd());
-    if (!mesh->Build(ground) || !crowd_->init(MOST_AGENTS, MOST_AGENT_RADIUS, &mesh->mesh())) {
+    if (!mesh->Build(ground, groundLayersFile_) ||
+        !crowd_->init(MOST_AGENTS, MOST_AGENT_RADIUS, &mesh->mesh())) {
         Log::Error("'{}' has no navigation mesh: it could not be built", surface.gameObject().name);
         crowd_.reset();
         return true;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ public:
     // The length of the shortest walk on the mesh between the nearest points to `from` and
     // `to` (to the reachable point nearest `to` when `to` cannot be reached); none without one.
     std::optional<float> PathLength(glm::vec3 from, glm::vec3 to) const;
+    // Where the bare ground's tile layers are kept for other runs that build the same ground
+    // (NavMesh::Build); call before the mesh is built. Runs that share one file build the same
+    // mesh as runs without it.
+    void ShareGroundLayers(std::filesystem::path file) { groundLayersFile_ = std::move(file); }
 
 private:
     friend class NavMeshAgent;
@@ -102,6 +107,7 @@ private:
     std::vector<NavMeshSurface*> surfaces_;  // enabled, in the order they were enabled
     std::vector<NavMeshAgent*> agents_;      // enabled, in the order they were enabled
     std::unique_ptr<NavMesh> mesh_;
+    std::filesystem::path groundLayersFile_;  // none: each build rasterises its ground
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
     std::vector<Blocker> blockers_;  // in creation order of their colliders
     std::vector<Blocker> nextBlockers_;

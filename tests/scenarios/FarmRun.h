@@ -20,11 +20,12 @@ class FarmRun {
 public:
     static constexpr float FRAME = 0.02f;
 
-    // Starts the app on the store file, from the loading scene.
-    explicit FarmRun(const std::filesystem::path& storeFile) {
+    // Starts the app on the store file, from the loading scene, with the farm built for a
+    // window unless `looks` says nobody looks at it.
+    explicit FarmRun(const std::filesystem::path& storeFile, Looks looks = Looks::Drawn) {
         Log::SetConsole(false);
         world = std::make_unique<World>(SaveStore::OpenFile(storeFile));
-        BuildList::Register(world->scenes());
+        BuildList::Register(world->scenes(), FarmLayout::Load(FarmLayout::DefaultFile()), looks);
         world->scenes().LoadScene(BuildList::LOADING);
     }
     ~FarmRun() { world->store().WaitDurable(); }
