@@ -55,6 +55,11 @@ var Module = (function () {
     return new Response(counted, { headers: { "content-type": "application/wasm" } });
   }
 
+  // The program compiles while it streams in, from the page's first moment: the instance is
+  // made once farm.js has run and hands over what the program imports.
+  const program = WebAssembly.compileStreaming(fetchCounted("farm.wasm", "wasm"));
+  program.catch(() => {});  // told to the person when the instance is asked for
+
   // Only the saved state must outlast the page: the log, the journals and SQLite's
   // shared-memory file stay in memory, so that a copy stays small and quick.
   const DATA = "/data";
@@ -131,6 +136,7 @@ var Module = (function () {
     addRunDependency("saved-farm");
     FS.syncfs(true, (error) => {
       if (error) console.error("The saved farm could not be read from the browser's storage: " + error);
+      performance.mark("farm-saved-farm-read");
       removeRunDependency("saved-farm");
     });
   }
@@ -142,6 +148,7 @@ var Module = (function () {
       loading.style.display = "none";
       performance.mark("farm-first-frame");
       console.info("The first frame is shown");
+      keepOffline();
     },
     cannotStart(reason) {
       fill.style.width = "0";
@@ -176,26 +183,34 @@ var Module = (function () {
     navigator.storage.persist().then((kept) => {
       if (!kept) console.warn("The browser may clear the saved farm when it runs short of room");
     });
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
+  // The offline copy: its first filling fetches every file again, so it waits until the game
+  // shows its first frame.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
     navigator.serviceWorker.register("service-worker.js").catch((error) => {
       console.warn("The game cannot be kept for offline play: " + error);
     });
+  }
 
   return {
     canvas: canvas,
     arguments: argumentsFromAddress(),
     farmPage: page,
-    preRun: [mountDataFolder],
+    // As soon as farm.js has run, so that the saved farm is read while the program arrives.
+    preInit: [mountDataFolder],
     onRuntimeInitialized() {
       running = true;
+      performance.mark("farm-game-start");
       // A hidden page draws no frames: this timer still lets the store commit what has waited
       // and retry a copy the storage refused.
       setInterval(() => Module._farm_store_tick(), 250);
     },
     instantiateWasm(imports, receive) {
-      fetchCounted("farm.wasm", "wasm")
-        .then((response) => WebAssembly.instantiateStreaming(response, imports))
-        .then((result) => receive(result.instance, result.module))
+      program
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+          performance.mark("farm-program-ready");
+          receive(instance, module);
+        }))
         .catch((error) => page.cannotStart("The game could not be loaded: " + error));
       return {};
     },

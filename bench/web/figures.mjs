@@ -2,7 +2,7 @@
 //   node figures.mjs [--minutes M]   (run by bench/web/figures, which finds the builds)
 // - transfer size: farm.js + farm.wasm + farm.data, gzip -9 (goal: at most 2 MB);
 // - navigation to the first frame in headless Chromium on this machine, median of 3 first
-//   visits (goal: at most 1 s);
+//   visits (goal: at most 1 s), and when the steps of the start came;
 // - the bot's headless hour under node against the native command (goal: at most 2x);
 // - frame time in the browser (SwiftShader) against the native window offscreen (Mesa's
 //   llvmpipe), both software renderers, with the bot playing;
@@ -36,20 +36,40 @@ function transferSize() {
   console.log(`transfer size, gzip: ${mb(total)} (goal at most 2 MB)`);
 }
 
+// The steps of a start, each as the time from navigation it came at: the game's three files
+// arrived, the program compiled, the saved farm read from the browser's storage, the game
+// started (its main), its first frame shown.
+const START_STEPS = [
+  ["farm.js arrived", "farm.js"], ["farm.wasm arrived", "farm.wasm"], ["farm.data arrived", "farm.data"],
+  ["program ready", "farm-program-ready"], ["saved farm read", "farm-saved-farm-read"],
+  ["game started", "farm-game-start"], ["first frame", "farm-first-frame"],
+];
+
 async function firstFrame(server) {
-  const times = [];
+  const visits = [];
   for (let visit = 0; visit < 3; ++visit) {
     const browser = await launchPhone(newProfile());
     try {
       const tab = await phoneTab(browser);
       await openGame(tab, server.url);
-      times.push(await tab.evaluate(() => performance.getEntriesByName("farm-first-frame")[0].startTime));
+      visits.push(await tab.evaluate(() => {
+        const at = {};
+        for (const file of performance.getEntriesByType("resource"))
+          at[file.name.split("/").pop()] = file.responseEnd;
+        for (const mark of performance.getEntriesByType("mark")) at[mark.name] = mark.startTime;
+        return at;
+      }));
     } finally {
       await browser.close();
     }
   }
-  console.log(`navigation to the first frame: ${(median(times) / 1000).toFixed(2)} s median ` +
-              `(${times.map((t) => (t / 1000).toFixed(2)).join(", ")}; goal at most 1 s)`);
+  const seconds = (ms) => (ms / 1000).toFixed(2);
+  const times = visits.map((at) => at["farm-first-frame"]);
+  console.log(`navigation to the first frame: ${seconds(median(times))} s median ` +
+              `(${times.map(seconds).join(", ")}; goal at most 1 s)`);
+  const steps = START_STEPS.filter(([, name]) => visits.every((at) => name in at))
+    .map(([said, name]) => `${said} ${seconds(median(visits.map((at) => at[name])))}`);
+  console.log(`  its steps, medians in seconds from navigation: ${steps.join(", ")}`);
 }
 
 // Runs the command and gives its printed lines and its seconds.

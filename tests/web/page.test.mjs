@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
   colourAt, difference, drag, grass, journal, launchPhone, look, near, newProfile, openGame,
-  phoneTab, savedKeys, servePage, share, sleep, tap, until,
+  phoneTab, savedKeys, servePage, share, sleep, storedKeys, tap, until,
 } from "./phone.mjs";
 
 // The loading bar's golden fill, and the character cards' orange frames.
@@ -109,11 +109,27 @@ describe("the sandbox's screens", () => {
     }
   });
 
-  test("an interstitial covers the screen until a tap on its close button", { timeout: 420000 }, async () => {
+  test("an interstitial covers the screen until a tap on its close button", { timeout: 300000 }, async () => {
     const browser = await launchPhone(newProfile());
     try {
-      const page = await phoneTab(browser);
+      // An install's first interstitial comes once two minutes of play have passed, a mark the
+      // game saves. An earlier visit of this phone plays them on a clock twenty times as fast
+      // (each frame still counts as at most a third of a second of play) until the game has
+      // saved that mark and the browser's storage has taken it.
+      let page = await phoneTab(browser);
+      await page.evaluateOnNewDocument(() => {
+        const now = performance.now.bind(performance);
+        performance.now = () => 20 * now();
+      });
       await openGame(page, server.url, "?scene=services-test");
+      await accept(page);
+      assert.ok(await until(async () => (await storedKeys(page)).pre_int_timer === 1, 90000),
+                "the earlier visit passes the install's wait for interstitials");
+      await page.close();
+
+      page = await phoneTab(browser);
+      await openGame(page, server.url, "?scene=services-test");
+      assert.equal((await savedKeys(page)).pre_int_timer, 1, "the mark is kept");
       await accept(page);
       // The ad's backdrop runs from purple at the top to pink at the bottom, over everything.
       const pink = ([r, g, b]) => r > 180 && g < 110 && b > 100;
@@ -123,15 +139,14 @@ describe("the sandbox's screens", () => {
                pink(await colourAt(page, frame, { x: 20, y: 1900 }));
       };
       // Opened first, the test bench has its interstitials started by RELOAD SCENE; then
-      // SHOW INTERSTITIAL, until one is due (an install's first comes after two minutes of
-      // play and the interval) and shows.
+      // SHOW INTERSTITIAL, until one is due (the interval after a scene's load) and shows.
       await tap(page, { x: 540, y: 1460 });
       await sleep(500);
       assert.ok(await until(async () => {
         await tap(page, { x: 540, y: 1180 });
         await sleep(2000);
         return covered("interstitial");
-      }, 330000), "the ad covers the screen");
+      }, 150000), "the ad covers the screen");
       await sleep(5500);  // its countdown, before the close button comes
       await tap(page, { x: 985, y: 110 });
       assert.ok(await until(async () =>

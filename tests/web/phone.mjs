@@ -1,7 +1,8 @@
 // A phone for the page's tests: Debian's headless Chromium driven by puppeteer-core at a
 // 412 x 915 viewport, device scale 2.625, with touch, serving the built page on 127.0.0.1.
 // It reads what the page shows from its pixels, the game's console lines, and the game's
-// data folder (the saved state and the services' journal) through the page's file system.
+// data folder (the saved state and the services' journal) through the page's file system or as
+// the browser's storage keeps it.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -260,7 +261,7 @@ export async function journal(page) {
 
 // The saved state as the game's data folder holds it now: { key: value }.
 export async function savedKeys(page) {
-  const files = await page.evaluate(() => {
+  return keysOf(await page.evaluate(() => {
     const read = (name) => {
       try {
         const bytes = FS.readFile("/data/" + name);
@@ -272,7 +273,31 @@ export async function savedKeys(page) {
       }
     };
     return { db: read("save.db"), wal: read("save.db-wal") };
-  });
+  }));
+}
+
+// The saved state as the browser's storage keeps it now, what the next visit starts from.
+export async function storedKeys(page) {
+  return keysOf(await page.evaluate(() => new Promise((done, failed) => {
+    const files = IDBFS.dbs["/data"].transaction(["FILE_DATA"]).objectStore("FILE_DATA");
+    const stored = {};
+    const read = (name, path) => {
+      files.get(path).onsuccess = (event) => {
+        const bytes = event.target.result?.contents;
+        let text = "";
+        for (let i = 0; bytes && i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        stored[name] = bytes ? btoa(text) : null;
+      };
+    };
+    read("db", "/data/save.db");
+    read("wal", "/data/save.db-wal");
+    files.transaction.oncomplete = () => done(stored);
+    files.transaction.onerror = () => failed(files.transaction.error);
+  })));
+}
+
+// The keys of a saved state's two files (base64): { key: value }.
+function keysOf(files) {
   if (!files.db) return {};
   const folder = mkdtempSync(join(tmpdir(), "farm-save-"));
   try {
