@@ -20,6 +20,9 @@ constexpr float FRAMED_TOP = 0.70f;
 constexpr float FRAMED_BOTTOM = -0.72f;
 // How quickly the view glides to a new aim: about a second to settle.
 constexpr float GLIDE_RATE = 2.5f;
+// The narrowest picture the view stands back for: a phone's. A window dragged narrower shows
+// less across rather than sending the camera off past the far end of the view.
+constexpr float NARROWEST_ASPECT = 0.4f;
 
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
@@ -41,7 +44,7 @@ float FarmView::TanHalfFieldOfView() const {
 }
 
 float FarmView::DistanceSpanning(float span) const {
-    const float narrower = std::min(CameraBrain::Of(world()).aspect, 1.0f);
+    const float narrower = std::clamp(CameraBrain::Of(world()).aspect, NARROWEST_ASPECT, 1.0f);
     return span / (2.0f * TanHalfFieldOfView() * narrower);
 }
 

@@ -1,8 +1,9 @@
 // What the player's camera shows of the shipped farm: at the farm's start the player, the station
 // at hand and the next area to open stand inside the picture, on a phone window, a tall phone and
 // a wide desktop alike, each showing as much of the farm across its narrower side without making
-// the farmer tiny; the wheel or a pinch moves the view closer or farther, within its limits, and
-// the player stays in the picture.
+// the farmer tiny, and a window dragged to a narrow strip keeps the farm well inside the view; the
+// wheel or a pinch moves the view closer or farther, within its limits, and the player stays in the
+// picture.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -99,6 +100,15 @@ TEST_F(FarmViewScenario, EveryScreenShowsTheStartAsWideAcrossItsNarrowerSideWith
         EXPECT_GT(across, windowAcross * 0.97f) << screen.screen << " shows less sideways";
         EXPECT_GT(farmer, 1.0f / 20.0f) << screen.screen << ": the farmer is tiny";
     }
+}
+
+TEST_F(FarmViewScenario, AWindowDraggedToANarrowStripKeepsTheFarmerAndTheFarmInView) {
+    World& world = *run.world;
+    CameraBrain::Of(world).aspect = 100.0f / 1000.0f;
+    run.Play(4.0f);
+    const glm::vec2 player = OnScreen(world, At(world, "Player"));
+    EXPECT_TRUE(Inside(player)) << player.x << ", " << player.y;
+    EXPECT_LT(view().distance(), 80.0f) << "the farm stays well inside the view's far end";
 }
 
 TEST_F(FarmViewScenario, TheWheelMovesTheViewCloserOrFartherWithinLimitsAndKeepsThePlayerInSight) {
