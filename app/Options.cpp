@@ -47,6 +47,10 @@ std::string Options::Check() const {
     if (!(seconds / frame <= static_cast<double>(MAX_FRAMES) + 1.0) || Frames() > MAX_FRAMES)
         return "--seconds and --frame-time make more than " + std::to_string(MAX_FRAMES) +
                " frames; play fewer seconds or longer frames";
+    for (int side : {width, height})
+        if (side < MIN_SIDE || side > MAX_SIDE)
+            return "--width and --height must be " + std::to_string(MIN_SIDE) + " to " +
+                   std::to_string(MAX_SIDE) + " pixels";
     return {};
 }
 

@@ -18,11 +18,17 @@ struct Options {
     bool bot = false;                  // a bot plays (headless, or in the window)
     std::filesystem::path screenshot;  // offscreen: the PNG written after `seconds`
     unsigned seed = 1;                 // the random source of the run
+    // The window's size in pixels: a phone held upright by default.
+    int width = 540;
+    int height = 960;
 
     static constexpr double HEADLESS_FRAME = 0.02;
     static constexpr double SCREENSHOT_FRAME = 1.0 / 30.0;
     // The most frames a run plays (about 231 days of game time at 0.02 s).
     static constexpr long MAX_FRAMES = 1'000'000'000;
+    // The window's sides, in pixels, from a small phone's to a large screen's.
+    static constexpr int MIN_SIDE = 120;
+    static constexpr int MAX_SIDE = 4096;
 
     // An error in words when a value is out of range or options do not go together, else empty.
     std::string Check() const;

@@ -80,7 +80,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::string problem;
     std::unique_ptr<GameWindow> window =
         GameWindow::Open(world, Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services(),
-                         {.offscreen = offscreen, .screensAutopilot = options.bot}, problem);
+                         {.size = {options.width, options.height},
+                          .offscreen = offscreen,
+                          .screensAutopilot = options.bot},
+                         problem);
     if (!window) {
         err << "The game's window cannot open: " << problem << ".\n"
             << "Without a display, play headless with `farm --headless` (add --bot for a bot), "

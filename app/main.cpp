@@ -62,6 +62,12 @@ int RunGame(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot,
                    "Run the window offscreen and write its frame after --seconds to this PNG")
         ->check(NOT_EMPTY);
+    app.add_option("--width", options.width, "The window's width in pixels (540 by default)")
+        ->check(NOT_EMPTY)
+        ->check(WHOLE);
+    app.add_option("--height", options.height, "The window's height in pixels (960 by default)")
+        ->check(NOT_EMPTY)
+        ->check(WHOLE);
     app.add_option("--seed", options.seed, "Seed of the run's random source")
         ->check(NOT_EMPTY)
         ->check(WHOLE);

@@ -63,7 +63,7 @@ OfferDialog& Dialog(World& world, const std::string& name, const std::string& ti
     Image& panel =
         part(UiElementOn<Image>(Child(world, window, "Panel"), centre, {880.0f, 760.0f}));
     panel.color = Palette::PANEL;
-    panel.modal = true;
+    dialog.panel = panel;
     Text& heading = part(UiElementOn<Text>(Child(world, window, "Title"),
                                            centre + glm::vec2(0, -260), {800.0f, 110.0f}));
     heading.text = title;

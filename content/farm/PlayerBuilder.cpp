@@ -74,6 +74,7 @@ BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
             world, body, "Character" + std::to_string(i),
             Palette::SHIRTS[static_cast<std::size_t>(i) % Palette::SHIRTS.size()],
             {0.0f, -1.0f, 0.0f});
+        model.GetComponent<MeshRenderer>()->showThrough = true;
         model.SetActive(false);
         animation.characters.emplace_back(model);
     }

@@ -24,6 +24,9 @@ class MeshRenderer : public Component {
 public:
     Mesh mesh = Mesh::Box;
     bool castShadows = true;
+    // Where something in front hides it, the model still shows as a flat silhouette: the
+    // farmer under a stack taller than he is.
+    bool showThrough = false;
     // The materials as the scene set them; several objects may share one.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
 

@@ -12,6 +12,6 @@ public:
     glm::vec4 color{1.0f};    // tint: red, green, blue, alpha, each 0 to 1
     float fillAmount = 1.0f;  // the part shown, 0 to 1; values outside show as the nearer end
     std::string sprite;       // the picture's name; empty for a plain rectangle
-    // A dialog's panel: while it shows at any size, the joystick is not drawn.
+    // Set while a dialog shows on this panel: the joystick is not drawn then.
     bool modal = false;
 };

@@ -107,9 +107,11 @@ void main() {
 }
 )";
 
+// Also the silhouettes' program: one flat colour, seen through the camera's matrix.
 const char* DEPTH_FRAGMENT = R"(
+uniform vec4 uColor;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() { fragColor = uColor; }
 )";
 
 Solid SolidOf(Mesh mesh) {
@@ -223,6 +225,7 @@ bool SceneRenderer::Init(std::string& error) {
     litLightAt_ = lit_.Uniform("uLightViewProjection");
     litCameraAt_ = lit_.Uniform("uCamera");
     depthLightAt_ = depth_.Uniform("uLightViewProjection");
+    depthColorAt_ = depth_.Uniform("uColor");
 
     glGenVertexArrays(SOLIDS, vertexArrays_.data());
     glGenBuffers(SOLIDS, vertexBuffers_.data());
@@ -291,6 +294,7 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
 void SceneRenderer::Gather(World& world, float deltaTime) {
     for (Batch& batch : batches_) {
         batch.shadowOnly.clear();
+        batch.through.clear();
         batch.casting.clear();
         batch.plain.clear();
         batch.clear.clear();
@@ -332,7 +336,7 @@ void SceneRenderer::AddFigure(MeshRenderer& renderer, const glm::mat4& model, fl
     for (const FigurePose::Part& part : figure_) {
         int material = FigurePose::MaterialOf(part.paint);
         glm::vec4 color = material < 0 ? glm::vec4(EYE_COLOR, 1.0f) : renderer.ColorOf(material);
-        Add(part.solid, model * part.local, color, renderer.castShadows);
+        Add(part.solid, model * part.local, color, renderer.castShadows, renderer.showThrough);
     }
 }
 
@@ -348,7 +352,8 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
     return state;
 }
 
-void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts) {
+void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts,
+                        bool through) {
     Batch& batch = batches_[static_cast<int>(solid)];
     // The unit solids fit in a ball of half a metre around their centre.
     const glm::vec3 centre(model[3]);
@@ -364,6 +369,10 @@ void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bo
     }
     if (color.a < 0.999f) {
         batch.clear.push_back({{model, color}, 0.0f});
+        return;
+    }
+    if (through) {
+        batch.through.push_back({{model, color}, 0.0f});
         return;
     }
     // The far side of the solid's bounding ball: small things near the camera come first and
@@ -386,6 +395,8 @@ void SceneRenderer::Upload() {
         Batch& batch = batches_[s];
         shadowOnlyAt_[s] = upload_.size();
         Append(batch.shadowOnly, false);
+        throughAt_[s] = upload_.size();
+        Append(batch.through, false);
         castingAt_[s] = upload_.size();
         Append(batch.casting, true);
         plainAt_[s] = upload_.size();
@@ -430,7 +441,8 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
-        const auto count = static_cast<GLsizei>(batch.shadowOnly.size() + batch.casting.size());
+        const auto count = static_cast<GLsizei>(batch.shadowOnly.size() + batch.through.size() +
+                                                batch.casting.size());
         if (!count) continue;
         PointInstances(s, shadowOnlyAt_[s]);
         glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
@@ -462,6 +474,7 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
         ++drawCalls_;
         triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
     }
+    DrawThrough(viewProjection);
     // See-through models last, blended over what is behind them.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -478,4 +491,33 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawThrough(const glm::mat4& viewProjection) {
+    // Only where a model in front is nearer; blended and leaving the depth as it is, so the lit
+    // model drawn next is hidden by the others only.
+    glUseProgram(depth_.id());
+    glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4fv(depthColorAt_, 1, glm::value_ptr(SILHOUETTE_COLOR));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    DrawThroughLists();
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_.id());
+    DrawThroughLists();
+}
+
+void SceneRenderer::DrawThroughLists() {
+    for (int s = 0; s < SOLIDS; ++s) {
+        const auto count = static_cast<GLsizei>(batches_[s].through.size());
+        if (!count) continue;
+        PointInstances(s, throughAt_[s]);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
+        ++drawCalls_;
+        triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
+    }
 }

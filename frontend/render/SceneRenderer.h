@@ -1,8 +1,10 @@
 // Draws the models of a world: every enabled MeshRenderer, as instanced batches (one draw call
 // per solid for the opaque models, one more per solid for see-through ones, and the same again
 // for the sun's shadow map), flat shaded with one sun, soft sky and ground light and a haze
-// towards the sky colour in the distance. It keeps its per-object state (a figure's stride,
-// its animator) in arrays indexed by the objects' handles, so drawing calls no game code.
+// towards the sky colour in the distance. A model that shows through is drawn after the other
+// opaque ones, first as a flat silhouette wherever they hide it, then lit where they do not. It
+// keeps its per-object state (a figure's stride, its animator) in arrays indexed by the objects'
+// handles, so drawing calls no game code.
 #pragma once
 
 #include <array>
@@ -31,6 +33,8 @@ struct SceneCamera {
 class SceneRenderer {
 public:
     static constexpr glm::vec3 SKY_COLOR{0.56f, 0.80f, 0.97f};
+    // What shows of a model that shows through where others hide it.
+    static constexpr glm::vec4 SILHOUETTE_COLOR{0.55f, 0.85f, 1.0f, 0.8f};
     using Planes = std::array<glm::vec4, 6>;  // a view's box, as inward-facing planes
 
     SceneRenderer() = default;
@@ -59,11 +63,11 @@ private:
         Instance instance;
         float reach;  // how far from the camera the solid ends: the opaque ones go near first
     };
-    // Four lists per solid: opaque casting shadows from outside the view, opaque casting
-    // shadows in view, opaque without, see-through. Models that neither show nor shadow what
-    // is seen are left out.
+    // Five lists per solid: opaque casting shadows from outside the view, opaque showing
+    // through (casting shadows too), opaque casting shadows in view, opaque without, see-through.
+    // Models that neither show nor shadow what is seen are left out.
     struct Batch {
-        std::vector<Queued> shadowOnly, casting, plain, clear;
+        std::vector<Queued> shadowOnly, through, casting, plain, clear;
     };
     struct ObjectState {
         std::uint32_t generation = 0;
@@ -74,18 +78,25 @@ private:
     void Gather(World& world, float deltaTime);
     void AddModel(MeshRenderer& renderer, float deltaTime);
     void AddFigure(MeshRenderer& renderer, const glm::mat4& model, float deltaTime);
-    void Add(SolidMeshes::Solid solid, const glm::mat4& model, glm::vec4 color, bool casts);
+    void Add(SolidMeshes::Solid solid, const glm::mat4& model, glm::vec4 color, bool casts,
+             bool through = false);
     ObjectState& StateOf(MeshRenderer& renderer);
     void Upload();
     void Append(std::vector<Queued>& list, bool nearFirst);
     void PointInstances(int solid, std::size_t first);
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection, glm::ivec2 size);
+    // The models that show through: their silhouettes where the others hide them, then the
+    // models themselves, lit, where they do not.
+    void DrawThrough(const glm::mat4& viewProjection);
+    // Every solid's showing-through instances, with the program bound now.
+    void DrawThroughLists();
 
     ShaderProgram lit_;
     ShaderProgram depth_;
     // Where the uniforms that change every frame are, found once the programs are linked.
-    GLint litViewProjectionAt_ = -1, litLightAt_ = -1, litCameraAt_ = -1, depthLightAt_ = -1;
+    GLint litViewProjectionAt_ = -1, litLightAt_ = -1, litCameraAt_ = -1, depthLightAt_ = -1,
+          depthColorAt_ = -1;
     std::array<GLuint, SOLIDS> vertexArrays_{};
     std::array<GLuint, SOLIDS> vertexBuffers_{};
     std::array<GLsizei, SOLIDS> vertexCounts_{};
@@ -97,7 +108,8 @@ private:
     std::array<Batch, SOLIDS> batches_;
     std::vector<Instance> upload_;
     // Where each solid's lists start in the uploaded buffer.
-    std::array<std::size_t, SOLIDS> shadowOnlyAt_{}, castingAt_{}, plainAt_{}, clearAt_{};
+    std::array<std::size_t, SOLIDS> shadowOnlyAt_{}, throughAt_{}, castingAt_{}, plainAt_{},
+        clearAt_{};
     std::vector<ObjectState> objects_;  // by the object's handle slot
     FigurePose::Parts figure_{};
     glm::vec3 eye_{0.0f};  // the camera's position this frame

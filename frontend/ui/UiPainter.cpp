@@ -90,7 +90,7 @@ void UiPainter::Draw(World& world, ImDrawList& list, const ScreenMap& screen,
     const std::vector<UiElement*>& elements = DrawList::Of(world).uiElements();
     dialogShown_ = std::any_of(elements.begin(), elements.end(), [](const UiElement* element) {
         const auto* image = dynamic_cast<const Image*>(element);
-        return image && image->modal && image->shownSize().x > 0.0f;
+        return image && image->modal;
     });
     // Texts standing in the farm belong to the scene: every screen element is drawn over them.
     auto inWorld = [](const UiElement* element) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerRotate.h"
 #include "services/OrvaneSDKIronSourceManager.h"
@@ -17,17 +18,21 @@ void Free(const Ref<GameObject>& player, bool free) {
 
 }  // namespace
 
-// The window's state follows its size at every step of its growth or shrinking, so it opens and
-// closes in the very frame the player sees it reach or leave full size.
+// The window's state follows its size at every step of its growth or shrinking, so it shows,
+// opens and closes in the very frame the player sees it reach or leave that size.
 void OfferDialog::Scale(World& world, const Ref<GameObject>& window, float scale) {
     GameObject* dialog = window.get();
     if (!dialog) return;
     Tween& tween = Tweens::Of(world).Scale(dialog->transform(), glm::vec3(scale), SCALE_SECONDS);
     if (OfferDialog* state = dialog->GetComponent<OfferDialog>())
         tween.OnStep([follow = Ref<OfferDialog>(*state)] {
-            if (OfferDialog* shown = follow.get())
-                shown->open_ = shown->transform().localScale().x > FULL_SIZE;
+            if (OfferDialog* shown = follow.get()) shown->Follow(shown->transform().localScale().x);
         });
+}
+
+void OfferDialog::Follow(float scale) {
+    scale_ = scale;
+    if (Image* backing = panel.get()) backing->modal = IsShown();
 }
 
 void OfferDialog::Show(World& world, const Ref<GameObject>& window, const Ref<GameObject>& player) {

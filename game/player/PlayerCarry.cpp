@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/feedback/MaxTag.h"
 #include "game/feedback/SoundControl.h"
@@ -23,16 +22,6 @@ constexpr float COOLDOWN = 0.05f;
 constexpr float HAND_OFF_SECONDS = 0.3f;
 constexpr float MONEY_FLIGHT_SECONDS = 0.75f;
 constexpr float TAG_RISE = 0.4f;  // the "MAX" tag above the next item's place
-// The player's carried stack stands at his back, between him and the camera behind him: its
-// items are drawn see-through, faint enough that ten of them still show him.
-constexpr float SEE_THROUGH_ALPHA = 0.2f;
-
-void SetAlpha(GameObject& object, float alpha) {
-    if (auto* renderer = object.GetComponent<MeshRenderer>())
-        for (int i = 0; i < static_cast<int>(renderer->sharedMaterials.size()); ++i)
-            renderer->MaterialAt(i)->mainColor.a = alpha;
-    for (Transform* child : object.transform().children()) SetAlpha(child->gameObject(), alpha);
-}
 
 }  // namespace
 
@@ -119,14 +108,9 @@ void PlayerCarry::PickUp(ProducerKind kind, GameObject& item, ProduceObject& pro
     tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
     pos[kind].y += yPos[kind];
     list.emplace_back(item);
-    ShowThrough(item, true);
     producer.productList.pop_back();
     ShowCarry(true);
     ReportToTour(kind, false);
-}
-
-void PlayerCarry::ShowThrough(GameObject& item, bool carried) const {
-    if (!isWorker) SetAlpha(item, carried ? SEE_THROUGH_ALPHA : 1.0f);
 }
 
 void PlayerCarry::ReportToTour(ProducerKind kind, bool delivered) {
@@ -171,7 +155,6 @@ void PlayerCarry::Deliver(ProducerKind kind, Station& station) {
     if (!TakeTurn()) return;
 
     GameObject& item = *list.back();
-    ShowThrough(item, false);
     Transform& moved = item.transform();
     moved.SetParent(&station.posParent->transform(), true);
     Tweens& tweens = Tweens::Of(world());

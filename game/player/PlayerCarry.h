@@ -2,8 +2,7 @@
 // kind (hay bales, milk crates, milk packs), filled and emptied one item at a time while
 // it stands in a station's trigger. It holds one kind at a time and moves at most one item per
 // 0.05 s, whatever the number of stations it touches. The player also sweeps money piles, and
-// on the first run its hand-offs drive the camera tour and the guide arrow. The player's items
-// are see-through while carried, so a tall stack never hides the farmer.
+// on the first run its hand-offs drive the camera tour and the guide arrow.
 #pragma once
 
 #include <array>
@@ -72,8 +71,6 @@ private:
     void ShowCarry(bool carrying);
     // The "MAX" tag over a full stack of the kind carried.
     void ShowFull();
-    // The player's item see-through while `carried`, solid once it leaves the stack.
-    void ShowThrough(GameObject& item, bool carried) const;
     // The player's pick-up or delivery of a kind, told to the tour and the arrow while the
     // tour lasts; a worker's are never told.
     void ReportToTour(ProducerKind kind, bool delivered);

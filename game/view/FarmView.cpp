@@ -20,6 +20,9 @@ constexpr float FRAMED_TOP = 0.70f;
 constexpr float FRAMED_BOTTOM = -0.72f;
 // How quickly the view glides to a new aim: about a second to settle.
 constexpr float GLIDE_RATE = 2.5f;
+// The narrowest picture the view stands back for: a phone's. A window dragged narrower shows
+// less across rather than sending the camera off past the far end of the view.
+constexpr float NARROWEST_ASPECT = 0.4f;
 
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
@@ -36,6 +39,15 @@ void FarmView::Start() {
     }
 }
 
+float FarmView::TanHalfFieldOfView() const {
+    return std::tan(glm::radians(camera ? camera->fieldOfView : 40.0f) * 0.5f);
+}
+
+float FarmView::DistanceSpanning(float span) const {
+    const float narrower = std::clamp(CameraBrain::Of(world()).aspect, NARROWEST_ASPECT, 1.0f);
+    return span / (2.0f * TanHalfFieldOfView() * narrower);
+}
+
 bool FarmView::Frames(glm::vec3 at, float distance, glm::vec3 point) const {
     const float pitch = glm::radians(pitchDegrees);
     const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
@@ -43,13 +55,14 @@ bool FarmView::Frames(glm::vec3 at, float distance, glm::vec3 point) const {
     const glm::vec3 seen = point - (at - forward * distance);
     const float depth = glm::dot(seen, forward);
     if (depth <= 0.0f) return false;
-    const float tanHalf = std::tan(glm::radians(camera ? camera->fieldOfView : 40.0f) * 0.5f);
+    const float tanHalf = TanHalfFieldOfView();
     const float x = seen.x / (depth * tanHalf * CameraBrain::Of(world()).aspect);
     const float y = glm::dot(seen, up) / (depth * tanHalf);
     return std::abs(x) <= FRAMED_X && y <= FRAMED_TOP && y >= FRAMED_BOTTOM;
 }
 
-bool FarmView::Fit(const glm::vec3* points, int count, float closest, Aim& aim) const {
+bool FarmView::Fit(const glm::vec3* points, int count, float closest, float farthest,
+                   Aim& aim) const {
     glm::vec3 low = points[0], high = points[0];
     for (int i = 1; i < count; ++i) {
         low = glm::min(low, points[i]);
@@ -117,12 +130,14 @@ FarmView::Aim FarmView::Wanted() const {
         if (ClosedArea(points[1], false, points[2]) && Flat(points[1], points[2]) <= reach)
             count = 3;
     }
-    const float closest = std::min(
-        nearest + perStation * static_cast<float>(std::max(OpenStations() - 1, 0)), farthest);
+    const float span =
+        nearestSpan + spanPerStation * static_cast<float>(std::max(OpenStations() - 1, 0));
+    const float farthest = DistanceSpanning(widestSpan);
+    const float closest = std::min(DistanceSpanning(span), farthest);
     Aim aim;
     // What matters most stays when not all of it fits: the next area goes first.
     for (; count > 0; --count)
-        if (Fit(points.data(), count, closest, aim)) return aim;
+        if (Fit(points.data(), count, closest, farthest, aim)) return aim;
     return {points[0], closest};
 }
 

@@ -1,6 +1,6 @@
 // The command line's numbers and frames: plain decimal only, a run of exactly the frame limit
-// and a run of no seconds are playable, and a screenshot takes its own frame time unless one
-// is given.
+// and a run of no seconds are playable, a screenshot takes its own frame time unless one is
+// given, and the window's sides stay between a small phone's and a large screen's.
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
@@ -55,6 +55,22 @@ TEST(Options, AScreenshotPlaysAtThirtyFramesASecondUnlessTold) {
     EXPECT_EQ(shot.Check(), "");
     shot.headless = true;
     EXPECT_NE(shot.Check().find("--screenshot"), std::string::npos);
+}
+
+TEST(Options, TheWindowsSidesStayWithinTheirLimits) {
+    const struct {
+        int width, height;
+        bool accepted;
+    } cases[] = {
+        {540, 960, true},  {1080, 2400, true}, {1920, 1080, true}, {120, 4096, true},
+        {119, 960, false}, {540, 4097, false}, {0, 960, false},    {540, -960, false},
+    };
+    for (const auto& c : cases) {
+        Options window;
+        window.width = c.width;
+        window.height = c.height;
+        EXPECT_EQ(window.Check().empty(), c.accepted) << c.width << " x " << c.height;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
-// choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
-// drag that walks the farmer, with a mouse or a finger while another taps, and keys that walk
-// him too; and along a bot's hour, land to the picture's edge, never a band of sky.
+// choice, the farm with its wallet, the farmer's silhouette where something in front hides him,
+// the banner, the consent form and a full-screen ad, and a drag that walks the farmer, with a
+// mouse or a finger while another taps, and keys that walk him too; and along a bot's hour, land
+// to the picture's edge, never a band of sky.
 #include <functional>
 #include <utility>
 
 #include "WindowFixture.h"
 #include "content/bot/FarmBot.h"
 #include "engine/input/Input.h"
+#include "engine/render/MeshRenderer.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/support/TempFolder.h"
 
@@ -71,6 +73,34 @@ TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
     EXPECT_GT(Share(frame, {360.0f, 640.0f}, {720.0f, 1280.0f}, shirt), 0.002f) << "the player";
     // The wallet's white digits at the top centre, and nothing else white up there.
     EXPECT_GT(Share(frame, {440.0f, 60.0f}, {640.0f, 140.0f}, White), 0.03f) << "the wallet";
+}
+
+TEST_F(WindowFixture, TheFarmerHiddenBehindATallBlockShowsAsASilhouetteThroughIt) {
+    world.store().SetInt(SaveKeys::CHARACTER, 0);
+    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
+    Open(true);
+    if (!window) return;
+    ASSERT_TRUE(UntilScene(2));
+    Frames(16);
+    // The silhouette's pale blue over a brown block, in the lower part of the screen where the
+    // farmer stands (above it the distance's haze tints the trees towards the sky).
+    auto silhouette = [](glm::u8vec4 p) {
+        return p.b > 190 && p.g > 160 && p.r < 190 && p.b > p.r + 40;
+    };
+    const glm::vec2 from{0.0f, 640.0f}, to{1080.0f, 1700.0f};
+    EXPECT_EQ(Share(Look("farmer-in-sight"), from, to, silhouette), 0.0f) << "nothing hides him";
+
+    // A block taller than the farmer, between him and the camera, as a tall stack would stand.
+    GameObject* player = world.Find("Player");
+    ASSERT_TRUE(player);
+    GameObject& block = world.CreateObject("Block");
+    block.transform().SetLocalPosition(player->transform().position() + glm::vec3(0, 1.5f, -1.0f));
+    block.transform().SetLocalScale({2.5f, 3.0f, 0.4f});
+    MeshRenderer& model = block.AddComponent<MeshRenderer>();
+    model.sharedMaterials.push_back(std::make_shared<Material>());
+    model.sharedMaterials[0]->mainColor = {0.45f, 0.30f, 0.20f, 1.0f};
+    Frames(2);
+    EXPECT_GT(Share(Look("farmer-hidden"), from, to, silhouette), 0.001f) << "his silhouette";
 }
 
 // The rows of the picture's lower nine tenths that are mostly the sky's colour.

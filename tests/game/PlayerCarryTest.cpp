@@ -1,6 +1,5 @@
 // The carrier's hand-off rules as the stations drive them on each physics step: the cooldown
 // that belongs to the carrier, one kind at a time, full stacks, deliveries and money sweeps.
-#include "engine/render/MeshRenderer.h"
 #include "tests/game/GameTest.h"
 
 namespace {
@@ -154,40 +153,6 @@ TEST_F(PlayerCarryTest, APileIsSweptWholeInOneStepAtThePackPrice) {
     EXPECT_EQ(flying(), 10);
     Seconds(1.0f);
     EXPECT_EQ(flying(), 0);
-}
-
-// A product with one painted solid, as the farm's are.
-Prefab PaintedItem() {
-    return [](World& world) -> GameObject& {
-        GameObject& item = world.CreateObject("PaintedItem");
-        MeshRenderer& model = item.AddComponent<MeshRenderer>();
-        model.sharedMaterials.push_back(std::make_shared<Material>());
-        return item;
-    };
-}
-
-TEST_F(PlayerCarryTest, ThePlayersCarriedItemsAreSeeThroughAndAWorkersAreNot) {
-    ProduceObject& crates = MakeProducer("MilkCrateProducer", {0, 0, 0});
-    crates.produceObject = PaintedItem();
-    MakeStation("MilkPackProducer", {10, 0, 0}, 10);
-    Frames(1);
-    crates.SpawnAfterPermit();
-    crates.SpawnAfterPermit();
-    PlayerCarry& player = MakeCarrier({0.5f, 0, 0});
-    Frames(1);
-    ASSERT_EQ(player.milkCrateList.size(), 1u);
-    GameObject& carried = *player.milkCrateList[0];
-    EXPECT_LT(carried.GetComponent<MeshRenderer>()->ColorOf(0).a, 0.5f) << "the farmer shows";
-
-    player.transform().SetLocalPosition({10, 0, 0});
-    Frames(3);
-    ASSERT_TRUE(player.milkCrateList.empty());
-    EXPECT_EQ(carried.GetComponent<MeshRenderer>()->ColorOf(0).a, 1.0f) << "handed over";
-
-    PlayerCarry& worker = MakeCarrier({0.5f, 0, 0}, true);
-    Frames(3);
-    ASSERT_EQ(worker.milkCrateList.size(), 1u);
-    EXPECT_EQ(worker.milkCrateList[0]->GetComponent<MeshRenderer>()->ColorOf(0).a, 1.0f);
 }
 
 }  // namespace

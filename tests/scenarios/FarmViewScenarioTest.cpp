@@ -1,6 +1,9 @@
 // What the player's camera shows of the shipped farm: at the farm's start the player, the station
-// at hand and the next area to open stand inside the picture; the wheel or a pinch moves the view
-// closer or farther, within its limits, and the player stays in the picture.
+// at hand and the next area to open stand inside the picture, on a phone window, a tall phone and
+// a wide desktop alike, each showing as much of the farm across its narrower side without making
+// the farmer tiny, and a window dragged to a narrow strip keeps the farm well inside the view; the
+// wheel or a pinch moves the view closer or farther, within its limits, and the player stays in the
+// picture.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,13 +18,14 @@
 namespace {
 
 // Where a point of the farm lands in the picture the brain's view makes, as the window draws it
-// on a phone held upright: -1 to 1 across and up.
+// at the brain's aspect: -1 to 1 across and up.
 glm::vec2 OnScreen(World& world, glm::vec3 point) {
-    const CameraView& view = CameraBrain::Of(world).view();
+    const CameraBrain& brain = CameraBrain::Of(world);
+    const CameraView& view = brain.view();
     const glm::vec3 forward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const glm::vec3 up = view.rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::mat4 seen =
-        glm::perspectiveLH_NO(glm::radians(view.fieldOfView), 9.0f / 16.0f, 0.3f, 250.0f) *
+        glm::perspectiveLH_NO(glm::radians(view.fieldOfView), brain.aspect, 0.3f, 250.0f) *
         glm::lookAtLH(view.position, view.position + forward, up);
     const glm::vec4 clip = seen * glm::vec4(point, 1.0f);
     return glm::vec2(clip) / clip.w;
@@ -64,6 +68,47 @@ TEST_F(FarmViewScenario, AtTheFarmsStartTheViewHoldsTheStationAtHandAndTheNextCl
         const glm::vec2 screen = OnScreen(world, At(world, place));
         EXPECT_TRUE(Inside(screen)) << place << " at " << screen.x << ", " << screen.y;
     }
+}
+
+TEST_F(FarmViewScenario, EveryScreenShowsTheStartAsWideAcrossItsNarrowerSideWithTheFarmerInSight) {
+    World& world = *run.world;
+    const struct {
+        const char* screen;
+        float width, height;
+    } SCREENS[] = {
+        {"the phone window", 540, 960}, {"a tall phone", 1080, 2400}, {"a desktop", 1920, 1080}};
+    float windowAcross = 0.0f;
+    for (const auto& screen : SCREENS) {
+        CameraBrain::Of(world).aspect = screen.width / screen.height;
+        run.Play(4.0f);  // the view glides to its new framing
+        for (const char* place : {"Player", "HayArea", "HayProducer", "MilkCrateArea"}) {
+            const glm::vec2 at = OnScreen(world, At(world, place));
+            EXPECT_TRUE(Inside(at))
+                << screen.screen << ": " << place << " at " << at.x << ", " << at.y;
+        }
+        // The metres of farm the picture spans across at the player: no fewer than the phone
+        // window's; and the farmer's height (1.8 m) as a share of the picture's narrower side: no
+        // less than a twentieth, however far the view stands to frame the start.
+        const glm::vec3 player = At(world, "Player");
+        const glm::vec3 side{5.0f, 0.0f, 0.0f};
+        const float across =
+            2.0f * 10.0f / (OnScreen(world, player + side).x - OnScreen(world, player - side).x);
+        const float farmer =
+            (OnScreen(world, player + glm::vec3(0.0f, 1.8f, 0.0f)).y - OnScreen(world, player).y) *
+            0.5f * screen.height / std::min(screen.width, screen.height);
+        if (windowAcross == 0.0f) windowAcross = across;
+        EXPECT_GT(across, windowAcross * 0.97f) << screen.screen << " shows less sideways";
+        EXPECT_GT(farmer, 1.0f / 20.0f) << screen.screen << ": the farmer is tiny";
+    }
+}
+
+TEST_F(FarmViewScenario, AWindowDraggedToANarrowStripKeepsTheFarmerAndTheFarmInView) {
+    World& world = *run.world;
+    CameraBrain::Of(world).aspect = 100.0f / 1000.0f;
+    run.Play(4.0f);
+    const glm::vec2 player = OnScreen(world, At(world, "Player"));
+    EXPECT_TRUE(Inside(player)) << player.x << ", " << player.y;
+    EXPECT_LT(view().distance(), 80.0f) << "the farm stays well inside the view's far end";
 }
 
 TEST_F(FarmViewScenario, TheWheelMovesTheViewCloserOrFartherWithinLimitsAndKeepsThePlayerInSight) {
