@@ -131,8 +131,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     auto haptics = std::make_unique<WindowHaptics>(clock);
     haptics_ = haptics.get();
     Haptics::Of(world_).SetOutput(std::move(haptics));
-    if (auto sound = MixerAudioOutput::Open(options.offscreen))
-        Audio::Of(world_).SetOutput(std::move(sound));
+    silentSound_ = options.offscreen;
 
     hook_ = world_.GetSystem<DrawHook>();
     if (!hook_) hook_ = &world_.AddSystem<DrawHook>(FramePhase::Draw);
@@ -164,6 +163,7 @@ GameWindow::~GameWindow() {
 // [SECTION] one frame
 
 bool GameWindow::Frame(float deltaTime, bool draw) {
+    if (++framesPlayed_ == 2) OpenSound();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     screens_->Tick();
@@ -177,6 +177,13 @@ bool GameWindow::Frame(float deltaTime, bool draw) {
     hook_->window = this;
     if (draw) SDL_GL_SwapWindow(window_);
     return open_;
+}
+
+// The sound opens with the second frame, so that the first one shows without waiting for the
+// mixer's library; the loading scene plays no sound before it.
+void GameWindow::OpenSound() {
+    if (auto sound = MixerAudioOutput::Open(silentSound_))
+        Audio::Of(world_).SetOutput(std::move(sound));
 }
 
 void GameWindow::SetPaused(bool paused) {

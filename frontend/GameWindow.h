@@ -3,7 +3,8 @@
 // `Frame` is one frame (a browser makes one call per animation frame): the person's input,
 // the world's step with the real frame time, the farm and its UI drawn, the frame shown. A
 // notice stays on the screen while the saved state cannot be written. It puts the sound
-// device, the haptics and the sandbox's screens in place of the headless ones while it lives.
+// device (from its second frame on), the haptics and the sandbox's screens in place of the
+// headless ones while it lives.
 // Offscreen (SDL's offscreen driver) it needs no display.
 #pragma once
 
@@ -86,6 +87,7 @@ private:
     void Point(glm::vec2 windowPoint);
     void Touch(const SDL_TouchFingerEvent& finger);
     void Steer();
+    void OpenSound();
     void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
 
     World& world_;
@@ -101,6 +103,8 @@ private:
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;
+    long framesPlayed_ = 0;
+    bool silentSound_ = false;  // offscreen: the sound plays to SDL's dummy driver
 
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
     FollowCamera camera_;

@@ -1,13 +1,17 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
 // drag that walks the farmer, with a mouse or a finger while another taps, and keys that walk
-// him too; and along a bot's hour, land to the picture's edge, never a band of sky.
+// him too; along a bot's hour, land to the picture's edge, never a band of sky; and the sound,
+// which opens once the first frame is shown.
 #include <functional>
 #include <utility>
 
 #include "WindowFixture.h"
 #include "content/bot/FarmBot.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "frontend/audio/internal/MixerAudioOutput.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,6 +39,19 @@ TEST_F(WindowFixture, TheLoadingBarGrows) {
     const float later = BarFill(Look("loading-later"));
     EXPECT_GT(early, 0.0f) << "some of the bar is filled after a quarter second";
     EXPECT_GT(later, early + 0.15f) << "two seconds on, the bar reaches much further";
+}
+
+TEST_F(WindowFixture, TheSoundOpensAfterTheFirstFrameAndPlaysTheGamesOneShots) {
+    Open();
+    if (!window) return;
+    Frames(1);
+    EXPECT_NE(Audio::Of(world).headless(), nullptr) << "the first frame waits for no sound";
+    Frames(1);
+    auto* sound = dynamic_cast<MixerAudioOutput*>(&Audio::Of(world).output());
+    ASSERT_NE(sound, nullptr) << "from the second frame on the mixer plays the sounds";
+    AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.PlayOneShot({"collect", 0.1f});
+    EXPECT_EQ(sound->played(), 1);
 }
 
 TEST_F(WindowFixture, TheCharacterChoiceShowsItsCardsAndAClickChoosesThatCharacter) {
