@@ -422,9 +422,16 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Back faces into the map: the lit faces do not shadow themselves.
     glEnable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The first frame is drawn in full sun: the casters' shaders are readied from the second
+    // frame on, so that the start shows its first frame sooner.
+    if (framesDrawn_++ > 0) DrawCasters(lightViewProjection);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawCasters(const glm::mat4& lightViewProjection) {
+    // Back faces into the map: the lit faces do not shadow themselves.
     glCullFace(GL_FRONT);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
@@ -437,7 +444,6 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
         ++drawCalls_;
     }
     glCullFace(GL_BACK);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection,

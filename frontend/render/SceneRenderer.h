@@ -1,8 +1,9 @@
 // Draws the models of a world: every enabled MeshRenderer, as instanced batches (one draw call
 // per solid for the opaque models, one more per solid for see-through ones, and the same again
 // for the sun's shadow map), flat shaded with one sun, soft sky and ground light and a haze
-// towards the sky colour in the distance. It keeps its per-object state (a figure's stride,
-// its animator) in arrays indexed by the objects' handles, so drawing calls no game code.
+// towards the sky colour in the distance (the first frame without shadows, so that it shows
+// sooner). It keeps its per-object state (a figure's stride, its animator) in arrays indexed by
+// the objects' handles, so drawing calls no game code.
 #pragma once
 
 #include <array>
@@ -80,6 +81,7 @@ private:
     void Append(std::vector<Queued>& list, bool nearFirst);
     void PointInstances(int solid, std::size_t first);
     void DrawShadows(const glm::mat4& lightViewProjection);
+    void DrawCasters(const glm::mat4& lightViewProjection);
     void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection, glm::ivec2 size);
 
     ShaderProgram lit_;
@@ -104,6 +106,7 @@ private:
     Planes seen_{};        // what the camera sees this frame
     Planes sunlit_{};      // what the shadow map covers this frame
     float time_ = 0.0f;
+    long framesDrawn_ = 0;
     int drawCalls_ = 0;
     int instanceCount_ = 0;
     long triangles_ = 0;

@@ -1,8 +1,8 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the banner, the consent form and a full-screen ad, and a
 // drag that walks the farmer, with a mouse or a finger while another taps, and keys that walk
-// him too; along a bot's hour, land to the picture's edge, never a band of sky; and the sound,
-// which opens once the first frame is shown.
+// him too; along a bot's hour, land to the picture's edge, never a band of sky; the farmer's
+// shadow; and the sound, which opens once the first frame is shown.
 #include <functional>
 #include <utility>
 
@@ -39,6 +39,17 @@ TEST_F(WindowFixture, TheLoadingBarGrows) {
     const float later = BarFill(Look("loading-later"));
     EXPECT_GT(early, 0.0f) << "some of the bar is filled after a quarter second";
     EXPECT_GT(later, early + 0.15f) << "two seconds on, the bar reaches much further";
+}
+
+TEST_F(WindowFixture, TheFarmersShadowFallsOnTheGrassBesideHim) {
+    Open();
+    if (!window) return;
+    Frames(2);  // the first frame is drawn in full sun; the shadows come with the second
+    FramePixels frame = Look("loading-shadow");
+    auto shaded = [](glm::u8vec4 p) { return Grass(p) && p.g < 150; };
+    auto sunlit = [](glm::u8vec4 p) { return Grass(p) && p.g > 180; };
+    EXPECT_GT(Share(frame, {840.0f, 1365.0f}, {900.0f, 1395.0f}, shaded), 0.8f);
+    EXPECT_GT(Share(frame, {960.0f, 1420.0f}, {1060.0f, 1460.0f}, sunlit), 0.8f);
 }
 
 TEST_F(WindowFixture, TheSoundOpensAfterTheFirstFrameAndPlaysTheGamesOneShots) {
