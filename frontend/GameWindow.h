@@ -56,6 +56,11 @@ public:
     // display or no usable GL context.
     static std::unique_ptr<GameWindow> Open(World& world, Sdk::SandboxServices& sandbox,
                                             const WindowOptions& options, std::string& error);
+    // The same in two steps, so that the window can open while the world is made: the window
+    // and its GL context (null with the reason in `error`), then Show once before the first
+    // frame.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    void Show(World& world, Sdk::SandboxServices& sandbox);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -81,7 +86,7 @@ public:
     const SceneRenderer& renderer() const { return *renderer_; }
 
 private:
-    GameWindow(World& world, Sdk::SandboxServices& sandbox) : world_(world), sandbox_(sandbox) {}
+    GameWindow() = default;
     bool Init(const WindowOptions& options, std::string& error);
     void HandleEvent(const SDL_Event& event);
     void Point(glm::vec2 windowPoint);
@@ -90,8 +95,8 @@ private:
     void OpenSound();
     void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
 
-    World& world_;
-    Sdk::SandboxServices& sandbox_;
+    World* world_ = nullptr;
+    Sdk::SandboxServices* sandbox_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_GameController* controller_ = nullptr;
@@ -104,6 +109,7 @@ private:
     bool open_ = true;
     float frameTime_ = 0.0f;
     long framesPlayed_ = 0;
+    bool screensAutopilot_ = false;
     bool silentSound_ = false;  // offscreen: the sound plays to SDL's dummy driver
 
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
