@@ -24,6 +24,10 @@ using SolidMeshes::Solid;
 constexpr int SHADOW_SIZE = 512;
 constexpr float SHADOW_REACH = 16.0f;  // metres around the camera's focus that get shadows
 constexpr float SHADOW_ROOF = 5.0f;    // the tallest models' height: their tops get shadows too
+// Models whose top is no higher above the ground than this (the land, paths, fields and pads)
+// cast no shadow that shows: the shadow test's bias is taller. Left out of the shadow map,
+// they spare it a fill of the whole ground every frame.
+constexpr float FLAT_TOP = 0.05f;
 const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
 constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
 constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
@@ -350,11 +354,14 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
 
 void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts) {
     Batch& batch = batches_[static_cast<int>(solid)];
-    // The unit solids fit in a ball of half a metre around their centre.
+    // The unit solids fit in a ball of half a metre around their centre, and in a unit box.
     const glm::vec3 centre(model[3]);
     const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
                                           glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                           glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const float top =
+        centre.y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
+    casts = casts && top > FLAT_TOP;
     const bool seen = Touches(seen_, 6, centre, radius);
     if (!seen) {
         // Out of the camera's view, but its shadow may fall on what the camera sees.
