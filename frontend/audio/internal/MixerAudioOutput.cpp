@@ -24,7 +24,7 @@ void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int
 
 bool OpenDevice(const MixerLibrary& mixer) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (mixer.OpenAudio(ClipSynth::SAMPLE_RATE, AUDIO_S16SYS, 1, 1024) == 0) return true;
+    if (mixer.openAudio(ClipSynth::SAMPLE_RATE, AUDIO_S16SYS, 1, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -48,14 +48,14 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(bool silent) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!OpenDevice(*mixer)) return nullptr;
     }
-    mixer->AllocateChannels(16);
+    mixer->allocateChannels(16);
     return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput(*mixer));
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
-    mixer_.HaltChannel(-1);
-    for (auto& [name, clip] : clips_) mixer_.FreeChunk(clip.chunk);
-    mixer_.CloseAudio();
+    mixer_.haltChannel(-1);
+    for (auto& [name, clip] : clips_) mixer_.freeChunk(clip.chunk);
+    mixer_.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -63,7 +63,7 @@ Mix_Chunk* MixerAudioOutput::ChunkOf(const std::string& name) {
     auto found = clips_.find(name);
     if (found == clips_.end()) {
         Clip clip{ClipSynth::Make(name), nullptr};
-        clip.chunk = mixer_.QuickLoadRaw(reinterpret_cast<Uint8*>(clip.samples.data()),
+        clip.chunk = mixer_.quickLoadRaw(reinterpret_cast<Uint8*>(clip.samples.data()),
                                          static_cast<Uint32>(clip.samples.size() * 2));
         found = clips_.emplace(name, std::move(clip)).first;
     }
@@ -73,9 +73,9 @@ Mix_Chunk* MixerAudioOutput::ChunkOf(const std::string& name) {
 void MixerAudioOutput::PlayOneShot(const AudioClip& clip, const AudioSource& source) {
     Mix_Chunk* chunk = ChunkOf(clip.name);
     if (!chunk || source.mute) return;
-    int channel = mixer_.PlayChannel(-1, chunk, 0);
+    int channel = mixer_.playChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: the sound is lost, as a one-shot may be
-    mixer_.Volume(channel,
+    mixer_.volume(channel,
                   static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     ++played_;
 }

@@ -34,14 +34,14 @@ const MixerLibrary* Find(std::string& error) {
     }
     // Kept loaded: the chunks and the device it opened live until the process ends.
     static MixerLibrary found;
-    const bool complete = Look(library, "Mix_OpenAudio", found.OpenAudio, error) &&
-                          Look(library, "Mix_CloseAudio", found.CloseAudio, error) &&
-                          Look(library, "Mix_AllocateChannels", found.AllocateChannels, error) &&
-                          Look(library, "Mix_QuickLoad_RAW", found.QuickLoadRaw, error) &&
-                          Look(library, "Mix_FreeChunk", found.FreeChunk, error) &&
-                          Look(library, "Mix_PlayChannel", found.PlayChannel, error) &&
-                          Look(library, "Mix_HaltChannel", found.HaltChannel, error) &&
-                          Look(library, "Mix_Volume", found.Volume, error);
+    const bool complete = Look(library, "Mix_OpenAudio", found.openAudio, error) &&
+                          Look(library, "Mix_CloseAudio", found.closeAudio, error) &&
+                          Look(library, "Mix_AllocateChannels", found.allocateChannels, error) &&
+                          Look(library, "Mix_QuickLoad_RAW", found.quickLoadRaw, error) &&
+                          Look(library, "Mix_FreeChunk", found.freeChunk, error) &&
+                          Look(library, "Mix_PlayChannel", found.playChannel, error) &&
+                          Look(library, "Mix_HaltChannel", found.haltChannel, error) &&
+                          Look(library, "Mix_Volume", found.volume, error);
     return complete ? &found : nullptr;
 }
 
