@@ -2,6 +2,9 @@
 
 #include <ostream>
 #include <utility>
+#ifndef __EMSCRIPTEN__
+#include <future>
+#endif
 
 #include "app/AppLifecycle.h"
 #include "app/HeadlessRunner.h"
@@ -21,9 +24,26 @@ Prepared Stop(int exitCode) {
     return run;
 }
 
+// A first start makes the store's file with several waits for the disk: the caller's work goes
+// on meanwhile.
+std::unique_ptr<SaveStore> OpenStore(const std::filesystem::path& file, SaveStore::Settings store,
+                                     const std::function<void()>& meanwhile) {
+#ifdef __EMSCRIPTEN__
+    if (meanwhile) meanwhile();
+    return SaveStore::OpenFile(file, std::move(store));
+#else
+    std::future<std::unique_ptr<SaveStore> > opening =
+        std::async(std::launch::async,
+                   [&file, &store] { return SaveStore::OpenFile(file, std::move(store)); });
+    if (meanwhile) meanwhile();
+    return opening.get();
+#endif
+}
+
 }  // namespace
 
-Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings store) {
+Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings store,
+                 const std::function<void()>& whileStoreOpens) {
     if (std::string problem = options.Check(); !problem.empty()) {
         err << problem << "\n";
         return Stop(HeadlessRunner::BAD_OPTIONS);
@@ -43,8 +63,8 @@ Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings 
     }
     Log::OpenFile(location.folder);
 
-    auto world =
-        std::make_unique<World>(SaveStore::OpenFile(location.folder / "save.db", std::move(store)));
+    auto world = std::make_unique<World>(
+        OpenStore(location.folder / "save.db", std::move(store), whileStoreOpens));
     world->random().seed(options.seed);
     if (auto problem = Orvane::SDK::OutsideServicesSystem::InstallSandboxProfile(
             *world, location.folder, options.sandbox)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -21,7 +22,10 @@ struct Prepared {
 };
 
 // Errors go to `err` as one line each. `store` is how the saved state reaches its file (the
-// browser's page makes a commit durable only once its storage holds a copy).
-Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings store = {});
+// browser's page makes a commit durable only once its storage holds a copy). `whileStoreOpens`
+// runs on this thread while the saved state is read on another (where threads may run), once
+// the options, the assets and the data folder are found good.
+Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings store = {},
+                 const std::function<void()>& whileStoreOpens = {});
 
 }  // namespace GameSetup

@@ -72,24 +72,25 @@ int Screenshot(GameWindow& window, World& world, const Options& options, std::os
 }  // namespace
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
-    GameSetup::Prepared run = GameSetup::Prepare(options, err);
-    if (!run.world) return run.exitCode;
-    World& world = *run.world;
-
     const bool offscreen = !options.screenshot.empty();
     std::string problem;
-    std::unique_ptr<GameWindow> window =
-        GameWindow::Open(world, Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services(),
-                         {.size = {options.width, options.height},
-                          .offscreen = offscreen,
-                          .screensAutopilot = options.bot},
-                         problem);
+    std::unique_ptr<GameWindow> window;
+    // The window and its GL context open while the saved state is read.
+    GameSetup::Prepared run = GameSetup::Prepare(options, err, {}, [&] {
+        window = GameWindow::Open({.size = {options.width, options.height},
+                                   .offscreen = offscreen,
+                                   .screensAutopilot = options.bot},
+                                  problem);
+    });
+    if (!run.world) return run.exitCode;
+    World& world = *run.world;
     if (!window) {
         err << "The game's window cannot open: " << problem << ".\n"
             << "Without a display, play headless with `farm --headless` (add --bot for a bot), "
                "or take a picture offscreen with `farm --screenshot FILE`.\n";
         return HeadlessRunner::NO_WINDOW;
     }
+    window->Show(world, Orvane::SDK::OutsideServicesSystem::Of(world).sandbox().services());
     int code =
         offscreen ? Screenshot(*window, world, options, out, err) : Play(*window, world, options);
     window.reset();

@@ -10,6 +10,7 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -64,7 +65,13 @@ glm::u8vec4 FramePixels::At(int x, int y) const {
 
 std::unique_ptr<GameWindow> GameWindow::Open(World& world, Sdk::SandboxServices& sandbox,
                                              const WindowOptions& options, std::string& error) {
-    std::unique_ptr<GameWindow> window(new GameWindow(world, sandbox));
+    std::unique_ptr<GameWindow> window = Open(options, error);
+    if (window) window->Show(world, sandbox);
+    return window;
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<GameWindow> window(new GameWindow());
     if (!window->Init(options, error)) return nullptr;
     return window;
 }
@@ -126,30 +133,35 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     }
     ImGui_ImplOpenGL3_Init(Gl::VERSION_LINE);
     painter_ = std::make_unique<UiPainter>(font_);
+    screensAutopilot_ = options.screensAutopilot;
+    silentSound_ = options.offscreen;
+    return true;
+}
 
-    const double& clock = world_.time().unscaledTime;
-    screens_ = std::make_unique<SandboxScreens>(clock, &sandbox_.social());
-    sandbox_.SetPerson(screens_.get());
-    screens_->SetAutopilot(options.screensAutopilot);
+void GameWindow::Show(World& world, Sdk::SandboxServices& sandbox) {
+    assert(!world_ && "a window shows one world");
+    world_ = &world;
+    sandbox_ = &sandbox;
+    const double& clock = world.time().unscaledTime;
+    screens_ = std::make_unique<SandboxScreens>(clock, &sandbox.social());
+    sandbox.SetPerson(screens_.get());
+    screens_->SetAutopilot(screensAutopilot_);
     auto haptics = std::make_unique<WindowHaptics>(clock);
     haptics_ = haptics.get();
-    Haptics::Of(world_).SetOutput(std::move(haptics));
-    if (auto sound = MixerAudioOutput::Open(options.offscreen))
-        Audio::Of(world_).SetOutput(std::move(sound));
+    Haptics::Of(world).SetOutput(std::move(haptics));
 
-    hook_ = world_.GetSystem<DrawHook>();
-    if (!hook_) hook_ = &world_.AddSystem<DrawHook>(FramePhase::Draw);
+    hook_ = world.GetSystem<DrawHook>();
+    if (!hook_) hook_ = &world.AddSystem<DrawHook>(FramePhase::Draw);
     hook_->window = this;
-    return true;
 }
 
 GameWindow::~GameWindow() {
     if (hook_) {
         hook_->window = nullptr;
         // Hand the world back its headless outputs: they may not outlive the window's.
-        sandbox_.SetPerson(nullptr);
-        Haptics::Of(world_).SetOutput(std::make_unique<HeadlessHaptics>());
-        Audio::Of(world_).SetOutput(std::make_unique<HeadlessAudioOutput>());
+        sandbox_->SetPerson(nullptr);
+        Haptics::Of(*world_).SetOutput(std::make_unique<HeadlessHaptics>());
+        Audio::Of(*world_).SetOutput(std::make_unique<HeadlessAudioOutput>());
     }
     if (painter_) {
         ImGui_ImplOpenGL3_Shutdown();
@@ -167,6 +179,8 @@ GameWindow::~GameWindow() {
 // [SECTION] one frame
 
 bool GameWindow::Frame(float deltaTime, bool draw) {
+    assert(world_ && "a window plays once it shows a world");
+    if (++framesPlayed_ == 2) OpenSound();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     screens_->Tick();
@@ -174,7 +188,7 @@ bool GameWindow::Frame(float deltaTime, bool draw) {
     frameTime_ = deltaTime;
     hook_->window = draw ? this : nullptr;  // the world's draw phase draws only when asked
     if (!paused_)
-        world_.Step(deltaTime);
+        world_->Step(deltaTime);
     else if (draw)
         Draw();
     hook_->window = this;
@@ -182,11 +196,18 @@ bool GameWindow::Frame(float deltaTime, bool draw) {
     return open_;
 }
 
+// The sound opens with the second frame, so that the first one shows without waiting for the
+// mixer's library; the loading scene plays no sound before it.
+void GameWindow::OpenSound() {
+    if (auto sound = MixerAudioOutput::Open(silentSound_))
+        Audio::Of(*world_).SetOutput(std::move(sound));
+}
+
 void GameWindow::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     // Every component hears it; going out, the store has everything on disk when it returns.
-    world_.SetApplicationPaused(paused);
+    world_->SetApplicationPaused(paused);
 }
 
 // [SECTION] input
@@ -226,10 +247,10 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEWHEEL:
             // A step towards the screen brings the view closer, as a pinch outwards does.
             if (!paused_)
-                Input::Of(world_).Zoom(std::pow(WHEEL_ZOOM, -static_cast<float>(event.wheel.y)));
+                Input::Of(*world_).Zoom(std::pow(WHEEL_ZOOM, -static_cast<float>(event.wheel.y)));
             break;
         case SDL_MULTIGESTURE:
-            if (!paused_) Input::Of(world_).Zoom(std::exp(-PINCH_ZOOM * event.mgesture.dDist));
+            if (!paused_) Input::Of(*world_).Zoom(std::exp(-PINCH_ZOOM * event.mgesture.dDist));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -263,7 +284,7 @@ void GameWindow::Point(glm::vec2 windowPoint) {
     glm::vec2 toPixels = glm::vec2(pixels_) / glm::max(glm::vec2(width, height), glm::vec2(1.0f));
     pointer_ = ScreenMap::Of(pixels_).ToReference(windowPoint * toPixels);
     // The sandbox's screens cover the game: the game sees the finger lifted meanwhile.
-    Input::Of(world_).SetPointer(pointerHeld_ && !screens_->covering() && !paused_, pointer_);
+    Input::Of(*world_).SetPointer(pointerHeld_ && !screens_->covering() && !paused_, pointer_);
 }
 
 // The first finger down is the pointer (it steers the joystick or presses a button) until it
@@ -288,7 +309,7 @@ void GameWindow::Touch(const SDL_TouchFingerEvent& finger) {
         if (screens_->covering())
             screens_->Press(tap);
         else if (!paused_)
-            UiPointerRouter::Of(world_).Tap(tap);
+            UiPointerRouter::Of(*world_).Tap(tap);
         return;
     }
     pointerHeld_ = finger.type != SDL_FINGERUP;
@@ -314,7 +335,7 @@ void GameWindow::Steer() {
         if (glm::length(stick) > STICK_DEAD_ZONE) value += stick;
     }
     if (screens_->covering() || paused_) value = glm::vec2(0.0f);
-    for (const Ref<Joystick>& joystick : UiPointerRouter::Of(world_).joysticks())
+    for (const Ref<Joystick>& joystick : UiPointerRouter::Of(*world_).joysticks())
         if (Joystick* stick = joystick.get()) stick->SetKeys(value);
 }
 
@@ -322,9 +343,9 @@ void GameWindow::Steer() {
 
 void GameWindow::Draw() {
     const float aspect = static_cast<float>(pixels_.x) / static_cast<float>(std::max(pixels_.y, 1));
-    CameraBrain::Of(world_).aspect = aspect;
-    lastCamera_ = camera_.Follow(world_, frameTime_, aspect);
-    renderer_->Draw(world_, lastCamera_, pixels_, paused_ ? 0.0f : frameTime_);
+    CameraBrain::Of(*world_).aspect = aspect;
+    lastCamera_ = camera_.Follow(*world_, frameTime_, aspect);
+    renderer_->Draw(*world_, lastCamera_, pixels_, paused_ ? 0.0f : frameTime_);
 
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(pixels_.x), static_cast<float>(pixels_.y));
@@ -333,14 +354,14 @@ void GameWindow::Draw() {
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const ScreenMap screen = ScreenMap::Of(pixels_);
-    painter_->Draw(world_, list, screen, lastCamera_.projection * lastCamera_.view);
+    painter_->Draw(*world_, list, screen, lastCamera_.projection * lastCamera_.view);
     DrawOverlays(list, screen);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
-    if (world_.store().SavesFailing()) {
+    if (world_->store().SavesFailing()) {
         // Until a commit succeeds again the player should know that progress may be lost.
         const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
         Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale,

@@ -3,7 +3,8 @@
 // `Frame` is one frame (a browser makes one call per animation frame): the person's input,
 // the world's step with the real frame time, the farm and its UI drawn, the frame shown. A
 // notice stays on the screen while the saved state cannot be written. It puts the sound
-// device, the haptics and the sandbox's screens in place of the headless ones while it lives.
+// device (from its second frame on), the haptics and the sandbox's screens in place of the
+// headless ones while it lives.
 // Offscreen (SDL's offscreen driver) it needs no display.
 #pragma once
 
@@ -56,6 +57,11 @@ public:
     // display or no usable GL context.
     static std::unique_ptr<GameWindow> Open(World& world, Sdk::SandboxServices& sandbox,
                                             const WindowOptions& options, std::string& error);
+    // The same in two steps, so that the window can open while the world is made: the window
+    // and its GL context (null with the reason in `error`), then Show once before the first
+    // frame.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    void Show(World& world, Sdk::SandboxServices& sandbox);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -81,16 +87,17 @@ public:
     const SceneRenderer& renderer() const { return *renderer_; }
 
 private:
-    GameWindow(World& world, Sdk::SandboxServices& sandbox) : world_(world), sandbox_(sandbox) {}
+    GameWindow() = default;
     bool Init(const WindowOptions& options, std::string& error);
     void HandleEvent(const SDL_Event& event);
     void Point(glm::vec2 windowPoint);
     void Touch(const SDL_TouchFingerEvent& finger);
     void Steer();
+    void OpenSound();
     void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
 
-    World& world_;
-    Sdk::SandboxServices& sandbox_;
+    World* world_ = nullptr;
+    Sdk::SandboxServices* sandbox_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     SDL_GameController* controller_ = nullptr;
@@ -103,6 +110,9 @@ private:
     bool paused_ = false;
     bool open_ = true;
     float frameTime_ = 0.0f;
+    long framesPlayed_ = 0;
+    bool screensAutopilot_ = false;
+    bool silentSound_ = false;  // offscreen: the sound plays to SDL's dummy driver
 
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
     FollowCamera camera_;

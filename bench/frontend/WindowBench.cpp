@@ -121,7 +121,10 @@ void BM_FarmDrawAt540x960(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL context: " + problem).c_str());
         return;
     }
+    // The renderer compiles each of its pipelines when it first draws with it, over the first
+    // frames: those are the start's cost, not the frame's.
     window->Frame(1.0f / 30.0f);
+    for (int i = 0; i < 3; ++i) window->Draw();
     double drawn = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

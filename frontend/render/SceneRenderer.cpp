@@ -14,6 +14,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -24,6 +25,10 @@ using SolidMeshes::Solid;
 constexpr int SHADOW_SIZE = 512;
 constexpr float SHADOW_REACH = 16.0f;  // metres around the camera's focus that get shadows
 constexpr float SHADOW_ROOF = 5.0f;    // the tallest models' height: their tops get shadows too
+// Models whose top is no higher above the ground than this (the land, paths, fields and pads)
+// cast no shadow that shows: the shadow test's bias is taller. Left out of the shadow map,
+// they spare it a fill of the whole ground every frame.
+constexpr float FLAT_TOP = 0.05f;
 const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
 constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
 constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
@@ -73,6 +78,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSkyColor;
 uniform vec3 uCamera;
 layout(location = 0) out vec4 fragColor;
+#if SHADOWS
 float Lit(vec3 normal) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -81,10 +87,15 @@ float Lit(vec3 normal) {
     // The map's linear comparison filter softens the edge over two texels.
     return texture(uShadow, vec3(p.xy, p.z - bias));
 }
+#endif
 void main() {
     vec3 normal = normalize(vNormal);
     float sun = max(dot(normal, -uSunDirection), 0.0);
+#if SHADOWS
     float light = sun > 0.0 ? Lit(normal) : 0.0;
+#else
+    float light = 1.0;
+#endif
     vec3 sky = vec3(0.80, 0.85, 0.95);
     vec3 ground = vec3(0.62, 0.56, 0.46);
     vec3 ambient = mix(ground, sky, normal.y * 0.5 + 0.5) * 0.74;
@@ -212,20 +223,24 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &shadowTexture_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-    if (!lit_.Build(LIT_VERTEX, LIT_FRAGMENT, error)) return false;
-    if (!depth_.Build(DEPTH_VERTEX, DEPTH_FRAGMENT, error)) return false;
+bool SceneRenderer::LitProgram::Build(bool shadows, std::string& error) {
+    const std::string fragment =
+        std::string(shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n") + LIT_FRAGMENT;
+    if (!program.Build(LIT_VERTEX, fragment.c_str(), error)) return false;
     // The sun, the sky and the shadow map's unit never change: set once, found once.
-    glUseProgram(lit_.id());
-    glUniform3fv(lit_.Uniform("uSunDirection"), 1, glm::value_ptr(SUN_DIRECTION));
-    glUniform3fv(lit_.Uniform("uSkyColor"), 1, glm::value_ptr(SKY_COLOR));
-    glUniform1i(lit_.Uniform("uShadow"), 0);
+    glUseProgram(program.id());
+    glUniform3fv(program.Uniform("uSunDirection"), 1, glm::value_ptr(SUN_DIRECTION));
+    glUniform3fv(program.Uniform("uSkyColor"), 1, glm::value_ptr(SKY_COLOR));
+    glUniform1i(program.Uniform("uShadow"), 0);
     glUseProgram(0);
-    litViewProjectionAt_ = lit_.Uniform("uViewProjection");
-    litLightAt_ = lit_.Uniform("uLightViewProjection");
-    litCameraAt_ = lit_.Uniform("uCamera");
-    depthLightAt_ = depth_.Uniform("uLightViewProjection");
-    depthColorAt_ = depth_.Uniform("uColor");
+    viewProjectionAt = program.Uniform("uViewProjection");
+    lightAt = program.Uniform("uLightViewProjection");
+    cameraAt = program.Uniform("uCamera");
+    return true;
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!inSun_.Build(false, error)) return false;
 
     glGenVertexArrays(SOLIDS, vertexArrays_.data());
     glGenBuffers(SOLIDS, vertexBuffers_.data());
@@ -287,8 +302,30 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     // The camera's left-handed view mirrors the solids' counter-clockwise front faces; both
     // passes draw with it, and the UI after them gets the default back.
     glFrontFace(GL_CW);
-    DrawShadows(light);
-    DrawLit(camera, light, size);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // The first frame is drawn in full sun by a smaller program: the shadows' programs are made
+    // and readied from the second frame on, so that the start shows its first frame sooner.
+    const bool shadows = framesDrawn_++ > 0 && ShadowsReady();
+    if (shadows) DrawShadows(light);
+    DrawLit(shadows ? shadowed_ : inSun_, camera, light, size);
+}
+
+bool SceneRenderer::ShadowsReady() {
+    if (shadowsTried_) return shadowsReady_;
+    shadowsTried_ = true;
+    std::string error;
+    shadowsReady_ =
+        shadowed_.Build(true, error) && depth_.Build(DEPTH_VERTEX, DEPTH_FRAGMENT, error);
+    if (shadowsReady_) {
+        depthLightAt_ = depth_.Uniform("uLightViewProjection");
+        depthColorAt_ = depth_.Uniform("uColor");
+    } else {
+        Log::Error("The shadows cannot be drawn ({}); the farm is drawn in full sun", error);
+    }
+    return shadowsReady_;
 }
 
 void SceneRenderer::Gather(World& world, float deltaTime) {
@@ -355,11 +392,14 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
 void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts,
                         bool through) {
     Batch& batch = batches_[static_cast<int>(solid)];
-    // The unit solids fit in a ball of half a metre around their centre.
+    // The unit solids fit in a ball of half a metre around their centre, and in a unit box.
     const glm::vec3 centre(model[3]);
     const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
                                           glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                           glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const float top =
+        centre.y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
+    casts = casts && top > FLAT_TOP;
     const bool seen = Touches(seen_, 6, centre, radius);
     if (!seen) {
         // Out of the camera's view, but its shadow may fall on what the camera sees.
@@ -430,12 +470,8 @@ void SceneRenderer::PointInstances(int solid, std::size_t first) {
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Back faces into the map: the lit faces do not shadow themselves.
-    glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
@@ -452,16 +488,16 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection,
-                            glm::ivec2 size) {
+void SceneRenderer::DrawLit(const LitProgram& lit, const SceneCamera& camera,
+                            const glm::mat4& lightViewProjection, glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(SKY_COLOR.r, SKY_COLOR.g, SKY_COLOR.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(lit_.id());
+    glUseProgram(lit.program.id());
     const glm::mat4 viewProjection = camera.projection * camera.view;
-    glUniformMatrix4fv(litViewProjectionAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(litLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    glUniform3fv(litCameraAt_, 1, glm::value_ptr(camera.position));
+    glUniformMatrix4fv(lit.viewProjectionAt, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit.lightAt, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(lit.cameraAt, 1, glm::value_ptr(camera.position));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
@@ -474,7 +510,7 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
         ++drawCalls_;
         triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
     }
-    DrawThrough(viewProjection);
+    DrawThrough(lit, viewProjection);
     // See-through models last, blended over what is behind them.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -493,21 +529,23 @@ void SceneRenderer::DrawLit(const SceneCamera& camera, const glm::mat4& lightVie
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawThrough(const glm::mat4& viewProjection) {
-    // Only where a model in front is nearer; blended and leaving the depth as it is, so the lit
-    // model drawn next is hidden by the others only.
-    glUseProgram(depth_.id());
-    glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform4fv(depthColorAt_, 1, glm::value_ptr(SILHOUETTE_COLOR));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_GREATER);
-    DrawThroughLists();
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glUseProgram(lit_.id());
+void SceneRenderer::DrawThrough(const LitProgram& lit, const glm::mat4& viewProjection) {
+    if (shadowsReady_) {
+        // Only where a model in front is nearer; blended and leaving the depth as it is, so the
+        // lit model drawn next is hidden by the others only.
+        glUseProgram(depth_.id());
+        glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform4fv(depthColorAt_, 1, glm::value_ptr(SILHOUETTE_COLOR));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_GREATER);
+        DrawThroughLists();
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glUseProgram(lit.program.id());
+    }
     DrawThroughLists();
 }
 

@@ -1,10 +1,11 @@
 // Draws the models of a world: every enabled MeshRenderer, as instanced batches (one draw call
 // per solid for the opaque models, one more per solid for see-through ones, and the same again
 // for the sun's shadow map), flat shaded with one sun, soft sky and ground light and a haze
-// towards the sky colour in the distance. A model that shows through is drawn after the other
-// opaque ones, first as a flat silhouette wherever they hide it, then lit where they do not. It
-// keeps its per-object state (a figure's stride, its animator) in arrays indexed by the objects'
-// handles, so drawing calls no game code.
+// towards the sky colour in the distance (the first frame without shadows, so that it shows
+// sooner; should the shadows' programs not build, every frame). A model that shows through is
+// drawn after the other opaque ones, first as a flat silhouette wherever they hide it, then lit
+// where they do not. It keeps its per-object state (a figure's stride, its animator) in arrays
+// indexed by the objects' handles, so drawing calls no game code.
 #pragma once
 
 #include <array>
@@ -42,7 +43,8 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Makes the GL objects; false with the reason when the context cannot run the shaders.
+    // Makes the GL objects and the first frame's program; false with the reason when the context
+    // cannot run it. The shadows' programs are made at the second frame.
     bool Init(std::string& error);
     // Draws the world's models into the bound framebuffer of `size` pixels.
     void Draw(World& world, const SceneCamera& camera, glm::ivec2 size, float deltaTime);
@@ -69,6 +71,13 @@ private:
     struct Batch {
         std::vector<Queued> shadowOnly, through, casting, plain, clear;
     };
+    // The lit pass's program, and where the uniforms that change every frame are.
+    struct LitProgram {
+        ShaderProgram program;
+        GLint viewProjectionAt = -1, lightAt = -1, cameraAt = -1;
+        // Links it, with or without the shadow map's lookup; false with the reason.
+        bool Build(bool shadows, std::string& error);
+    };
     struct ObjectState {
         std::uint32_t generation = 0;
         float walkPhase = 0.0f;
@@ -84,19 +93,22 @@ private:
     void Upload();
     void Append(std::vector<Queued>& list, bool nearFirst);
     void PointInstances(int solid, std::size_t first);
+    bool ShadowsReady();
     void DrawShadows(const glm::mat4& lightViewProjection);
-    void DrawLit(const SceneCamera& camera, const glm::mat4& lightViewProjection, glm::ivec2 size);
-    // The models that show through: their silhouettes where the others hide them, then the
-    // models themselves, lit, where they do not.
-    void DrawThrough(const glm::mat4& viewProjection);
+    void DrawLit(const LitProgram& lit, const SceneCamera& camera,
+                 const glm::mat4& lightViewProjection, glm::ivec2 size);
+    // The models that show through: their silhouettes where the others hide them (once the
+    // shadow map's program is made, which draws them), then the models themselves, lit, where
+    // they do not.
+    void DrawThrough(const LitProgram& lit, const glm::mat4& viewProjection);
     // Every solid's showing-through instances, with the program bound now.
     void DrawThroughLists();
 
-    ShaderProgram lit_;
-    ShaderProgram depth_;
-    // Where the uniforms that change every frame are, found once the programs are linked.
-    GLint litViewProjectionAt_ = -1, litLightAt_ = -1, litCameraAt_ = -1, depthLightAt_ = -1,
-          depthColorAt_ = -1;
+    LitProgram inSun_;     // the first frame's, without the shadow map
+    LitProgram shadowed_;  // every later frame's, made at the second
+    ShaderProgram depth_;  // the shadow map's and the silhouettes', made at the second frame
+    bool shadowsTried_ = false, shadowsReady_ = false;
+    GLint depthLightAt_ = -1, depthColorAt_ = -1;
     std::array<GLuint, SOLIDS> vertexArrays_{};
     std::array<GLuint, SOLIDS> vertexBuffers_{};
     std::array<GLsizei, SOLIDS> vertexCounts_{};
@@ -116,6 +128,7 @@ private:
     Planes seen_{};        // what the camera sees this frame
     Planes sunlit_{};      // what the shadow map covers this frame
     float time_ = 0.0f;
+    long framesDrawn_ = 0;
     int drawCalls_ = 0;
     int instanceCount_ = 0;
     long triangles_ = 0;

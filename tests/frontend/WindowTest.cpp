@@ -1,15 +1,19 @@
 // What a person sees in the window, read from the pixels: the loading bar, the character
 // choice, the farm with its wallet, the farmer's silhouette where something in front hides him,
 // the banner, the consent form and a full-screen ad, and a drag that walks the farmer, with a
-// mouse or a finger while another taps, and keys that walk him too; and along a bot's hour, land
-// to the picture's edge, never a band of sky.
+// mouse or a finger while another taps, and keys that walk him too; along a bot's hour, land to
+// the picture's edge, never a band of sky; the farmer's shadow; and the sound, which opens once
+// the first frame is shown.
 #include <functional>
 #include <utility>
 
 #include "WindowFixture.h"
 #include "content/bot/FarmBot.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
+#include "frontend/audio/internal/MixerAudioOutput.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,6 +41,30 @@ TEST_F(WindowFixture, TheLoadingBarGrows) {
     const float later = BarFill(Look("loading-later"));
     EXPECT_GT(early, 0.0f) << "some of the bar is filled after a quarter second";
     EXPECT_GT(later, early + 0.15f) << "two seconds on, the bar reaches much further";
+}
+
+TEST_F(WindowFixture, TheFarmersShadowFallsOnTheGrassBesideHim) {
+    Open();
+    if (!window) return;
+    Frames(2);  // the first frame is drawn in full sun; the shadows come with the second
+    FramePixels frame = Look("loading-shadow");
+    auto shaded = [](glm::u8vec4 p) { return Grass(p) && p.g < 150; };
+    auto sunlit = [](glm::u8vec4 p) { return Grass(p) && p.g > 180; };
+    EXPECT_GT(Share(frame, {840.0f, 1365.0f}, {900.0f, 1395.0f}, shaded), 0.8f);
+    EXPECT_GT(Share(frame, {960.0f, 1420.0f}, {1060.0f, 1460.0f}, sunlit), 0.8f);
+}
+
+TEST_F(WindowFixture, TheSoundOpensAfterTheFirstFrameAndPlaysTheGamesOneShots) {
+    Open();
+    if (!window) return;
+    Frames(1);
+    EXPECT_NE(Audio::Of(world).headless(), nullptr) << "the first frame waits for no sound";
+    Frames(1);
+    auto* sound = dynamic_cast<MixerAudioOutput*>(&Audio::Of(world).output());
+    ASSERT_NE(sound, nullptr) << "from the second frame on the mixer plays the sounds";
+    AudioSource& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.PlayOneShot({"collect", 0.1f});
+    EXPECT_EQ(sound->played(), 1);
 }
 
 TEST_F(WindowFixture, TheCharacterChoiceShowsItsCardsAndAClickChoosesThatCharacter) {

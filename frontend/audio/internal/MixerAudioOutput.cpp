@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "frontend/audio/internal/ClipSynth.h"
+#include "frontend/audio/internal/MixerLibrary.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int
                const char* /*format*/, ...) {}
 #endif
 
-bool OpenDevice() {
+bool OpenDevice(const MixerLibrary& mixer) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(ClipSynth::SAMPLE_RATE, AUDIO_S16SYS, 1, 1024) == 0) return true;
+    if (mixer.openAudio(ClipSynth::SAMPLE_RATE, AUDIO_S16SYS, 1, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -35,20 +36,26 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::Open(bool silent) {
 #ifdef FARM_QUIET_ALSA
     snd_lib_error_set_handler(QuietAlsa);
 #endif
-    if (!OpenDevice()) {
+    std::string problem;
+    const MixerLibrary* mixer = MixerLibrary::Load(problem);
+    if (!mixer) {
+        Log::Warning("No sound device could be opened ({}); the game plays silently", problem);
+        return nullptr;
+    }
+    if (!OpenDevice(*mixer)) {
         Log::Warning("No sound device could be opened ({}); the game plays silently",
                      SDL_GetError());
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!OpenDevice()) return nullptr;
+        if (!OpenDevice(*mixer)) return nullptr;
     }
-    Mix_AllocateChannels(16);
-    return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput());
+    mixer->allocateChannels(16);
+    return std::unique_ptr<MixerAudioOutput>(new MixerAudioOutput(*mixer));
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
-    Mix_HaltChannel(-1);
-    for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
-    Mix_CloseAudio();
+    mixer_.haltChannel(-1);
+    for (auto& [name, clip] : clips_) mixer_.freeChunk(clip.chunk);
+    mixer_.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -56,8 +63,8 @@ Mix_Chunk* MixerAudioOutput::ChunkOf(const std::string& name) {
     auto found = clips_.find(name);
     if (found == clips_.end()) {
         Clip clip{ClipSynth::Make(name), nullptr};
-        clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
-                                       static_cast<Uint32>(clip.samples.size() * 2));
+        clip.chunk = mixer_.quickLoadRaw(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                         static_cast<Uint32>(clip.samples.size() * 2));
         found = clips_.emplace(name, std::move(clip)).first;
     }
     return found->second.chunk;
@@ -66,8 +73,9 @@ Mix_Chunk* MixerAudioOutput::ChunkOf(const std::string& name) {
 void MixerAudioOutput::PlayOneShot(const AudioClip& clip, const AudioSource& source) {
     Mix_Chunk* chunk = ChunkOf(clip.name);
     if (!chunk || source.mute) return;
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = mixer_.playChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: the sound is lost, as a one-shot may be
-    Mix_Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mixer_.volume(channel,
+                  static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     ++played_;
 }

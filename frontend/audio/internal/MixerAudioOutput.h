@@ -1,7 +1,7 @@
 // The window's sound: one-shots played through SDL2_mixer on free channels, from clips made in
-// code the first time each is played. When no sound device opens, it plays to SDL's dummy
-// driver (silent) after one warning line, so the game runs the same without a sound card; the
-// sound library's own error lines are silenced.
+// code the first time each is played. The mixer's library is loaded when the sound opens. When
+// no sound device opens, it plays to SDL's dummy driver (silent) after one warning line, so the
+// game runs the same without a sound card; the sound library's own error lines are silenced.
 #pragma once
 
 #include <SDL_mixer.h>
@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
+#include "frontend/audio/internal/MixerLibrary.h"
 
 class MixerAudioOutput final : public AudioOutput {
 public:
-    // Opens the device (or the dummy driver); null when not even that opens. `silent` asks
-    // for the dummy driver at once (offscreen runs).
+    // Loads the mixer and opens the device (or the dummy driver); null when the mixer is not
+    // installed or not even the dummy driver opens. `silent` asks for the dummy driver at once
+    // (offscreen runs).
     static std::unique_ptr<MixerAudioOutput> Open(bool silent);
     ~MixerAudioOutput() override;
 
@@ -25,13 +27,14 @@ public:
     int played() const { return played_; }
 
 private:
-    MixerAudioOutput() = default;
+    explicit MixerAudioOutput(const MixerLibrary& mixer) : mixer_(mixer) {}
     Mix_Chunk* ChunkOf(const std::string& name);
 
     struct Clip {
         std::vector<std::int16_t> samples;
         Mix_Chunk* chunk = nullptr;
     };
+    const MixerLibrary& mixer_;
     std::map<std::string, Clip, std::less<>> clips_;
     int played_ = 0;
 };
