@@ -82,10 +82,10 @@ function timed(command, args) {
 // The bot's headless hour, native and under node; both must print the same results, byte for
 // byte (but the data folder, a temporary one each).
 function headlessHour() {
-  const run = (command, args) => {
+  const run = (command, args, gameSeconds = 3600) => {
     const folder = mkdtempSync(join(tmpdir(), "farm-hour-"));
     try {
-      const hour = timed(command, [...args, "--headless", "--bot", "--seconds", "3600",
+      const hour = timed(command, [...args, "--headless", "--bot", "--seconds", String(gameSeconds),
                                    "--data-dir", folder, "--assets", assets]);
       return { ...hour, printed: hour.printed.replaceAll(folder, "DATA") };
     } finally {
@@ -105,6 +105,15 @@ function headlessHour() {
   console.log(`the bot's headless hour, median of 3 pairs: native ${there.toFixed(2)} s, node ` +
               `${underNode.toFixed(2)} s, ${(underNode / there).toFixed(2)}x (goal at most 2x); the same ` +
               `printed results each time (${said("Level:")}, ${said("Areas still closed:")})`);
+  // The start (the program's load and compile, the farm's build) is a fixed cost that node pays
+  // far more of; a one-second run measures it, so the hour less it is the play alone.
+  const starts = [0, 1, 2].map(() => [run(native, [], 1), run(process.execPath, ["--no-experimental-fetch", nodeFarm], 1)]);
+  const startThere = median(starts.map(([a]) => a.seconds));
+  const startNode = median(starts.map(([, b]) => b.seconds));
+  const playThere = there - startThere, playNode = underNode - startNode;
+  console.log(`  of which the start (a one-second run, median of 3): native ${startThere.toFixed(2)} s, ` +
+              `node ${startNode.toFixed(2)} s; the play alone: native ${playThere.toFixed(2)} s, node ` +
+              `${playNode.toFixed(2)} s, ${(playNode / playThere).toFixed(2)}x`);
 }
 
 // The native window's own frame time: an offscreen run plays the bot's first `seconds`
