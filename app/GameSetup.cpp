@@ -1,11 +1,14 @@
 #include "app/GameSetup.h"
 
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include "app/AppLifecycle.h"
 #include "app/HeadlessRunner.h"
 #include "content/BuildList.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -43,8 +46,8 @@ Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings 
     }
     Log::OpenFile(location.folder);
 
-    auto world =
-        std::make_unique<World>(SaveStore::OpenFile(location.folder / "save.db", std::move(store)));
+    auto world = std::make_unique<World>(
+        SaveStore::OpenFile(location.folder / "save.db", std::move(store)).release());
     world->random().seed(options.seed);
     if (auto problem = Orvane::SDK::OutsideServicesSystem::InstallSandboxProfile(
             *world, location.folder, options.sandbox)) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/SceneModels.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 
 class Text;

@@ -7,7 +7,9 @@
 
 #include "WindowFixture.h"
 #include "content/bot/FarmBot.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/store/SaveStore.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/support/TempFolder.h"
 

@@ -12,9 +12,11 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/bot/FarmBot.h"
 #include "content/bot/FarmReport.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 
 class FarmRun {
 public:
@@ -23,7 +25,7 @@ public:
     // Starts the app on the store file, from the loading scene.
     explicit FarmRun(const std::filesystem::path& storeFile) {
         Log::SetConsole(false);
-        world = std::make_unique<World>(SaveStore::OpenFile(storeFile));
+        world = std::make_unique<World>(SaveStore::OpenFile(storeFile).release());
         BuildList::Register(world->scenes());
         world->scenes().LoadScene(BuildList::LOADING);
     }

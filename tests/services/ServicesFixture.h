@@ -11,10 +11,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "sdk/sandbox/SandboxConfig.h"
 #include "services/OutsideServicesSystem.h"
 #include "services/ServicesSandbox.h"
