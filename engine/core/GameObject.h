@@ -119,7 +119,6 @@ std::vector<T*> GameObject::GetComponents() const {
 // The world's searches by component type and its guard of component callbacks live here,
 // where objects are complete: a file that names a component type has them.
 #include "engine/core/Guarded.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 
 template <typename T>

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "engine/core/Guarded.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"

@@ -16,7 +16,6 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/store/SaveStore.h"
 #include "sdk/sandbox/SandboxConfig.h"
 #include "services/OutsideServicesSystem.h"
 #include "services/ServicesSandbox.h"
