@@ -226,7 +226,7 @@ GameObject& World::Instantiate(const Prefab& prefab, glm::vec3 position, glm::qu
     return *root;
 }
 
-GameObject* World::Find(std::string_view name) const {
+GameObject* World::Find(const std::string& name) const {
     for (const auto& object : state_->objects.entries())
         if (object && object->activeInHierarchy() && object->name == name) return object.get();
     return nullptr;

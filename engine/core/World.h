@@ -11,8 +11,7 @@
 
 #include <cstddef>
 #include <glm/fwd.hpp>
-#include <iosfwd>  // declares std::string, which CreateObject takes
-#include <string_view>
+#include <iosfwd>  // declares std::string, which CreateObject and Find take
 
 #include "engine/core/Time.h"
 
@@ -77,7 +76,7 @@ public:
     template <typename T>
     auto FindObjectsOfType() const;
     // The first active object of that name.
-    GameObject* Find(std::string_view name) const;
+    GameObject* Find(const std::string& name) const;
     int objectCount() const;
 
     // Runs one frame of the given real duration.
