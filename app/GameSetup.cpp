@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include <ostream>
+#include <string>
 #include <utility>
 #ifndef __EMSCRIPTEN__
 #include <future>
@@ -9,6 +10,8 @@
 #include "app/AppLifecycle.h"
 #include "app/HeadlessRunner.h"
 #include "content/BuildList.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -64,7 +67,7 @@ Prepared Prepare(const Options& options, std::ostream& err, SaveStore::Settings 
     Log::OpenFile(location.folder);
 
     auto world = std::make_unique<World>(
-        OpenStore(location.folder / "save.db", std::move(store), whileStoreOpens));
+        OpenStore(location.folder / "save.db", std::move(store), whileStoreOpens).release());
     world->random().seed(options.seed);
     if (auto problem = Orvane::SDK::OutsideServicesSystem::InstallSandboxProfile(
             *world, location.folder, options.sandbox)) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/AppLifecycle.h"
 #include "app/GameSetup.h"

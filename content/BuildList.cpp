@@ -1,12 +1,15 @@
 #include "content/BuildList.h"
 
 #include <cassert>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "content/CharacterSceneBuilder.h"
 #include "content/FarmSceneBuilder.h"
 #include "content/LoadingSceneBuilder.h"
 #include "content/internal/BrokenFarmBuilder.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OrvaneSDKIronSourceManager.h"

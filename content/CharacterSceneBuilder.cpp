@@ -4,6 +4,7 @@
 
 #include "content/SceneModels.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

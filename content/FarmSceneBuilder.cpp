@@ -1,6 +1,7 @@
 #include "content/FarmSceneBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "content/farm/ExpansionBuilder.h"
 #include "content/farm/FarmHandle.h"
@@ -12,6 +13,7 @@
 #include "content/farm/StationBuilder.h"
 #include "content/farm/UiBuilder.h"
 #include "content/scenery/FarmLooks.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/feedback/SoundOnOff.h"

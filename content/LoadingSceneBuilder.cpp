@@ -5,6 +5,7 @@
 #include "content/SceneModels.h"
 #include "content/internal/StartEvent.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 void TruckDrive::Update() {

@@ -18,10 +18,12 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiPointerRouter.h"
 #include "frontend/audio/internal/MixerAudioOutput.h"

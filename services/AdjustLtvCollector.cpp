@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "engine/text/Culture.h"
 #include "engine/text/NumberText.h"
 #include "services/OrvaneAdjustEventTokens.h"

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/SingleInstance.h"
 #include "services/ServiceKeys.h"
 

@@ -1,7 +1,9 @@
 #include "services/AppListFetcher.h"
 
 #include <cstdint>
+#include <string>
 
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/text/Culture.h"

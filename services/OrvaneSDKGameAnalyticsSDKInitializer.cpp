@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "engine/core/Guarded.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "engine/text/NumberText.h"
 #include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKEventsManager.h"

@@ -1,5 +1,6 @@
 #include "services/OrvaneUmpPrivacyManager.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "services/OutsideServicesSystem.h"

@@ -3,15 +3,20 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/sim/FarmCounts.h"
 #include "app/sim/InstallTemper.h"
 #include "content/BuildList.h"
 #include "content/FarmLayout.h"
 #include "content/bot/FarmBot.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/navigation/Navigation.h"
@@ -116,7 +121,7 @@ Json Play(const SimOptions& options, int index, const Progress& progress) {
     double played = 0.0;
     FarmCounts counts;
     for (int session = 0; session < options.sessions; ++session) {
-        World world(SaveStore::OpenFile(folder / "save.db"));
+        World world(SaveStore::OpenFile(folder / "save.db").release());
         world.random().seed(install.seed + static_cast<unsigned>(session));
         sandbox.seed = (static_cast<std::uint64_t>(install.seed) << 16) + session;
         auto& services = Orvane::SDK::OutsideServicesSystem::Install(

@@ -22,8 +22,10 @@
 
 #include "content/BuildList.h"
 #include "content/bot/FarmBot.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "frontend/GameWindow.h"
 #include "game/flow/SaveKeys.h"
 #include "services/OutsideServicesSystem.h"

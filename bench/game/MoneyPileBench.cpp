@@ -10,8 +10,10 @@
 
 #include "content/BuildList.h"
 #include "content/FarmSceneBuilder.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
 #include "game/production/MoneyManager.h"
 #include "game/production/MoneyModelManager.h"

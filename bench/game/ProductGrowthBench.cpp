@@ -6,8 +6,10 @@
 
 #include "content/BuildList.h"
 #include "content/FarmLayout.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
 
 namespace {

@@ -26,7 +26,7 @@ double Percentile(std::vector<double> values, double fraction) {
 void BM_WatchedAdSaves(benchmark::State& state) {
     Log::SetConsole(false);
     TempFolder folder("farm-bench");
-    World world(SaveStore::OpenFile(folder / "save.db"));
+    World world(SaveStore::OpenFile(folder / "save.db").release());
     AdjustLtvCollector* collector = nullptr;
     world.Build(
         [&] { collector = &world.CreateObject("Collector").AddComponent<AdjustLtvCollector>(); });

@@ -10,6 +10,7 @@
 
 #include "content/BuildList.h"
 #include "content/farm/FarmHandle.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"

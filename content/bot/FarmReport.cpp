@@ -4,7 +4,9 @@
 
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmHandle.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/PayInArea.h"
 #include "game/expansion/Upgrade.h"

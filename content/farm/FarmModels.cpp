@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/scenery/FarmDetail.h"
+#include "engine/core/Prefab.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/DestroyAfterStart.h"

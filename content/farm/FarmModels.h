@@ -7,6 +7,7 @@
 
 #include "content/SceneModels.h"
 #include "content/scenery/Looks.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 
 class Text;

@@ -2,6 +2,7 @@
 
 #include "content/farm/FarmModels.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/LevelManager.h"

@@ -7,6 +7,8 @@
 #include "content/FarmLayout.h"
 #include "content/scenery/Looks.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 class BoxCollider;

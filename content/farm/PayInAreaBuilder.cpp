@@ -2,6 +2,7 @@
 
 #include "content/farm/FarmModels.h"
 #include "content/farm/SignBuilder.h"
+#include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/ContactedToOpen.h"

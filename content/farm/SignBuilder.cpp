@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/farm/FarmModels.h"
+#include "engine/core/Prefab.h"
 #include "engine/ui/Text.h"
 
 namespace SignBuilder {

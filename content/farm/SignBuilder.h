@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "game/feedback/MaxTag.h"
 

@@ -2,6 +2,8 @@
 // navigation, the delivery of outside notifications, drawing).
 #pragma once
 
+#include <utility>
+
 class World;
 
 enum class FramePhase {
@@ -18,3 +20,18 @@ public:
     virtual ~FrameSystem() = default;
     virtual void Run(World& world) = 0;
 };
+
+// The world's systems by type live here, where a system is complete.
+#include "engine/core/World.h"
+
+template <typename T, typename... Args>
+T& World::AddSystem(FramePhase phase, Args&&... args) {
+    T* system = new T(std::forward<Args>(args)...);
+    AdoptSystem(phase, system, SystemId<T>());  // owned by the world from here on
+    return *system;
+}
+
+template <typename T>
+T* World::GetSystem() const {
+    return static_cast<T*>(SystemById(SystemId<T>()));
+}

@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -114,23 +116,30 @@ std::vector<T*> GameObject::GetComponents() const {
     return found;
 }
 
-// The world's searches by component type live here, where objects are complete: a file that
-// names a component type has them.
+// The world's searches by component type and its guard of component callbacks live here,
+// where objects are complete: a file that names a component type has them.
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 
 template <typename T>
 T* World::FindObjectOfType() const {
-    for (const auto& object : objectEntries())
-        if (object && object->activeInHierarchy())
+    for (std::size_t place = 0; place < objectPlaceCount(); ++place)
+        if (GameObject* object = objectAtPlace(place); object && object->activeInHierarchy())
             if (T* found = object->GetComponent<T>()) return found;
     return nullptr;
 }
 
 template <typename T>
-std::vector<T*> World::FindObjectsOfType() const {
+auto World::FindObjectsOfType() const {
     std::vector<T*> found;
-    for (const auto& object : objectEntries())
-        if (object && object->activeInHierarchy())
+    for (std::size_t place = 0; place < objectPlaceCount(); ++place)
+        if (GameObject* object = objectAtPlace(place); object && object->activeInHierarchy())
             for (T* component : object->GetComponents<T>()) found.push_back(component);
     return found;
+}
+
+template <typename F>
+void World::Invoke(Component& component, const char* callback, F&& call) {
+    RunGuarded(std::forward<F>(call),
+               [&](const char* what) { LogFailure(component, callback, what); });
 }

@@ -1,8 +1,11 @@
 // [SECTION] index
-// - The world of this thread; making, finding and marking objects; builds and their wake-up
+// - The world's state: its objects, lists, queues, systems, scenes, store and random source
+// - The world of this thread and its parts; making, finding and marking objects; builds and
+//   their wake-up
 // - Waking components: SyncComponent, DoSyncComponent (Awake, OnEnable, OnDisable)
 // - One frame: Step and the phases below
 // - Routines: StartRoutine, ResumeRoutines
+// - Systems: AdoptSystem, SystemById, RunSystems
 // - The end of objects and components: DestroyMarked, DestroyNow, EndComponent, FreeDying
 // - The app's pause, and the error line of a failing callback
 //
@@ -27,16 +30,69 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/core/FrameSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/ObjectRegistry.h"
 #include "engine/core/OrderedList.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
 
-struct World::ObjectLists {
+struct World::State {
+    explicit State(std::unique_ptr<SaveStore> given)
+        : store(given ? std::move(given) : SaveStore::OpenInMemory()) {}
+
+    // The helpers of the frame that take the world's own lists.
+    void DestroyNow(World& world, const std::vector<GameObject*>& roots);
+    void FreeDying(const std::vector<GameObject*>& dying);
+    template <typename Call>
+    static void Dispatch(World& world, const std::vector<Component*>& list, const char* callback,
+                         Call call);
+
+    struct RunningRoutine {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+
+    // Ended in the reverse of this order: the systems first, the listeners of a pause last.
+    Event<bool> applicationPaused;
+    double accumulator = 0.0;
+    SceneManager scenes;
+    std::unique_ptr<SaveStore> store;
+    RandomSource random;
+    ObjectRegistry registry;
+    // The objects, and the components that override Update or FixedUpdate, in creation order.
     OrderedList<std::unique_ptr<GameObject>, &GameObject::place_> objects;
     OrderedList<Component*, &Component::updatePlace_> update;
     OrderedList<Component*, &Component::fixedUpdatePlace_> fixedUpdate;
+    std::vector<Component*> startQueue;  // a forgotten component leaves a null here
+    std::vector<Component*> syncQueue;
+    int buildDepth = 0;
+    std::vector<RunningRoutine> routines;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<std::unique_ptr<FrameSystem>> systemStore;
+    std::vector<FrameSystem*> systems[static_cast<int>(FramePhase::Count)];
+    std::vector<FrameSystem*> systemsById;  // by SystemId; null where a world has none
 };
 
 namespace {
@@ -48,18 +104,24 @@ thread_local std::vector<World*> liveWorlds;
 constexpr double STEP_SLACK = 1e-9;
 // Rounding slack for waits: frame times are floats, so 0.1 s of frames may add up to a hair less.
 constexpr double WAIT_SLACK = 1e-5;
+
+// A routine that ended by throwing: its failure as one error line.
+void LogRoutineFailure(World& world, Component& owner, const Routine::promise_type& promise) {
+    if (!promise.failure) return;
+    world.Invoke(owner, "a routine", [&] { std::rethrow_exception(promise.failure); });
+}
 }  // namespace
 
 thread_local constinit const ObjectRegistry* RefLookup::registry = nullptr;
 
 void World::MakeCurrent(World* world) {
     current = world;
-    RefLookup::registry = world ? &world->registry_ : nullptr;
+    RefLookup::registry = world ? &world->state_->registry : nullptr;
 }
 
-World::World(std::unique_ptr<SaveStore> store)
-    : store_(store ? std::move(store) : SaveStore::OpenInMemory()),
-      lists_(std::make_unique<ObjectLists>()) {
+World::World(SaveStore* store) {
+    std::unique_ptr<SaveStore> given(store);
+    state_ = new State(std::move(given));
     liveWorlds.push_back(this);
     MakeCurrent(this);
 }
@@ -70,13 +132,14 @@ World::~World() {
     MakeCurrent(this);
     DropRoutines();
     std::vector<GameObject*> all;
-    for (auto& object : lists_->objects.entries())
+    for (auto& object : state_->objects.entries())
         if (object && !object->transform().parent()) all.push_back(object.get());
-    DestroyNow(all);
-    DropRoutines();  // those started by OnDisable or OnDestroy just now
-    store_.reset();  // waits until every write is durable
+    state_->DestroyNow(*this, all);
+    DropRoutines();         // those started by OnDisable or OnDestroy just now
+    state_->store.reset();  // waits until every write is durable
     std::erase(liveWorlds, this);
     MakeCurrent(liveWorlds.empty() ? nullptr : liveWorlds.back());
+    delete state_;
 }
 
 World& World::Current() {
@@ -86,10 +149,22 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return current; }
 
-int World::objectCount() const { return static_cast<int>(lists_->objects.count()); }
+SceneManager& World::scenes() { return state_->scenes; }
 
-const std::vector<std::unique_ptr<GameObject>>& World::objectEntries() const {
-    return lists_->objects.entries();
+SaveStore& World::store() { return *state_->store; }
+
+RandomSource& World::random() { return state_->random; }
+
+ObjectRegistry& World::registry() { return state_->registry; }
+
+Event<bool>& World::applicationPaused() { return state_->applicationPaused; }
+
+int World::objectCount() const { return static_cast<int>(state_->objects.count()); }
+
+std::size_t World::objectPlaceCount() const { return state_->objects.entries().size(); }
+
+GameObject* World::objectAtPlace(std::size_t place) const {
+    return state_->objects.entries()[place].get();
 }
 
 std::size_t World::NextSystemId() {
@@ -100,7 +175,7 @@ std::size_t World::NextSystemId() {
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto made = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *made;
-    lists_->objects.Add(std::move(made));
+    state_->objects.Add(std::move(made));
     Register(object);
     if (parent) object.transform().SetParent(parent, false);
     return object;
@@ -108,35 +183,30 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 
 void World::Destroy(GameObject& object, float delay) {
     if (delay > 0.0f) {
-        delayedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        state_->delayedDestroys.push_back({Ref<GameObject>(object), time_.time + delay});
         return;
     }
     if (object.destroyMarked_) return;
     object.destroyMarked_ = true;
-    destroyQueue_.push_back(&object);
+    state_->destroyQueue.push_back(&object);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
     object.transform().root().gameObject().survivesSceneLoad_ = true;
 }
 
-void World::Build(const std::function<void()>& builder) {
-    ++buildDepth_;
-    try {
-        builder();
-    } catch (...) {
-        // What was made before the failure wakes now, not at some later unrelated build.
-        if (--buildDepth_ == 0) WakeBuilt();
-        throw;
-    }
-    if (--buildDepth_ == 0) WakeBuilt();
+void World::BeginBuild() { ++state_->buildDepth; }
+
+void World::EndBuild() {
+    if (--state_->buildDepth == 0) WakeBuilt();
 }
 
 void World::WakeBuilt() {
     // Waking may build more (a component that instantiates in Awake); take the queue in turns.
-    while (!syncQueue_.empty()) {
-        std::vector<Component*> queue = std::move(syncQueue_);
-        syncQueue_.clear();
+    std::vector<Component*>& syncQueue = state_->syncQueue;
+    while (!syncQueue.empty()) {
+        std::vector<Component*> queue = std::move(syncQueue);
+        syncQueue.clear();
         for (Component* component : queue) {
             component->syncQueued_ = false;
             DoSyncComponent(*component);
@@ -156,26 +226,26 @@ GameObject& World::Instantiate(const Prefab& prefab, glm::vec3 position, glm::qu
     return *root;
 }
 
-GameObject* World::Find(std::string_view name) const {
-    for (const auto& object : lists_->objects.entries())
+GameObject* World::Find(const std::string& name) const {
+    for (const auto& object : state_->objects.entries())
         if (object && object->activeInHierarchy() && object->name == name) return object.get();
     return nullptr;
 }
 
-void World::Register(GameObject& object) { object.handle_ = registry_.Add(&object); }
+void World::Register(GameObject& object) { object.handle_ = state_->registry.Add(&object); }
 
 void World::Register(Component& component) {
     component.world_ = this;
-    component.handle_ = registry_.Add(&component);
-    if (component.overridesUpdate_) lists_->update.Add(&component);
-    if (component.overridesFixedUpdate_) lists_->fixedUpdate.Add(&component);
+    component.handle_ = state_->registry.Add(&component);
+    if (component.overridesUpdate_) state_->update.Add(&component);
+    if (component.overridesFixedUpdate_) state_->fixedUpdate.Add(&component);
 }
 
 void World::SyncComponent(Component& component) {
-    if (buildDepth_ > 0) {
+    if (state_->buildDepth > 0) {
         if (!component.syncQueued_) {
             component.syncQueued_ = true;
-            syncQueue_.push_back(&component);
+            state_->syncQueue.push_back(&component);
         }
         return;
     }
@@ -193,8 +263,8 @@ void World::DoSyncComponent(Component& c) {
         c.enableNotified_ = true;
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
-            c.startPlace_ = startQueue_.size();
-            startQueue_.push_back(&c);
+            c.startPlace_ = state_->startQueue.size();
+            state_->startQueue.push_back(&c);
         }
         Invoke(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!shouldBeEnabled && c.enableNotified_) {
@@ -210,7 +280,7 @@ void World::Step(float unscaledDeltaTime) {
     time_.unscaledTime += unscaledDeltaTime;
     float scaled = std::min(unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += scaled;
-    accumulator_ += scaled;
+    state_->accumulator += scaled;
     time_.deltaTime = scaled;  // what Start and the frame-start systems see, too
 
     RunSystems(FramePhase::FrameStart);
@@ -218,7 +288,7 @@ void World::Step(float unscaledDeltaTime) {
     StartComponents();
     RunPhysicsSteps();
     time_.deltaTime = scaled;
-    Dispatch(lists_->update.entries(), "Update", [](Component& c) { c.Update(); });
+    State::Dispatch(*this, state_->update.entries(), "Update", [](Component& c) { c.Update(); });
     ResumeRoutines();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Navigation);
@@ -227,29 +297,30 @@ void World::Step(float unscaledDeltaTime) {
     // The log's per-frame lines, and without threads its flushes and the store's commits,
     // follow the frame's end.
     Log::Tick();
-    store_->Tick();
+    state_->store->Tick();
 }
 
 void World::LoadPendingScene() {
-    if (!scenes_.pending_) return;
-    int index = *scenes_.pending_;
-    scenes_.pending_.reset();
+    SceneManager& scenes = state_->scenes;
+    if (!scenes.pending_) return;
+    int index = *scenes.pending_;
+    scenes.pending_.reset();
 
     std::vector<GameObject*> leaving;
-    for (auto& object : lists_->objects.entries())
+    for (auto& object : state_->objects.entries())
         if (object && !object->transform().parent() && !object->survivesSceneLoad_)
             leaving.push_back(object.get());
-    DestroyNow(leaving);
+    state_->DestroyNow(*this, leaving);
 
-    scenes_.active_ = index;
-    const SceneManager::Scene& scene = scenes_.scenes_[static_cast<std::size_t>(index)];
+    scenes.active_ = index;
+    const SceneManager::Scene& scene = scenes.scenes_[static_cast<std::size_t>(index)];
     if (!RunGuarded([&] { Build([&] { scene.builder(*this); }); },
                     [&](const char* what) {
                         Log::Error("Loading scene '{}' failed: {}", scene.name, what);
                     }))
         return;
     // The scene is loaded; a failing listener is its own error, and the frame goes on.
-    RunGuarded([&] { scenes_.sceneLoaded.Invoke(index, scene.name); },
+    RunGuarded([&] { scenes.sceneLoaded.Invoke(index, scene.name); },
                [&](const char* what) {
                    Log::Error("A listener of the loading of scene '{}' failed: {}", scene.name,
                               what);
@@ -259,42 +330,45 @@ void World::LoadPendingScene() {
 void World::StartComponents() {
     // Creation order; components woken during a Start join the queue and start in this pass
     // (no component is forgotten meanwhile, so their places need not be kept).
-    std::erase(startQueue_, nullptr);
-    std::stable_sort(startQueue_.begin(), startQueue_.end(), [](Component* a, Component* b) {
+    std::vector<Component*>& startQueue = state_->startQueue;
+    std::erase(startQueue, nullptr);
+    std::stable_sort(startQueue.begin(), startQueue.end(), [](Component* a, Component* b) {
         return a->handle().generation < b->handle().generation;
     });
-    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
+    for (std::size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i];
         c->startQueued_ = false;
         if (c->destroyed_ || c->started_ || !c->enableNotified_) continue;
         c->started_ = true;
         Invoke(*c, "Start", [c] { c->Start(); });
         c->runnable_ = c->enableNotified_;
     }
-    startQueue_.clear();
+    startQueue.clear();
 }
 
 void World::RunPhysicsSteps() {
     double step = time_.fixedDeltaTime;
-    while (accumulator_ + STEP_SLACK >= step) {
-        accumulator_ -= step;
+    double& accumulator = state_->accumulator;
+    while (accumulator + STEP_SLACK >= step) {
+        accumulator -= step;
         time_.fixedTime += step;
         time_.deltaTime = time_.fixedDeltaTime;
-        Dispatch(lists_->fixedUpdate.entries(), "FixedUpdate",
-                 [](Component& c) { c.FixedUpdate(); });
+        State::Dispatch(*this, state_->fixedUpdate.entries(), "FixedUpdate",
+                        [](Component& c) { c.FixedUpdate(); });
         RunSystems(FramePhase::PhysicsStep);
     }
-    if (accumulator_ < 0.0) accumulator_ = 0.0;
+    if (accumulator < 0.0) accumulator = 0.0;
 }
 
 template <typename Call>
-void World::Dispatch(const std::vector<Component*>& list, const char* callback, Call call) {
+void World::State::Dispatch(World& world, const std::vector<Component*>& list, const char* callback,
+                            Call call) {
     // Indexed: a callback may add components, which grows the list; they run from the next
     // frame on, since they have not started yet.
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c || !c->runnable_) continue;
-        Invoke(*c, callback, [&] { call(*c); });
+        world.Invoke(*c, callback, [&] { call(*c); });
     }
 }
 
@@ -308,31 +382,33 @@ void World::StartRoutine(Component& owner, Routine routine) {
         return;
     }
     // Listed before its first part runs, so that a StopAllRoutines there stops it too.
-    routines_.push_back({Ref<Component>(owner), handle});
-    std::size_t index = routines_.size() - 1;
+    std::vector<State::RunningRoutine>& routines = state_->routines;
+    routines.push_back({Ref<Component>(owner), handle});
+    std::size_t index = routines.size() - 1;
     handle.resume();
     if (!handle.done()) return;
-    routines_[index].stopped = true;
-    LogRoutineFailure(owner, handle.promise());
+    routines[index].stopped = true;
+    LogRoutineFailure(*this, owner, handle.promise());
 }
 
 void World::StopRoutines(const Component& owner) {
-    for (RunningRoutine& routine : routines_)
+    for (State::RunningRoutine& routine : state_->routines)
         if (routine.owner.handle() == owner.handle()) routine.stopped = true;
 }
 
 void World::DropRoutines() {
-    for (RunningRoutine& routine : routines_) routine.handle.destroy();
-    routines_.clear();
+    for (State::RunningRoutine& routine : state_->routines) routine.handle.destroy();
+    state_->routines.clear();
 }
 
 void World::ResumeRoutines() {
-    std::size_t count = routines_.size();
+    std::vector<State::RunningRoutine>& routines = state_->routines;
+    std::size_t count = routines.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Routine::Handle handle = routines_[i].handle;
-        Component* owner = routines_[i].owner.get();
-        if (routines_[i].stopped || !owner || !owner->gameObject().activeInHierarchy()) {
-            routines_[i].stopped = true;
+        Routine::Handle handle = routines[i].handle;
+        Component* owner = routines[i].owner.get();
+        if (routines[i].stopped || !owner || !owner->gameObject().activeInHierarchy()) {
+            routines[i].stopped = true;
             continue;
         }
         Routine::promise_type& promise = handle.promise();
@@ -345,47 +421,63 @@ void World::ResumeRoutines() {
         if (!due) continue;
         handle.resume();
         if (handle.done()) {
-            routines_[i].stopped = true;
-            LogRoutineFailure(*owner, promise);
+            routines[i].stopped = true;
+            LogRoutineFailure(*this, *owner, promise);
         }
     }
-    std::erase_if(routines_, [](RunningRoutine& routine) {
+    std::erase_if(routines, [](State::RunningRoutine& routine) {
         if (!routine.stopped) return false;
         routine.handle.destroy();
         return true;
     });
 }
 
+void World::AdoptSystem(FramePhase phase, FrameSystem* system, std::size_t id) {
+    std::unique_ptr<FrameSystem> owned(system);
+    state_->systems[static_cast<int>(phase)].push_back(system);
+    std::vector<FrameSystem*>& byId = state_->systemsById;
+    if (byId.size() <= id) byId.resize(id + 1, nullptr);
+    byId[id] = system;
+    state_->systemStore.push_back(std::move(owned));
+}
+
+FrameSystem* World::SystemById(std::size_t id) const {
+    const std::vector<FrameSystem*>& byId = state_->systemsById;
+    return id < byId.size() ? byId[id] : nullptr;
+}
+
 void World::RunSystems(FramePhase phase) {
     // Indexed: a system may add another to this phase on first use; it runs in this pass.
-    auto& list = systems_[static_cast<int>(phase)];
+    auto& list = state_->systems[static_cast<int>(phase)];
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->Run(*this);
 }
 
 void World::DestroyMarked() {
-    for (DelayedDestroy& delayed : delayedDestroys_) {
+    std::vector<State::DelayedDestroy>& delayedDestroys = state_->delayedDestroys;
+    for (State::DelayedDestroy& delayed : delayedDestroys) {
         if (time_.time + WAIT_SLACK < delayed.at) continue;
         if (GameObject* object = delayed.object.get()) Destroy(*object);
         delayed.object = nullptr;
     }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+    std::erase_if(delayedDestroys, [](const State::DelayedDestroy& d) { return !d.object; });
     // OnDestroy may destroy more; take the queues in turns.
-    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<GameObject*>& destroyQueue = state_->destroyQueue;
+    while (!destroyQueue.empty() || !state_->componentDestroyQueue.empty()) {
         DestroyComponentsNow();
-        if (destroyQueue_.empty()) continue;
-        std::vector<GameObject*> queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        DestroyNow(queue);
+        if (destroyQueue.empty()) continue;
+        std::vector<GameObject*> queue = std::move(destroyQueue);
+        destroyQueue.clear();
+        state_->DestroyNow(*this, queue);
     }
 }
 
 void World::Destroy(Component& component) {
-    if (!component.destroyed_) componentDestroyQueue_.emplace_back(component);
+    if (!component.destroyed_) state_->componentDestroyQueue.emplace_back(component);
 }
 
 void World::DestroyComponentsNow() {
-    std::vector<Ref<Component>> queue = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
+    std::vector<Ref<Component>> queue = std::move(state_->componentDestroyQueue);
+    state_->componentDestroyQueue.clear();
     for (Ref<Component>& marked : queue) {
         Component* c = marked.get();
         if (!c || c->destroyed_ || c->gameObject().dying_) continue;
@@ -398,7 +490,7 @@ void World::DestroyComponentsNow() {
     }
 }
 
-void World::DestroyNow(const std::vector<GameObject*>& roots) {
+void World::State::DestroyNow(World& world, const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> dying;
     std::function<void(GameObject&)> collect = [&](GameObject& object) {
         if (object.dying_) return;
@@ -418,7 +510,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
                 Component& c = *object.components_[k];
                 if (c.destroyed_) continue;
                 ended = true;
-                EndComponent(c);
+                world.EndComponent(c);
             }
             if (i + 1 == dying.size())
                 for (std::size_t d = 0; d < dying.size(); ++d)
@@ -429,8 +521,8 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
     for (GameObject* object : dying) {
         Transform* parent = object->transform().parent();
         if (parent && !parent->gameObject().dying_) object->transform().DetachFromParent();
-        for (auto& component : object->components_) ForgetComponent(*component);
-        registry_.Remove(object->handle());
+        for (auto& component : object->components_) world.ForgetComponent(*component);
+        registry.Remove(object->handle());
     }
     FreeDying(dying);
 }
@@ -446,34 +538,29 @@ void World::EndComponent(Component& c) {
 }
 
 void World::ForgetComponent(Component& c) {
-    registry_.Remove(c.handle());
-    if (c.overridesUpdate_) lists_->update.Remove(c);
-    if (c.overridesFixedUpdate_) lists_->fixedUpdate.Remove(c);
-    if (c.startQueued_) startQueue_[c.startPlace_] = nullptr;
-    if (c.syncQueued_) std::erase(syncQueue_, &c);  // only while a build is under way
+    state_->registry.Remove(c.handle());
+    if (c.overridesUpdate_) state_->update.Remove(c);
+    if (c.overridesFixedUpdate_) state_->fixedUpdate.Remove(c);
+    if (c.startQueued_) state_->startQueue[c.startPlace_] = nullptr;
+    if (c.syncQueued_) std::erase(state_->syncQueue, &c);  // only while a build is under way
 }
 
-void World::FreeDying(const std::vector<GameObject*>& dying) {
-    std::erase_if(destroyQueue_, [](GameObject* object) { return object->dying_; });
-    for (GameObject* object : dying) lists_->objects.Remove(*object);
+void World::State::FreeDying(const std::vector<GameObject*>& dying) {
+    std::erase_if(destroyQueue, [](GameObject* object) { return object->dying_; });
+    for (GameObject* object : dying) objects.Remove(*object);
 }
 
 void World::SetApplicationPaused(bool paused) {
     std::vector<Ref<Component>> listeners;
-    for (auto& object : lists_->objects.entries())
+    for (auto& object : state_->objects.entries())
         if (object)
             for (auto& component : object->components_)
                 if (component->enableNotified_) listeners.emplace_back(component.get());
     for (Ref<Component>& listener : listeners)
         if (Component* c = listener.get())
             Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-    applicationPaused.Invoke(paused);
-    if (paused) store_->WaitDurable();
-}
-
-void World::LogRoutineFailure(Component& owner, const Routine::promise_type& promise) {
-    if (!promise.failure) return;
-    Invoke(owner, "a routine", [&] { std::rethrow_exception(promise.failure); });
+    state_->applicationPaused.Invoke(paused);
+    if (paused) state_->store->WaitDurable();
 }
 
 void World::LogFailure(Component& component, const char* callback, const char* what) {

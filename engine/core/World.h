@@ -1,39 +1,39 @@
 // One running app: its objects, time, scenes, saved-state store, random source and the engine
 // systems that run at fixed points of each frame. `World::Current()` reaches it from anywhere
 // on its thread; tests make their own and step it. The objects themselves are declared in
-// GameObject.h and Component.h, which also hold the world's searches by component type.
+// GameObject.h and Component.h, which also hold the world's searches by component type and
+// its guard of component callbacks; FrameSystem.h holds its systems by type.
+//
+// Nearly every file of the game includes this header, so it names the world's parts without
+// bringing their headers: a file that uses the store, the scenes or the random source includes
+// that part's header itself.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <glm/fwd.hpp>
-#include <memory>
-#include <random>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <iosfwd>  // declares std::string, which CreateObject and Find take
 
-#include "engine/core/Event.h"
-#include "engine/core/FrameSystem.h"
-#include "engine/core/Guarded.h"
-#include "engine/core/ObjectRegistry.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/store/SaveStore.h"
 
 class Component;
+class FrameSystem;
 class GameObject;
+class ObjectRegistry;
+class Prefab;
+class RandomSource;
+class Routine;
+class SaveStore;
+class SceneManager;
 class Transform;
-
-// A template: a function that builds an object tree and returns its root.
-using Prefab = std::function<GameObject&(World&)>;
+enum class FramePhase;
+template <typename... Args>
+class Event;
 
 class World {
 public:
-    // Without a store the world keeps an in-memory one.
-    explicit World(std::unique_ptr<SaveStore> store = nullptr);
+    // Takes the store over and deletes it at its end (SaveStore::OpenFile(...).release());
+    // without a store the world keeps an in-memory one.
+    explicit World(SaveStore* store = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -44,10 +44,11 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    SceneManager& scenes() { return scenes_; }
-    SaveStore& store() { return *store_; }
-    std::mt19937& random() { return random_; }
-    ObjectRegistry& registry() { return registry_; }
+    SceneManager& scenes();
+    SaveStore& store();
+    // A std::mt19937 (RandomSource.h).
+    RandomSource& random();
+    ObjectRegistry& registry();
 
     // Makes an object in the active scene, optionally under a parent.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -62,37 +63,40 @@ public:
 
     // Runs a builder; components added meanwhile wake (Awake, OnEnable) after it returns, in
     // creation order, so that they see the configuration the builder set.
-    void Build(const std::function<void()>& builder);
+    template <typename Builder>
+    void Build(Builder&& builder);
     // Builds a prefab at a world position and rotation, under a parent if given.
     GameObject& Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
                             Transform* parent = nullptr);
 
-    // The first component of type T on an object active in the hierarchy, in creation order
-    // (defined in GameObject.h).
+    // The first component of type T on an object active in the hierarchy, in creation order,
+    // and all of them, as a std::vector<T*> (both defined in GameObject.h).
     template <typename T>
     T* FindObjectOfType() const;
     template <typename T>
-    std::vector<T*> FindObjectsOfType() const;
+    auto FindObjectsOfType() const;
     // The first active object of that name.
-    GameObject* Find(std::string_view name) const;
+    GameObject* Find(const std::string& name) const;
     int objectCount() const;
 
     // Runs one frame of the given real duration.
     void Step(float unscaledDeltaTime);
 
     // The app went to (true) or came back from (false) the background. Components hear it
-    // first; on the way out the call returns once every saved write is durable.
+    // first, then the listeners of applicationPaused; on the way out the call returns once
+    // every saved write is durable.
     void SetApplicationPaused(bool paused);
-    Event<bool> applicationPaused;
+    Event<bool>& applicationPaused();
 
-    // Adds an engine system that runs at its phase of every frame, in the order added.
+    // Adds an engine system that runs at its phase of every frame, in the order added, and
+    // finds it by type (both defined in FrameSystem.h).
     template <typename T, typename... Args>
     T& AddSystem(FramePhase phase, Args&&... args);
     template <typename T>
     T* GetSystem() const;
 
     // Runs a component callback; a failure becomes one error line naming object, component
-    // and callback.
+    // and callback (defined in GameObject.h).
     template <typename F>
     void Invoke(Component& component, const char* callback, F&& call);
 
@@ -100,24 +104,29 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct ObjectLists;
+    // The objects, the frame's lists and queues, the systems, the scenes, the store and the
+    // random source (World.cpp).
+    struct State;
 
     static void MakeCurrent(World* world);
-    // Every object in creation order, with a null where one left.
-    const std::vector<std::unique_ptr<GameObject>>& objectEntries() const;
+    // The world's list of objects in creation order, for the searches by type: its length,
+    // and the object at a place (null where one left).
+    std::size_t objectPlaceCount() const;
+    GameObject* objectAtPlace(std::size_t place) const;
+    void BeginBuild();
+    void EndBuild();
     void WakeBuilt();
     void LoadPendingScene();
     void StartComponents();
     void RunPhysicsSteps();
-    template <typename Call>
-    void Dispatch(const std::vector<Component*>& list, const char* callback, Call call);
     void ResumeRoutines();
     void DropRoutines();
+    // Takes the system over; `id` is SystemId of its type.
+    void AdoptSystem(FramePhase phase, FrameSystem* system, std::size_t id);
+    FrameSystem* SystemById(std::size_t id) const;
     void RunSystems(FramePhase phase);
     void DestroyMarked();
-    void DestroyNow(const std::vector<GameObject*>& objects);
     void DestroyComponentsNow();
-    void FreeDying(const std::vector<GameObject*>& dying);
     // OnDisable (if it had OnEnable) and OnDestroy (if it woke); it runs nothing more.
     void EndComponent(Component& component);
     void ForgetComponent(Component& component);
@@ -129,37 +138,13 @@ private:
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     static void LogFailure(Component& component, const char* callback, const char* what);
-    // A routine that ended by throwing: its failure as one error line.
-    void LogRoutineFailure(Component& owner, const Routine::promise_type& promise);
 
-    struct RunningRoutine {
-        Ref<Component> owner;
-        Routine::Handle handle;
-        bool stopped = false;
-    };
-    struct DelayedDestroy {
-        Ref<GameObject> object;
-        double at;
-    };
-
+    // Read many times a frame, so kept here rather than behind the pointer.
     Time time_;
-    double accumulator_ = 0.0;
-    SceneManager scenes_;
-    std::unique_ptr<SaveStore> store_;
-    std::mt19937 random_;
-    ObjectRegistry registry_;
-    // The objects, and the components that override Update or FixedUpdate, in creation order.
-    std::unique_ptr<ObjectLists> lists_;
-    std::vector<Component*> startQueue_;  // a forgotten component leaves a null here
-    std::vector<Component*> syncQueue_;
-    int buildDepth_ = 0;
-    std::vector<RunningRoutine> routines_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<std::unique_ptr<FrameSystem>> systemStore_;
-    std::vector<FrameSystem*> systems_[static_cast<int>(FramePhase::Count)];
-    std::vector<FrameSystem*> systemsById_;  // by SystemId; null where a world has none
+    // Owned, made in the constructor and deleted in ~World. A plain pointer, since the
+    // standard's owning pointer would bring <memory> (over two hundred headers) into every
+    // file of the game; the world cannot be copied, so nothing else ever deletes it.
+    State* state_;
 
     // A small number for each system type, given at its first use: systems are looked up many
     // times a frame, so the lookup is an index rather than a search by type.
@@ -171,26 +156,15 @@ private:
     static std::size_t NextSystemId();
 };
 
-template <typename T, typename... Args>
-T& World::AddSystem(FramePhase phase, Args&&... args) {
-    auto system = std::make_unique<T>(std::forward<Args>(args)...);
-    T& result = *system;
-    systems_[static_cast<int>(phase)].push_back(system.get());
-    std::size_t id = SystemId<T>();
-    if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
-    systemsById_[id] = system.get();
-    systemStore_.push_back(std::move(system));
-    return result;
-}
-
-template <typename T>
-T* World::GetSystem() const {
-    std::size_t id = SystemId<T>();
-    return id < systemsById_.size() ? static_cast<T*>(systemsById_[id]) : nullptr;
-}
-
-template <typename F>
-void World::Invoke(Component& component, const char* callback, F&& call) {
-    RunGuarded(std::forward<F>(call),
-               [&](const char* what) { LogFailure(component, callback, what); });
+template <typename Builder>
+void World::Build(Builder&& builder) {
+    BeginBuild();
+    try {
+        builder();
+    } catch (...) {
+        // What was made before the failure wakes now, not at some later unrelated build.
+        EndBuild();
+        throw;
+    }
+    EndBuild();
 }

@@ -1,6 +1,9 @@
 #include "engine/tween/Tweens.h"
 
+#include <functional>
+
 #include "engine/core/Guarded.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiElement.h"

@@ -1,5 +1,6 @@
 #include "game/expansion/OfferDialog.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

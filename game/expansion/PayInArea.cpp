@@ -1,6 +1,7 @@
 #include "game/expansion/PayInArea.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/store/SaveStore.h"
 #include "engine/tween/Tweens.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/LevelManager.h"

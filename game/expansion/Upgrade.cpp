@@ -1,6 +1,7 @@
 #include "game/expansion/Upgrade.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/store/SaveStore.h"
 #include "game/expansion/OfferDialog.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/SaveKeys.h"

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/store/SavedKey.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,8 @@
 #include "game/feedback/CharacterSelect.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "game/feedback/Vibration.h"
 #include "game/flow/SaveKeys.h"
 

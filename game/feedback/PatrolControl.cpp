@@ -1,5 +1,8 @@
 #include "game/feedback/PatrolControl.h"
 
+#include <random>
+
+#include "engine/core/RandomSource.h"
 #include "engine/core/World.h"
 
 void PatrolControl::MoveTo(glm::vec3 destination) {

@@ -1,5 +1,6 @@
 #include "game/feedback/SirenAnim.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"

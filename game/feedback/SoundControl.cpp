@@ -1,6 +1,7 @@
 #include "game/feedback/SoundControl.h"
 
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "game/feedback/Vibration.h"
 #include "game/flow/SaveKeys.h"
 

@@ -1,6 +1,7 @@
 #include "game/feedback/SoundOnOff.h"
 
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Image.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/SaveKeys.h"

@@ -1,6 +1,7 @@
 #include "game/feedback/VibrationOnOff.h"
 
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Image.h"
 #include "game/feedback/Vibration.h"
 #include "game/flow/SaveKeys.h"

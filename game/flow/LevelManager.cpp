@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "engine/text/NumberText.h"
 #include "game/flow/SaveKeys.h"
 #include "services/AdjustLtvCollector.h"

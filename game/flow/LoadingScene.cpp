@@ -1,6 +1,8 @@
 #include "game/flow/LoadingScene.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
 
 void LoadingScene::LoadGameScene() { shouldLoad = true; }

@@ -1,5 +1,6 @@
 #include "game/guidance/GuideControl.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/feedback/Vibration.h"

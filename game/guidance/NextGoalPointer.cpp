@@ -3,7 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "game/expansion/PayInArea.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/PlayerCarry.h"

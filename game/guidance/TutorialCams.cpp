@@ -1,6 +1,8 @@
 #include "game/guidance/TutorialCams.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
 #include "game/guidance/GuideArrow.h"
 #include "game/player/PlayerMove.h"

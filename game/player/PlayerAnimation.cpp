@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/internal/AnimationState.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/feedback/MaxTag.h"

@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/store/SaveStore.h"
 #include "game/player/PlayerCarry.h"
 #include "game/production/MoneyManager.h"
 #include "game/production/StationGrid.h"

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 
 class Collider;

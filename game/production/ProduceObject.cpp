@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/store/SaveStore.h"
 #include "engine/text/NumberText.h"
 #include "engine/text/ShortText.h"
 #include "game/feedback/MaxTag.h"

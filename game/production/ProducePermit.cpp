@@ -1,5 +1,6 @@
 #include "game/production/ProducePermit.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/text/ShortText.h"

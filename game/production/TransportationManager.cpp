@@ -1,5 +1,6 @@
 #include "game/production/TransportationManager.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/player/PlayerCarry.h"

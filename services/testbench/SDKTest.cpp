@@ -1,5 +1,10 @@
 #include "services/testbench/SDKTest.h"
 
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/text/NumberText.h"
 #include "services/AdPlacements.h"

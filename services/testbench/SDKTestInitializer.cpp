@@ -1,5 +1,6 @@
 #include "services/testbench/SDKTestInitializer.h"
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 
 void SDKTestInitializer::Load() {

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "app/GameSetup.h"
 #include "app/HeadlessRunner.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"

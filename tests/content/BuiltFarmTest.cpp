@@ -3,12 +3,17 @@
 // a handle of its own while the old one reads absent.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content/BuildList.h"
 #include "content/FarmLayout.h"
 #include "content/FarmSceneBuilder.h"
 #include "content/farm/FarmHandle.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/expansion/NewAreaOpen.h"
 #include "game/expansion/OfferDialog.h"

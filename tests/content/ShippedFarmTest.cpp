@@ -8,13 +8,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "content/BuildList.h"
 #include "content/FarmLayout.h"
 #include "content/FarmSceneBuilder.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "game/feedback/SoundControl.h"
 #include "game/flow/SaveKeys.h"

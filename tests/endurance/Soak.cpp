@@ -17,12 +17,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content/BuildList.h"
 #include "content/bot/FarmBot.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Assets.h"
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
     sandbox.seed = settings.seed;
 
     Log::Capture capture;
-    World world(SaveStore::OpenFile(settings.dir / "save.db"));
+    World world(SaveStore::OpenFile(settings.dir / "save.db").release());
     world.random().seed(settings.seed);
     Orvane::SDK::OutsideServicesSystem::Install(
         world, std::make_unique<Orvane::SDK::ServicesSandbox>(sandbox, settings.dir));

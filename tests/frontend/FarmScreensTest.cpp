@@ -1,6 +1,7 @@
 // What a player reads on the farm's screens, from the pixels: an open dialog covers what stands
 // behind it and hides the joystick.
 #include "WindowFixture.h"
+#include "engine/store/SaveStore.h"
 #include "game/expansion/OfferDialog.h"
 
 namespace {

@@ -14,8 +14,10 @@
 #include <string>
 
 #include "content/BuildList.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "frontend/GameWindow.h"
 #include "game/flow/SaveKeys.h"
 #include "sdk/sandbox/SandboxConfig.h"
@@ -27,7 +29,7 @@ public:
     static constexpr float FRAME = 1.0f / 32.0f;
 
 protected:
-    explicit WindowFixture(std::unique_ptr<SaveStore> store = nullptr) : world(std::move(store)) {
+    explicit WindowFixture(std::unique_ptr<SaveStore> store = nullptr) : world(store.release()) {
         Log::SetConsole(false);
     }
 

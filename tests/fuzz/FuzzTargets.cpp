@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/sim/FarmCounts.h"
 #include "content/BuildList.h"
 #include "content/FarmLayout.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"

@@ -11,6 +11,7 @@
 // - Upgrades
 #include <gmock/gmock.h>
 
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/expansion/NewAreaOpen.h"

@@ -5,11 +5,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/BuildList.h"
 #include "content/FarmLayout.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SaveKeys.h"
 #include "services/ServiceKeys.h"

@@ -1,4 +1,5 @@
 // Sound gaps and the taps that ride on them, the vibration toggle, and the character choice.
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/feedback/CharacterSelect.h"
 #include "game/feedback/SoundOnOff.h"

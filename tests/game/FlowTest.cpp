@@ -1,5 +1,6 @@
 // The loading bar and its scene choice, and the player's character model.
 #include "content/LoadingSceneBuilder.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/LoadingScene.h"
 #include "game/flow/SaveKeys.h"

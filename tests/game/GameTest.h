@@ -8,9 +8,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/log/Log.h"
@@ -34,7 +36,7 @@ protected:
     static constexpr float FRAME = 0.02f;
 
     // Without a store the world keeps an in-memory one.
-    explicit GameTest(std::unique_ptr<SaveStore> store = nullptr) : world(std::move(store)) {
+    explicit GameTest(std::unique_ptr<SaveStore> store = nullptr) : world(store.release()) {
         Log::SetConsole(false);
         Vibration::ChangeStatus(true);  // the switch outlives worlds, as it outlives scenes
     }

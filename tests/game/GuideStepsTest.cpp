@@ -3,6 +3,7 @@
 // first touch hides the hint.
 #include <string>
 
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "game/guidance/GuideColliders.h"
 #include "game/guidance/GuideControl.h"

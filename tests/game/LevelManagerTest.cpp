@@ -3,8 +3,12 @@
 // them, or without a value collector.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SaveKeys.h"
 #include "services/AdjustLtvCollector.h"

@@ -1,5 +1,6 @@
 // The carrier's hand-off rules as the stations drive them on each physics step: the cooldown
 // that belongs to the carrier, one kind at a time, full stacks, deliveries and money sweeps.
+#include "engine/core/Prefab.h"
 #include "tests/game/GameTest.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "engine/core/SceneManager.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/PlayerCarry.h"

@@ -12,9 +12,11 @@
 #include "content/FarmSceneBuilder.h"
 #include "content/bot/FarmBot.h"
 #include "content/bot/FarmReport.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 
 class FarmRun {
 public:
@@ -24,7 +26,7 @@ public:
     // window unless `looks` says nobody looks at it.
     explicit FarmRun(const std::filesystem::path& storeFile, Looks looks = Looks::Drawn) {
         Log::SetConsole(false);
-        world = std::make_unique<World>(SaveStore::OpenFile(storeFile));
+        world = std::make_unique<World>(SaveStore::OpenFile(storeFile).release());
         BuildList::Register(world->scenes(), FarmLayout::Load(FarmLayout::DefaultFile()), looks);
         world->scenes().LoadScene(BuildList::LOADING);
     }

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/store/SaveStore.h"
 #include "game/expansion/PayInArea.h"
 #include "game/flow/SaveKeys.h"
 #include "game/guidance/NextGoalPointer.h"

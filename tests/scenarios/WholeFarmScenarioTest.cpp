@@ -8,6 +8,7 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
 #include "game/expansion/ContactedToOpen.h"
 #include "game/flow/LevelManager.h"

@@ -5,6 +5,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "engine/store/SaveStore.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "tests/services/ServicesFixture.h"
 

@@ -2,6 +2,7 @@
 // the saved state across runs, and the value report of levels 1 to 10.
 #include <gmock/gmock.h>
 
+#include "engine/store/SaveStore.h"
 #include "engine/text/Culture.h"
 #include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKEventsManager.h"

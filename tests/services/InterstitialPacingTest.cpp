@@ -1,6 +1,8 @@
 // The automatic interstitials as a player lives them: the one-time wait of 120 s of counted play
 // on a fresh install, then 60 s after every close, scene load or rewarded close; frames of the
 // loading scene and the character choice do not count, and the wait is remembered once passed.
+#include "engine/core/SceneManager.h"
+#include "engine/store/SaveStore.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "services/ServicesScene.h"
 #include "tests/services/ServicesFixture.h"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/SceneManager.h"
 #include "engine/store/SaveStore.h"
 #include "services/AdjustLtvCollector.h"
 #include "services/OrvaneSDKIronSourceManager.h"
@@ -48,7 +49,7 @@ ServicesSettings ServicesFixture::TestSettings() {
 }
 
 void ServicesFixture::MakeWorld() {
-    world_ = std::make_unique<World>(SaveStore::OpenFile(saveFile_));
+    world_ = std::make_unique<World>(SaveStore::OpenFile(saveFile_).release());
     const char* names[] = {"Loading", "CharacterChoice", "Farm", "Meadow"};
     for (int index = 0; index < 4; ++index)
         world_->scenes().AddScene(names[index], [this, index](World& world) {

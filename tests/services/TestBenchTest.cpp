@@ -2,6 +2,8 @@
 // `--scene services-test` opens.
 #include <gmock/gmock.h>
 
+#include "engine/core/SceneManager.h"
+#include "engine/store/SaveStore.h"
 #include "services/OrvaneSDKIronSourceManager.h"
 #include "services/ServicesScene.h"
 #include "services/testbench/SDKTest.h"

@@ -1,8 +1,12 @@
 // One-shots reach the world's audio output; headless, they are recorded.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 

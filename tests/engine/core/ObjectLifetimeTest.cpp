@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/log/Log.h"
 #include "tests/engine/core/Probe.h"

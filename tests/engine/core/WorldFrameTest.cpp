@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameSystem.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "tests/engine/core/Probe.h"
 

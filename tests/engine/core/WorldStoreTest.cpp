@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +36,7 @@ std::unique_ptr<SaveStore> OpenCopyOf(const fs::path& file, const fs::path& copy
 TEST(WorldStoreTest, APauseReturnsOnceEveryWriteIsOnDisk) {
     Log::SetConsole(false);
     TempFolder folder;
-    World world(SaveStore::OpenFile(folder / "save.db"));
+    World world(SaveStore::OpenFile(folder / "save.db").release());
     world.store().SetInt("Worker", 2);
     world.CreateObject("Wallet").AddComponent<PauseWriter>();
 
@@ -49,7 +52,7 @@ TEST(WorldStoreTest, APauseReturnsOnceEveryWriteIsOnDisk) {
 TEST(WorldStoreTest, APauseReturnsOnlyOnceTheCommitHasBeenTried) {
     Log::SetConsole(false);
     TempFolder folder;
-    World world(SaveStore::OpenFile(folder / "save.db"));
+    World world(SaveStore::OpenFile(folder / "save.db").release());
     sqlite3* other = nullptr;
     sqlite3_open((folder / "save.db").c_str(), &other);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -1,6 +1,10 @@
 // Light taps reach the world's haptics output; headless, they are recorded.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 
