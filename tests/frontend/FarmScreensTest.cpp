@@ -15,11 +15,8 @@ bool KnobWhite(glm::u8vec4 p) { return p.r > 235 && p.g > 235 && p.b > 235; }
 }  // namespace
 
 TEST_F(WindowFixture, AnOpenDialogsPanelIsOpaqueAndTheJoystickIsNotDrawn) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(4);
     Mouse(SDL_MOUSEBUTTONDOWN, PRESS);
     Frames(2);
@@ -48,11 +45,8 @@ TEST_F(WindowFixture, AnOpenDialogsPanelIsOpaqueAndTheJoystickIsNotDrawn) {
 }
 
 TEST_F(WindowFixture, ADialogGrowsAsOnePanelRoundItsCentre) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     GameObject* dialog = world.Find("HayUpgradeDialog");
     ASSERT_TRUE(dialog);
     OfferDialog::Show(world, Ref<GameObject>(*dialog), Ref<GameObject>(*world.Find("Player")));

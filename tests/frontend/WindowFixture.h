@@ -45,6 +45,19 @@ protected:
         if (!window) GTEST_SKIP() << "No offscreen GL context here: " << problem;
     }
 
+    // A returning player (farmer chosen, tour seen, so no tour holds the camera or the farmer)
+    // with the window open on the farm. Without GL the test is skipped; call it as
+    //     ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
+    //     if (!window) return;
+    void OpenOnTheFarm() {
+        world.store().SetInt(SaveKeys::CHARACTER, 0);
+        world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
+        Open(true);
+        if (window) {
+            ASSERT_TRUE(UntilScene(2));
+        }
+    }
+
     void Frames(int count) {
         for (int i = 0; i < count; ++i) window->Frame(FRAME);
     }

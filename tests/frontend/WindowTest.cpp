@@ -90,11 +90,8 @@ TEST_F(WindowFixture, TheCharacterChoiceShowsItsCardsAndAClickChoosesThatCharact
 }
 
 TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");  // the player's own camera, no tour
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(16);
     FramePixels frame = Look("farm");
     EXPECT_GT(Share(frame, {0.0f, 200.0f}, {1080.0f, 1700.0f}, Grass), 0.3f) << "the ground";
@@ -106,11 +103,8 @@ TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
 }
 
 TEST_F(WindowFixture, TheFarmerHiddenBehindATallBlockShowsAsASilhouetteThroughIt) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(16);
     // The silhouette's pale blue over a brown block, in the lower part of the screen where the
     // farmer stands (above it the distance's haze tints the trees towards the sky).
@@ -224,11 +218,8 @@ TEST_F(WindowFixture, AnInterstitialCoversTheScreenUntilItsCloseButton) {
 }
 
 TEST_F(WindowFixture, ADragWalksTheFarmer) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");  // no tour holding the farmer still
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(4);
     GameObject* player = world.Find("Player");
     ASSERT_TRUE(player);
@@ -245,11 +236,8 @@ TEST_F(WindowFixture, ADragWalksTheFarmer) {
 }
 
 TEST_F(WindowFixture, HeldKeysWalkTheFarmerWithNoPointer) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(4);
     GameObject* player = world.Find("Player");
     ASSERT_TRUE(player);
@@ -278,11 +266,8 @@ TEST_F(WindowFixture, HeldKeysWalkTheFarmerWithNoPointer) {
 }
 
 TEST_F(WindowFixture, TheFirstFingerWalksTheFarmerWhileASecondTapsAButton) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(4);
     GameObject* player = world.Find("Player");
     ASSERT_TRUE(player);
@@ -306,11 +291,8 @@ TEST_F(WindowFixture, TheFirstFingerWalksTheFarmerWhileASecondTapsAButton) {
 
 // A pinch's second finger travels before it lifts: lifting over a button presses nothing.
 TEST_F(WindowFixture, ASecondFingerThatTravelledPressesNothingWhereItLifts) {
-    world.store().SetInt(SaveKeys::CHARACTER, 0);
-    world.store().SetString(SaveKeys::TUTORIAL, "Tutorial");
-    Open(true);
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
     if (!window) return;
-    ASSERT_TRUE(UntilScene(2));
     Frames(4);
     const glm::vec2 soundToggle{850.0f, 100.0f};
     Finger(SDL_FINGERDOWN, 7, {540.0f, 1500.0f});
