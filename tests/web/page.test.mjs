@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import {
   colourAt, difference, drag, grass, journal, launchPhone, look, near, newProfile, openGame,
-  phoneTab, savedKeys, servePage, share, sleep, storedKeys, tap, until,
+  phoneTab, savedKeys, servePage, share, shareShown, sleep, storedKeys, tap, until,
 } from "./phone.mjs";
 
 // The loading bar's golden fill, and the character cards' orange frames.
@@ -16,7 +16,7 @@ const AD_PURPLE = [0.36, 0.24, 0.78];
 const SAVE_NOTICE_RED = [0.82, 0.18, 0.16];  // the notice's panel, about (540, 240)
 
 async function barFill(page) {
-  return share(page, await look(page, "loading"), { x: 140, y: 1590 }, { x: 940, y: 1610 }, golden);
+  return shareShown(page, { x: 140, y: 1590 }, { x: 940, y: 1610 }, golden);
 }
 
 async function cardsShown(page, name) {
@@ -66,11 +66,12 @@ describe("a first visit", () => {
     await until(() => page.lines.some((line) => line.includes("The first frame is shown")), 60000);
     await accept(page);
     // The game's own loading bar fills while its first scene loads, until the cards show.
+    // Sampled without a pause: on a slow machine the bar shows for a second or two only.
     const fills = [];
-    await until(async () => {
+    for (const end = Date.now() + 20000; Date.now() < end;) {
       fills.push(await barFill(page));
-      return fills.length > 1 && fills.at(-1) === 0 && fills.some((fill) => fill > 0);
-    }, 20000);
+      if (fills.length > 1 && fills.at(-1) === 0 && fills.some((fill) => fill > 0)) break;
+    }
     const shown = fills.filter((fill) => fill > 0);
     assert.ok(shown.length > 0 && shown.at(-1) > shown[0], `the game's loading bar grows (${fills})`);
     assert.ok(await until(() => cardsShown(page, "character-choice"), 20000), "the three cards");

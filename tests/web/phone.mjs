@@ -160,6 +160,19 @@ export async function share(page, frame, from, to, test) {
   return all ? hits / all : 0;
 }
 
+// The same share, read from a screenshot of that rectangle alone: quick enough to sample a
+// screen that shows for a moment only, as the loading bar does on a slow machine.
+export async function shareShown(page, from, to, test) {
+  const a = await cssPoint(page, from), b = await cssPoint(page, to);
+  const clip = { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
+  const strip = decodePng(await page.screenshot({ type: "png", clip }));
+  let hits = 0, all = 0;
+  for (let y = 0; y < strip.height; y += 2)
+    for (let x = 0; x < strip.width; x += 2, ++all)
+      if (test(strip.at(x, y))) ++hits;
+  return all ? hits / all : 0;
+}
+
 export function near(pixel, colour, slack = 40) {
   return colour.every((c, i) => Math.abs(pixel[i] - Math.round(c * 255)) <= slack);
 }
