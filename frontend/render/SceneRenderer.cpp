@@ -477,12 +477,8 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
-        const auto count = static_cast<GLsizei>(batch.shadowOnly.size() + batch.through.size() +
-                                                batch.casting.size());
-        if (!count) continue;
-        PointInstances(s, shadowOnlyAt_[s]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
-        ++drawCalls_;
+        DrawRun(s, shadowOnlyAt_[s],
+                batch.shadowOnly.size() + batch.through.size() + batch.casting.size(), false);
     }
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -503,12 +499,7 @@ void SceneRenderer::DrawLit(const LitProgram& lit, const SceneCamera& camera,
 
     for (int s = 0; s < SOLIDS; ++s) {
         const Batch& batch = batches_[s];
-        const auto count = static_cast<GLsizei>(batch.casting.size() + batch.plain.size());
-        if (!count) continue;
-        PointInstances(s, castingAt_[s]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
-        ++drawCalls_;
-        triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
+        DrawRun(s, castingAt_[s], batch.casting.size() + batch.plain.size(), true);
     }
     DrawThrough(lit, viewProjection);
     // See-through models last, blended over what is behind them.
@@ -516,12 +507,7 @@ void SceneRenderer::DrawLit(const LitProgram& lit, const SceneCamera& camera,
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (int s = 0; s < SOLIDS; ++s) {
-        const auto count = static_cast<GLsizei>(batches_[s].clear.size());
-        if (!count) continue;
-        PointInstances(s, clearAt_[s]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
-        ++drawCalls_;
-        triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
+        DrawRun(s, clearAt_[s], batches_[s].clear.size(), true);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -551,11 +537,15 @@ void SceneRenderer::DrawThrough(const LitProgram& lit, const glm::mat4& viewProj
 
 void SceneRenderer::DrawThroughLists() {
     for (int s = 0; s < SOLIDS; ++s) {
-        const auto count = static_cast<GLsizei>(batches_[s].through.size());
-        if (!count) continue;
-        PointInstances(s, throughAt_[s]);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[s], count);
-        ++drawCalls_;
-        triangles_ += static_cast<long>(count) * vertexCounts_[s] / 3;
+        DrawRun(s, throughAt_[s], batches_[s].through.size(), true);
     }
+}
+
+void SceneRenderer::DrawRun(int solid, std::size_t first, std::size_t instances, bool seen) {
+    if (!instances) return;
+    const auto count = static_cast<GLsizei>(instances);
+    PointInstances(solid, first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[solid], count);
+    ++drawCalls_;
+    if (seen) triangles_ += static_cast<long>(count) * vertexCounts_[solid] / 3;
 }

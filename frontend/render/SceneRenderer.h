@@ -103,6 +103,9 @@ private:
     void DrawThrough(const LitProgram& lit, const glm::mat4& viewProjection);
     // Every solid's showing-through instances, with the program bound now.
     void DrawThroughLists();
+    // One instanced draw of a solid's `instances` queued from `first`; `seen` counts its
+    // triangles among those drawn on screen (the shadow map's are not).
+    void DrawRun(int solid, std::size_t first, std::size_t instances, bool seen);
 
     LitProgram inSun_;     // the first frame's, without the shadow map
     LitProgram shadowed_;  // every later frame's, made at the second
