@@ -17,6 +17,8 @@ namespace {
 
 const ImU32 BUTTON_FACE = IM_COL32(255, 183, 40, 255);
 const ImU32 ICON_DISC = IM_COL32(46, 170, 160, 235);
+// How far from the camera (in metres along its view) a label in the farm shows at its full size.
+constexpr float WORLD_TEXT_FULL_SIZE_DEPTH = 20.0f;
 
 struct Rect {
     glm::vec2 centre;
@@ -164,6 +166,10 @@ void UiPainter::DrawSlider(const Slider& slider, ImDrawList& list, const ScreenM
     }
 }
 
+float UiPainter::WorldTextScale(float depth) {
+    return std::clamp(WORLD_TEXT_FULL_SIZE_DEPTH / depth, 0.5f, 1.0f);
+}
+
 void UiPainter::DrawText(const Text& text, ImDrawList& list, const ScreenMap& screen,
                          const glm::mat4& viewProjection) {
     const ImU32 color = Paint::Color(text.color);
@@ -177,7 +183,7 @@ void UiPainter::DrawText(const Text& text, ImDrawList& list, const ScreenMap& sc
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
     if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f) return;
     glm::vec2 at{(ndc.x * 0.5f + 0.5f) * screen.size.x, (0.5f - ndc.y * 0.5f) * screen.size.y};
-    float height = text.shownSize().y * screen.scale;
+    float height = text.shownSize().y * screen.scale * WorldTextScale(clip.w);
     Paint::Text(list, font_, text.text, at, height, color);
 }
 

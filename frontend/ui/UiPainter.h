@@ -25,6 +25,11 @@ public:
     void Draw(World& world, ImDrawList& list, const ScreenMap& screen,
               const glm::mat4& viewProjection);
 
+    // A label in the farm keeps its size up to the distance its sizes were made for and shrinks
+    // beyond it in proportion (to half at most), so that labels stacked over one station stay
+    // apart when the view stands far back: its size factor at `depth` metres along the view.
+    static float WorldTextScale(float depth);
+
 private:
     void DrawElement(UiElement& element, ImDrawList& list, const ScreenMap& screen,
                      const glm::mat4& viewProjection);

@@ -2,6 +2,7 @@
 // behind it and hides the joystick.
 #include "WindowFixture.h"
 #include "engine/store/SaveStore.h"
+#include "frontend/ui/UiPainter.h"
 #include "game/expansion/OfferDialog.h"
 
 namespace {
@@ -61,4 +62,14 @@ TEST_F(WindowFixture, ADialogGrowsAsOnePanelRoundItsCentre) {
                     {540.0f - halfWidth + 30.0f, 910.0f}, cream),
               0.9f);
     EXPECT_EQ(Share(frame, {110.0f, 560.0f}, {540.0f - halfWidth - 30.0f, 1240.0f}, cream), 0.0f);
+}
+
+// Labels in the farm: full size near the camera, smaller as the view stands back, never below
+// half, so the three lines over an upgrade pad stay apart from a tall phone's far view.
+TEST(WorldLabels, ShrinkWithTheViewsDistanceDownToHalf) {
+    const struct {
+        float depth, scale;
+    } cases[] = {{5.0f, 1.0f}, {20.0f, 1.0f}, {25.0f, 0.8f}, {40.0f, 0.5f}, {90.0f, 0.5f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(UiPainter::WorldTextScale(c.depth), c.scale) << c.depth << " m";
 }
