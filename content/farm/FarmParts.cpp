@@ -41,12 +41,14 @@ Shared AddShared(World& world, const FarmLayout::Products& products, Looks looks
 BoxCollider& AddTrigger(GameObject& object, glm::vec2 size) {
     BoxCollider& trigger = object.AddComponent<BoxCollider>();
     trigger.SetTrigger(true);
+    trigger.SetStatic(true);
     trigger.SetSize({size.x, 2.0f, size.y});
     return trigger;
 }
 
 BoxCollider& AddBlocker(GameObject& object, glm::vec2 size, glm::vec3 center) {
     BoxCollider& blocker = object.AddComponent<BoxCollider>();
+    blocker.SetStatic(true);
     blocker.SetSize({size.x, 2.0f, size.y});
     blocker.SetCenter(center);
     return blocker;

@@ -33,10 +33,11 @@ struct Shared {
 // have their models when the farm is drawn.
 Shared AddShared(World& world, const FarmLayout::Products& products, Looks looks);
 
-// A trigger box on the ground of `object`, `size` across and 2 high.
+// A trigger box on the ground of `object`, `size` across and 2 high. Static, as every zone
+// and blocker of the farm is: only the figures that walk pair with it.
 BoxCollider& AddTrigger(GameObject& object, glm::vec2 size);
 
-// A solid box the farmer cannot walk through.
+// A solid box the farmer cannot walk through; static.
 BoxCollider& AddBlocker(GameObject& object, glm::vec2 size, glm::vec3 center = glm::vec3(0.0f));
 
 // A UI element of type T on `object`, at a place and size on the reference screen.

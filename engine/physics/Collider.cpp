@@ -77,6 +77,13 @@ void Collider::SetTrigger(bool trigger) {
     if (physics_) ++physics_->changeCount_;
 }
 
+void Collider::SetStatic(bool standing) {
+    if (standing == isStatic_) return;
+    isStatic_ = standing;
+    // Its pairs change with the footprint as it is: the next step finds them anew.
+    if (physics_) physics_->MarkMoved(*this);
+}
+
 void Collider::Reshaped() {
     if (physics_) physics_->Pend(*this);
 }

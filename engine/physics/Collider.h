@@ -23,6 +23,11 @@ public:
     // A trigger reports contacts and blocks nothing; any other collider blocks the controller.
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
+    // A collider of the scenery that stays where it was built (a station's zone, a wall). Two
+    // static colliders never pair, so zones that overlap each other cost nothing per step; a
+    // static collider still pairs with every one that is not, also after it moved.
+    bool isStatic() const { return isStatic_; }
+    void SetStatic(bool standing);
     // Offset of the shape from the object's origin, in the object's own axes and scale.
     const glm::vec3& center() const { return center_; }
     void SetCenter(glm::vec3 offset) { Reshape(center_, offset); }
@@ -68,6 +73,7 @@ protected:
 private:
     friend class Physics;
     bool isTrigger_ = false;
+    bool isStatic_ = false;
     glm::vec3 center_{0.0f};
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
     b2AABB bounds_{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};

@@ -33,6 +33,7 @@ public:
         auto& other = *static_cast<Collider*>(tree_.GetUserData(proxyId));
         if (&other.gameObject() == &moved_.gameObject()) return true;
         if (!moved_.isTrigger() && !other.isTrigger()) return true;
+        if (moved_.isStatic() && other.isStatic()) return true;
         // Both moved: the older one finds the pair.
         if (other.moved_ && Age(other) < Age(moved_)) return true;
         // The tree offers every collider whose widened bounds it keeps touch the search: those

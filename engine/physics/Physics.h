@@ -7,8 +7,8 @@
 // contact, or its lack of one, so that resting colliders cost nothing per step.
 //
 // Contact rules:
-// - a pair counts when at least one of its colliders is a trigger, both are enabled on active
-//   objects, and they sit on different objects;
+// - a pair counts when at least one of its colliders is a trigger, at most one is static, both
+//   are enabled on active objects, and they sit on different objects;
 // - on the first step of an overlap both objects hear `OnTriggerEnter`, then `OnTriggerStay`;
 //   `OnTriggerStay` follows on every further step of it, so a zone that works "on every step
 //   while a collider stays" also works on the step the collider walks in;

@@ -204,31 +204,58 @@ TEST_F(TriggerContactTest, EveryComponentOfBothObjectsHearsItDisabledOnesToo) {
     EXPECT_EQ(second.lastOther, &zone);
 }
 
-TEST_F(TriggerContactTest, APairMeetsWhenOneSideIsATriggerOnceAndNeverWithItself) {
+TEST_F(TriggerContactTest, APairMeetsWhenOneSideIsATriggerOnceNotBothStaticAndNeverWithItself) {
     struct Case {
         bool firstTrigger;
         bool secondTrigger;
         bool sameObject;
+        bool firstStatic;
+        bool secondStatic;
         int enters;  // heard by the first object
     };
     const Case cases[] = {
-        {false, false, false, 0}, {true, false, false, 1}, {false, true, false, 1},
-        {true, true, false, 1},   {true, false, true, 0},  {true, true, true, 0},
+        {false, false, false, false, false, 0}, {true, false, false, false, false, 1},
+        {false, true, false, false, false, 1},  {true, true, false, false, false, 1},
+        {true, false, true, false, false, 0},   {true, true, true, false, false, 0},
+        {true, true, false, true, false, 1},    {true, false, false, false, true, 1},
+        {true, true, false, true, true, 0},     {true, false, false, true, true, 0},
     };
     for (const Case& c : cases) {
         World local;
         Record heard;
         GameObject& first = local.CreateObject("First");
-        first.AddComponent<SphereCollider>().SetTrigger(c.firstTrigger);
+        auto& firstCollider = first.AddComponent<SphereCollider>();
+        firstCollider.SetTrigger(c.firstTrigger);
+        firstCollider.SetStatic(c.firstStatic);
         first.AddComponent<ContactProbe>().record = &heard;
         GameObject& second = c.sameObject ? first : local.CreateObject("Second");
-        second.AddComponent<BoxCollider>().SetTrigger(c.secondTrigger);
+        auto& secondCollider = second.AddComponent<BoxCollider>();
+        secondCollider.SetTrigger(c.secondTrigger);
+        secondCollider.SetStatic(c.secondStatic);
         local.Step(STEP);
         int enters = static_cast<int>(std::count_if(heard.begin(), heard.end(), [](auto& line) {
             return line.rfind("First.Enter", 0) == 0;
         }));
-        EXPECT_EQ(enters, c.enters) << c.firstTrigger << c.secondTrigger << c.sameObject;
+        EXPECT_EQ(enters, c.enters)
+            << c.firstTrigger << c.secondTrigger << c.sameObject << c.firstStatic << c.secondStatic;
     }
+}
+
+TEST_F(TriggerContactTest, TwoStaticZonesMeetWhileOneOfThemIsNotStatic) {
+    BoxCollider& zone = Zone();
+    zone.SetStatic(true);
+    BoxCollider& pad = Make<BoxCollider>("Pad", glm::vec3(0.5f, 0.0f, 0.0f), true);
+    pad.SetStatic(true);
+    EXPECT_THAT(StepAndTake(), IsEmpty());
+    pad.SetStatic(false);
+    EXPECT_THAT(StepAndTake(),
+                ElementsAre("Zone.Enter Pad", "Pad.Enter Zone", "Zone.Stay Pad", "Pad.Stay Zone"));
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Stay Pad", "Pad.Stay Zone"));
+    zone.SetStatic(true);  // as it was: nothing changes
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Stay Pad", "Pad.Stay Zone"));
+    pad.SetStatic(true);
+    EXPECT_THAT(StepAndTake(), ElementsAre("Zone.Exit Pad", "Pad.Exit Zone"));
+    EXPECT_THAT(StepAndTake(), IsEmpty());
 }
 
 TEST_F(TriggerContactTest, DisablingDeactivatingOrDestroyingASideEndsTheContact) {
