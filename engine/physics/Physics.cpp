@@ -1,7 +1,12 @@
 #include "engine/physics/Physics.h"
 
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
 #include <algorithm>
 #include <cassert>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/core/World.h"
@@ -21,6 +26,55 @@ bool Near(const b2AABB& a, const b2AABB& b) {
            a.lowerBound.y - BOUNDS_REACH <= b.upperBound.y &&
            b.lowerBound.y - BOUNDS_REACH <= a.upperBound.y;
 }
+
+// Nearer the edge than this, the exact test decides; farther in or out the answer is plain.
+constexpr float EDGE_MARGIN = 1e-4f;
+
+// Whether a gap between two footprints, less their reach, is plainly an overlap or plainly
+// apart; none when it lies within EDGE_MARGIN of touching.
+std::optional<bool> PlainAnswer(float gap) {
+    if (gap < -EDGE_MARGIN) return true;
+    if (gap > EDGE_MARGIN) return false;
+    return std::nullopt;
+}
+
+// Whether a round footprint plainly meets a polygon: the polygon's edges tell how far the
+// circle's middle lies outside them (at most its true distance) or, inside, that it is in.
+std::optional<bool> CircleMeetsPolygon(const b2CircleShape& circle, const b2Transform& round,
+                                       const b2PolygonShape& polygon, const b2Transform& placed) {
+    const b2Vec2 middle = b2MulT(placed, b2Mul(round, circle.m_p));
+    float outside = -std::numeric_limits<float>::max();
+    for (int i = 0; i < polygon.m_count; ++i)
+        outside = std::max(outside, b2Dot(polygon.m_normals[i], middle - polygon.m_vertices[i]));
+    if (outside < -EDGE_MARGIN) return true;  // the middle lies inside
+    if (outside - circle.m_radius - polygon.m_radius > EDGE_MARGIN) return false;
+    return std::nullopt;  // near an edge or a corner: only the distance itself tells
+}
+
+// b2TestOverlap's answer for two footprints, found without its iterations where the shapes
+// plainly overlap or lie apart: the figures are circles and the zones boxes, and most tests
+// find a figure well inside a zone.
+bool Overlap(const Collider& a, const Collider& b) {
+    const b2Shape& first = a.footprint();
+    const b2Shape& second = b.footprint();
+    std::optional<bool> plain;
+    const auto circle = b2Shape::e_circle;
+    const auto polygon = b2Shape::e_polygon;
+    if (first.GetType() == circle && second.GetType() == polygon)
+        plain = CircleMeetsPolygon(static_cast<const b2CircleShape&>(first), a.placement(),
+                                   static_cast<const b2PolygonShape&>(second), b.placement());
+    else if (first.GetType() == polygon && second.GetType() == circle)
+        plain = CircleMeetsPolygon(static_cast<const b2CircleShape&>(second), b.placement(),
+                                   static_cast<const b2PolygonShape&>(first), a.placement());
+    else if (first.GetType() == circle && second.GetType() == circle) {
+        const auto& one = static_cast<const b2CircleShape&>(first);
+        const auto& other = static_cast<const b2CircleShape&>(second);
+        float apart = b2Distance(b2Mul(a.placement(), one.m_p), b2Mul(b.placement(), other.m_p));
+        plain = PlainAnswer(apart - one.m_radius - other.m_radius);
+    }
+    if (plain) return *plain;
+    return b2TestOverlap(&first, 0, &second, 0, a.placement(), b.placement());
+}
 }  // namespace
 
 // Collects the overlaps of a collider that moved with the colliders the tree offers.
@@ -39,9 +93,7 @@ public:
         // The tree offers every collider whose widened bounds it keeps touch the search: those
         // whose own bounds lie apart are left out before the dearer exact test.
         if (!Near(moved_.bounds(), other.bounds())) return true;
-        if (!b2TestOverlap(&moved_.footprint(), 0, &other.footprint(), 0, moved_.placement(),
-                           other.placement()))
-            return true;
+        if (!Overlap(moved_, other)) return true;
         if (Age(other) < Age(moved_))
             found_.push_back({Ref<Collider>(other), Ref<Collider>(moved_)});
         else

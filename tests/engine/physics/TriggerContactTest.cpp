@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 
@@ -151,6 +152,60 @@ TEST_F(TriggerContactTest, AContactBeginsAndEndsWithEveryChangeOfAnOutlineAtRest
         local.Step(STEP);
         EXPECT_THAT(heard, ElementsAre("Zone.Enter Ball", "Zone.Stay Ball", "Zone.Stay Ball",
                                        "Zone.Exit Ball"))
+            << c.what;
+    }
+}
+
+TEST_F(TriggerContactTest, FootprintsMeetExactlyWhereBox2DsOverlapTestSaysTheyDo) {
+    // A ball of radius 0.25 against the 2 x 2 zone (turned or not) or against a second ball;
+    // near edges and corners the answer must be the exact test's, to the ten-thousandth.
+    struct Case {
+        const char* what;
+        glm::vec3 ball;
+        float zoneYaw;
+        bool zoneIsBall;
+        bool meet;
+    };
+    const float corner = 1.0f + 0.25f / std::sqrt(2.0f);  // the ball just touches the corner
+    const Case cases[] = {
+        {"deep inside", glm::vec3(0.2f, 0.0f, -0.3f), 0.0f, false, true},
+        {"middle just inside an edge", glm::vec3(0.9999f, 0.0f, 0.0f), 0.0f, false, true},
+        {"middle outside, rim over the edge", glm::vec3(1.1f, 0.0f, 0.0f), 0.0f, false, true},
+        {"rim a hair inside the edge", glm::vec3(1.2499f, 0.0f, 0.0f), 0.0f, false, true},
+        {"rim a hair beyond the edge", glm::vec3(1.2502f, 0.0f, 0.0f), 0.0f, false, false},
+        {"rim on the corner", glm::vec3(corner - 1e-4f, 0.0f, corner - 1e-4f), 0.0f, false, true},
+        {"rim just off the corner", glm::vec3(corner + 1e-3f, 0.0f, corner + 1e-3f), 0.0f, false,
+         false},
+        {"before a turned zone's corner", glm::vec3(1.6f, 0.0f, 0.0f), 45.0f, false, true},
+        {"beyond a turned zone's corner", glm::vec3(1.7f, 0.0f, 0.0f), 45.0f, false, false},
+        {"balls overlapping", glm::vec3(0.3f, 0.0f, 0.0f), 0.0f, true, true},
+        {"balls touching", glm::vec3(0.5f, 0.0f, 0.0f), 0.0f, true, true},
+        {"balls a hair apart", glm::vec3(0.5002f, 0.0f, 0.0f), 0.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& zone = local.CreateObject("Zone");
+        zone.transform().SetLocalRotation(Yaw(c.zoneYaw));
+        Collider* zoneCollider = nullptr;
+        if (c.zoneIsBall) {
+            zoneCollider = &zone.AddComponent<SphereCollider>();
+            static_cast<SphereCollider*>(zoneCollider)->SetRadius(0.25f);
+        } else {
+            zoneCollider = &zone.AddComponent<BoxCollider>();
+            static_cast<BoxCollider*>(zoneCollider)->SetSize(glm::vec3(2.0f));
+        }
+        zoneCollider->SetTrigger(true);
+        zone.AddComponent<ContactProbe>().record = &heard;
+        GameObject& ball = local.CreateObject("Ball");
+        ball.transform().SetLocalPosition(c.ball);
+        auto& ballCollider = ball.AddComponent<SphereCollider>();
+        ballCollider.SetRadius(0.25f);
+        local.Step(STEP);
+        EXPECT_EQ(!heard.empty(), c.meet) << c.what;
+        EXPECT_EQ(!heard.empty(),
+                  b2TestOverlap(&zoneCollider->footprint(), 0, &ballCollider.footprint(), 0,
+                                zoneCollider->placement(), ballCollider.placement()))
             << c.what;
     }
 }
