@@ -82,7 +82,7 @@ bool CharacterController::PushOut(b2Vec2& spot, Physics& physics) {
     b2AABB area;
     area.lowerBound = spot - reach;
     area.upperBound = spot + reach;
-    physics.FindBlockers(area, gameObject(), blockers_);
+    physics.FindBlockers(area, *this, blockers_);
     bool pushed = false;
     for (const Collider* blocker : blockers_) {
         if (auto overlap = Overlap(*blocker, shape_, spot)) {

@@ -80,8 +80,8 @@ void Collider::SetTrigger(bool trigger) {
 void Collider::SetStatic(bool standing) {
     if (standing == isStatic_) return;
     isStatic_ = standing;
-    // Its pairs change with the footprint as it is: the next step finds them anew.
-    if (physics_) physics_->MarkMoved(*this);
+    // The next sync moves it to the other kind's tree, and the step finds its pairs anew.
+    Reshaped();
 }
 
 void Collider::Reshaped() {

@@ -12,9 +12,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/StaticNeighbours.h"
 
 class Physics;
 class b2CircleShape;
+class b2DynamicTree;
 
 // The shape is set through setters, as is the object's placement, so that the physics step
 // hears of every change and looks again only at the colliders that changed.
@@ -77,9 +79,12 @@ private:
     glm::vec3 center_{0.0f};
     b2Transform placement_{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
     b2AABB bounds_{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
-    Physics* physics_ = nullptr;    // while enabled
-    int proxyId_ = -1;              // in the broad-phase tree while enabled
-    bool proxyInTriggers_ = false;  // which of the two trees holds it
+    Physics* physics_ = nullptr;          // while enabled
+    int proxyId_ = -1;                    // in the broad-phase tree while enabled
+    b2DynamicTree* proxyTree_ = nullptr;  // which of the physics' trees holds it
+    // The static triggers and blockers near it, as its last searches for contacts found them.
+    StaticNeighbours nearTriggers_;
+    StaticNeighbours nearBlockers_;
     bool moved_ = false;    // since the last search for overlaps: its contacts must be found anew
     bool pending_ = false;  // changed since its footprint was last brought up to date
     bool listed_ = false;   // in the physics' list of colliders to look at

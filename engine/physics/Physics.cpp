@@ -27,6 +27,10 @@ bool Near(const b2AABB& a, const b2AABB& b) {
            b.lowerBound.y - BOUNDS_REACH <= a.upperBound.y;
 }
 
+// How far around a search the static colliders near a moving one are looked up: a walking
+// figure searches their tree again about every ten steps.
+constexpr float NEAR_REACH = 1.5f;
+
 // Nearer the edge than this, the exact test decides; farther in or out the answer is plain.
 constexpr float EDGE_MARGIN = 1e-4f;
 
@@ -77,32 +81,28 @@ bool Overlap(const Collider& a, const Collider& b) {
 }
 }  // namespace
 
-// Collects the overlaps of a collider that moved with the colliders the tree offers.
+// Collects the overlaps of a collider that moved with the colliders the trees offer.
 class Physics::OverlapQuery {
 public:
-    OverlapQuery(const b2DynamicTree& tree, Collider& moved, std::vector<Contact>& found)
-        : tree_(tree), moved_(moved), found_(found) {}
+    OverlapQuery(Collider& moved, std::vector<Contact>& found) : moved_(moved), found_(found) {}
 
-    bool QueryCallback(int proxyId) {
-        auto& other = *static_cast<Collider*>(tree_.GetUserData(proxyId));
-        if (&other.gameObject() == &moved_.gameObject()) return true;
-        if (!moved_.isTrigger() && !other.isTrigger()) return true;
-        if (moved_.isStatic() && other.isStatic()) return true;
+    void Consider(Collider& other) {
+        if (&other.gameObject() == &moved_.gameObject()) return;
+        if (!moved_.isTrigger() && !other.isTrigger()) return;
+        if (moved_.isStatic() && other.isStatic()) return;
         // Both moved: the older one finds the pair.
-        if (other.moved_ && Age(other) < Age(moved_)) return true;
-        // The tree offers every collider whose widened bounds it keeps touch the search: those
+        if (other.moved_ && Age(other) < Age(moved_)) return;
+        // The trees offer every collider whose widened bounds they keep touch the search: those
         // whose own bounds lie apart are left out before the dearer exact test.
-        if (!Near(moved_.bounds(), other.bounds())) return true;
-        if (!Overlap(moved_, other)) return true;
+        if (!Near(moved_.bounds(), other.bounds())) return;
+        if (!Overlap(moved_, other)) return;
         if (Age(other) < Age(moved_))
             found_.push_back({Ref<Collider>(other), Ref<Collider>(moved_)});
         else
             found_.push_back({Ref<Collider>(moved_), Ref<Collider>(other)});
-        return true;
     }
 
 private:
-    const b2DynamicTree& tree_;
     Collider& moved_;
     std::vector<Contact>& found_;
 };
@@ -144,17 +144,20 @@ void Physics::Pend(Collider& collider) {
 void Physics::Sync(Collider& collider) {
     collider.pending_ = false;
     b2Vec2 was = collider.placement().p;
-    if (!collider.UpdateFootprint() || collider.proxyId_ < 0) return;
-    // With a step, the tree widens the bounds it keeps ahead of a walking figure, so that the
-    // figure's next steps still fit them. A jump (the game putting it elsewhere) widens
-    // nothing: such bounds would stand in every query until the collider moved again.
-    b2Vec2 step = collider.placement().p - was;
-    if (step.LengthSquared() > MOST_STEP * MOST_STEP) step.SetZero();
-    if (collider.proxyInTriggers_ == collider.isTrigger()) {
-        TreeFor(collider.isTrigger()).MoveProxy(collider.proxyId_, collider.bounds(), step);
-    } else {  // it turned trigger or blocker: it moves to the other tree
-        TreeFor(collider.proxyInTriggers_).DestroyProxy(collider.proxyId_);
+    bool changed = collider.UpdateFootprint();
+    if (collider.proxyId_ < 0) return;
+    if (collider.proxyTree_ != &TreeFor(collider)) {  // it turned trigger, blocker or static
+        Uproot(collider);
         Insert(collider);
+    } else {
+        if (!changed) return;
+        // With a step, the tree widens the bounds it keeps ahead of a walking figure, so that
+        // the figure's next steps still fit them. A jump (the game putting it elsewhere) widens
+        // nothing: such bounds would stand in every query until the collider moved again.
+        b2Vec2 step = collider.placement().p - was;
+        if (step.LengthSquared() > MOST_STEP * MOST_STEP) step.SetZero();
+        collider.proxyTree_->MoveProxy(collider.proxyId_, collider.bounds(), step);
+        if (collider.isStatic()) ++staticChanges_;
     }
     MarkMoved(collider);
 }
@@ -170,26 +173,66 @@ void Physics::MarkMoved(Collider& collider) {
     moved_.push_back(&collider);
 }
 
-void Physics::FindBlockers(const b2AABB& area, const GameObject& self,
+void Physics::FindBlockers(const b2AABB& area, Collider& asker,
                            std::vector<Collider*>& found) const {
-    struct Query {
+    found.clear();
+    Search(blockers_, area, true, asker.nearBlockers_, [&](const b2DynamicTree& tree, int proxy) {
+        auto* collider = static_cast<Collider*>(tree.GetUserData(proxy));
+        // One that turned trigger waits in its old tree for the next step.
+        if (!collider->isTrigger() && &collider->gameObject() != &asker.gameObject())
+            found.push_back(collider);
+    });
+}
+
+template <typename Visit>
+void Physics::Search(const Trees& trees, const b2AABB& area, bool withStatic,
+                     StaticNeighbours& near, Visit&& visit) const {
+    struct Each {
         const b2DynamicTree& tree;
-        const GameObject& self;
-        std::vector<Collider*>& found;
-        bool QueryCallback(int proxyId) {
-            auto* collider = static_cast<Collider*>(tree.GetUserData(proxyId));
-            if (!collider->isTrigger() && &collider->gameObject() != &self)
-                found.push_back(collider);
+        Visit& visit;
+        bool QueryCallback(int proxy) {
+            visit(tree, proxy);
             return true;
         }
-    } query{blockers_, self, found};
-    found.clear();
-    blockers_.Query(&query, area);
+    };
+    if (withStatic) {
+        const b2DynamicTree& still = trees.still;
+        if (near.seenChanges != staticChanges_ || !near.reach.Contains(area)) {
+            near.seenChanges = staticChanges_;
+            near.reach.lowerBound = area.lowerBound - b2Vec2(NEAR_REACH, NEAR_REACH);
+            near.reach.upperBound = area.upperBound + b2Vec2(NEAR_REACH, NEAR_REACH);
+            near.proxies.clear();
+            struct Collect {
+                std::vector<int>& proxies;
+                bool QueryCallback(int proxy) {
+                    proxies.push_back(proxy);
+                    return true;
+                }
+            } collect{near.proxies};
+            still.Query(&collect, near.reach);
+        }
+        // The tree's own test, so that the same colliders come, in the same order.
+        for (int proxy : near.proxies)
+            if (b2TestOverlap(still.GetFatAABB(proxy), area)) visit(still, proxy);
+    }
+    Each each{trees.moving, visit};
+    trees.moving.Query(&each, area);
+}
+
+b2DynamicTree& Physics::TreeFor(const Collider& collider) {
+    Trees& trees = collider.isTrigger() ? triggers_ : blockers_;
+    return collider.isStatic() ? trees.still : trees.moving;
 }
 
 void Physics::Insert(Collider& collider) {
-    collider.proxyInTriggers_ = collider.isTrigger();
-    collider.proxyId_ = TreeFor(collider.isTrigger()).CreateProxy(collider.bounds(), &collider);
+    collider.proxyTree_ = &TreeFor(collider);
+    collider.proxyId_ = collider.proxyTree_->CreateProxy(collider.bounds(), &collider);
+    ++staticChanges_;  // whether it is static or not: comings and goings are rare
+}
+
+void Physics::Uproot(Collider& collider) {
+    collider.proxyTree_->DestroyProxy(collider.proxyId_);
+    ++staticChanges_;
 }
 
 void Physics::Add(Collider& collider) {
@@ -206,8 +249,9 @@ void Physics::Add(Collider& collider) {
 
 void Physics::Remove(Collider& collider) {
     if (collider.proxyId_ < 0) return;
-    TreeFor(collider.proxyInTriggers_).DestroyProxy(collider.proxyId_);
+    Uproot(collider);
     collider.proxyId_ = -1;
+    collider.proxyTree_ = nullptr;
     collider.physics_ = nullptr;
     collider.transform().RemoveFollower(collider);
     if (collider.listed_) std::erase(pending_, &collider);
@@ -253,12 +297,16 @@ void Physics::FindOverlaps() {
 }
 
 void Physics::FindOverlapsOf(Collider& moved) {
-    // A pair needs a trigger: a blocker looks among the triggers alone.
-    OverlapQuery amongTriggers(triggers_, moved, overlaps_);
-    triggers_.Query(&amongTriggers, moved.bounds());
-    if (!moved.isTrigger()) return;
-    OverlapQuery amongBlockers(blockers_, moved, overlaps_);
-    blockers_.Query(&amongBlockers, moved.bounds());
+    OverlapQuery query(moved, overlaps_);
+    auto consider = [&query](const b2DynamicTree& tree, int proxy) {
+        query.Consider(*static_cast<Collider*>(tree.GetUserData(proxy)));
+    };
+    // A pair needs a trigger: a blocker looks among the triggers alone. Two static colliders
+    // never pair.
+    const bool withStatic = !moved.isStatic();
+    Search(triggers_, moved.bounds(), withStatic, moved.nearTriggers_, consider);
+    if (moved.isTrigger())
+        Search(blockers_, moved.bounds(), withStatic, moved.nearBlockers_, consider);
 }
 
 void Physics::TellContacts() {

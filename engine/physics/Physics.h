@@ -1,10 +1,12 @@
 // The farm's collision on the ground plane. Keeps every enabled collider in a broad-phase tree
-// (triggers and blockers in trees of their own); after each physics step's FixedUpdate it finds the
-// overlaps of trigger zones and tells every component of both objects when a contact begins, lasts
-// and ends; and it answers the character controller's question of what blocks it. Only colliders
-// that moved, turned, changed size or were enabled since the last step are looked up again (they
-// tell the physics when they change); a pair of colliders that both stayed as they were keeps its
-// contact, or its lack of one, so that resting colliders cost nothing per step.
+// (triggers and blockers, static or not, in trees of their own); after each physics step's
+// FixedUpdate it finds the overlaps of trigger zones and tells every component of both objects when
+// a contact begins, lasts and ends; and it answers the character controller's question of what
+// blocks it. Only colliders that moved, turned, changed size or were enabled since the last step
+// are looked up again (they tell the physics when they change); a pair of colliders that both
+// stayed as they were keeps its contact, or its lack of one, so that resting colliders cost nothing
+// per step. A collider that moves keeps the static colliders around it and searches their tree
+// again only when it leaves their reach or one of them changed.
 //
 // Contact rules:
 // - a pair counts when at least one of its colliders is a trigger, at most one is static, both
@@ -26,6 +28,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/StaticNeighbours.h"
 
 class Collider;
 class Component;
@@ -54,9 +57,9 @@ public:
     // The same, skipped for an enabled collider that did not change since its last sync.
     void SyncIfChanged(Collider& collider);
     // Fills `found` with the enabled blocking (non-trigger) colliders whose bounds touch `area`,
-    // leaving out those on `self`.
-    void FindBlockers(const b2AABB& area, const GameObject& self,
-                      std::vector<Collider*>& found) const;
+    // leaving out those on the asker's object; the static ones first, each kind in its tree's
+    // order. Keeps the static blockers near the asker for its next questions.
+    void FindBlockers(const b2AABB& area, Collider& asker, std::vector<Collider*>& found) const;
 
     // The enabled colliders on active objects, in creation order.
     const std::vector<Collider*>& colliders() const { return colliders_; }
@@ -92,15 +95,30 @@ private:
     static bool Before(const Contact& a, const Contact& b);
     static std::uint32_t Age(const Collider& collider);
 
-    World& world_;
-    b2DynamicTree& TreeFor(bool trigger) { return trigger ? triggers_ : blockers_; }
-    // Puts the collider's bounds in the tree for what it is now.
-    void Insert(Collider& collider);
-
     // Triggers and blockers apart: the character controller asks only for blockers, and the
     // farm's long edge walls would otherwise stand in every search among the stations' zones.
-    b2DynamicTree triggers_;
-    b2DynamicTree blockers_;
+    // Within each, static colliders apart from the others: a static one never searches among
+    // its own kind, and one that moves keeps its static neighbours between steps.
+    struct Trees {
+        b2DynamicTree moving;
+        b2DynamicTree still;
+    };
+    b2DynamicTree& TreeFor(const Collider& collider);
+    // Puts the collider's bounds in the tree for what it is now.
+    void Insert(Collider& collider);
+    // Takes the collider's bounds out of its tree.
+    void Uproot(Collider& collider);
+    // Calls `visit(tree, proxy)` for each collider of `trees` whose tree bounds touch `area`,
+    // the static ones only `withStatic`: those from `near`, looked up again when `area` left its
+    // reach or a static collider changed.
+    template <typename Visit>
+    void Search(const Trees& trees, const b2AABB& area, bool withStatic, StaticNeighbours& near,
+                Visit&& visit) const;
+
+    World& world_;
+    Trees triggers_;
+    Trees blockers_;
+    std::uint64_t staticChanges_ = 1;   // grows as a static collider comes, goes or moves
     std::vector<Collider*> colliders_;  // enabled, in creation order
     std::vector<Collider*> pending_;    // enabled ones changed since the last sync; some may have
                                         // been brought up to date one by one since

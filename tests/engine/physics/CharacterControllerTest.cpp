@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/log/Log.h"
@@ -174,6 +175,49 @@ TEST_F(CharacterControllerTest, AWallThatAppearsOnTheFigurePushesItOutToTheNearS
     controller->Move(glm::vec3(0.0f));
     EXPECT_NEAR(Position().x, -0.3f, CLOSE);
     EXPECT_LE(Position().x, -0.3f);
+}
+
+TEST_F(CharacterControllerTest, AStaticWallPutInTheWayOfAWalkingFigureStopsIt) {
+    // The figure walks a tenth at a time along x while the wall, 1.5 to 2.5 along x, comes
+    // into its way after its first steps: the static blockers it keeps within reach of it are
+    // looked up again, so that it never steps into the wall.
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& wall)> before;  // the wall as it is from the start
+        std::function<void(BoxCollider& wall)> after;   // as it comes into the way
+    };
+    const Case cases[] = {
+        {"built there", [](BoxCollider& wall) { wall.SetEnabled(false); },
+         [](BoxCollider& wall) { wall.SetEnabled(true); }},
+        {"brought from afar",
+         [](BoxCollider& wall) {
+             wall.transform().SetLocalPosition({40.0f, 0.0f, 0.0f});
+         },
+         [](BoxCollider& wall) {
+             wall.transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+         }},
+        {"turned blocker", [](BoxCollider& wall) { wall.SetTrigger(true); },
+         [](BoxCollider& wall) { wall.SetTrigger(false); }},
+    };
+    for (const Case& c : cases) {
+        World local;
+        GameObject& player = local.CreateObject("Player");
+        auto& mover = player.AddComponent<CharacterController>();
+        mover.SetRadius(RADIUS);
+        GameObject& holder = local.CreateObject("Wall");
+        holder.transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+        auto& wall = holder.AddComponent<BoxCollider>();
+        wall.SetSize(glm::vec3(1.0f, 1.0f, 20.0f));
+        wall.SetStatic(true);
+        c.before(wall);
+        for (int move = 0; move < 30; ++move) {
+            if (move == 3) c.after(wall);
+            mover.Move(glm::vec3(0.1f, 0.0f, 0.0f));
+            local.Step(0.02f);
+            ASSERT_LE(mover.transform().position().x, 1.0f) << c.what << ", move " << move;
+        }
+        EXPECT_NEAR(mover.transform().position().x, 1.0f, CLOSE) << c.what;
+    }
 }
 
 TEST_F(CharacterControllerTest, AGapTooNarrowIsNotSqueezedThrough) {

@@ -210,6 +210,73 @@ TEST_F(TriggerContactTest, FootprintsMeetExactlyWhereBox2DsOverlapTestSaysTheyDo
     }
 }
 
+TEST_F(TriggerContactTest, AWalkingFigureMeetsAStaticZoneThatComesIntoItsWayAsOneThatStoodThere) {
+    // A ball walks a tenth per step along x through a static zone at x = 2, then through a far
+    // one at x = 5; the near zone comes into its way after its first steps, in one of several
+    // ways. The figure keeps the static zones within reach of it between steps, and must look
+    // them up again for each of these, and as it walks on towards the far one.
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& zone)> before;  // the zone as it is from the start
+        std::function<void(BoxCollider& zone)> after;   // as it comes into the way
+    };
+    const auto nothing = [](BoxCollider&) {};
+    const Case cases[] = {
+        {"standing there", nothing, nothing},
+        {"built there", [](BoxCollider& zone) { zone.SetEnabled(false); },
+         [](BoxCollider& zone) { zone.SetEnabled(true); }},
+        {"brought from afar",
+         [](BoxCollider& zone) {
+             zone.transform().SetLocalPosition({40.0f, 0.0f, 0.0f});
+         },
+         [](BoxCollider& zone) {
+             zone.transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+         }},
+        {"grown from a point", [](BoxCollider& zone) { zone.SetSize(glm::vec3(0.0f)); },
+         [](BoxCollider& zone) { zone.SetSize(glm::vec3(2.0f)); }},
+        {"turned trigger", [](BoxCollider& zone) { zone.SetTrigger(false); },
+         [](BoxCollider& zone) { zone.SetTrigger(true); }},
+        {"turned static", [](BoxCollider& zone) { zone.SetStatic(false); },
+         [](BoxCollider& zone) { zone.SetStatic(true); }},
+    };
+    using Heard = std::vector<std::pair<int, std::string>>;  // the step and what was heard
+    Heard firstHeard;                                        // with the near zone standing there
+    for (const Case& c : cases) {
+        World local;
+        Record heard;
+        GameObject& zone = local.CreateObject("Zone");
+        zone.transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize(glm::vec3(2.0f));
+        box.SetTrigger(true);
+        box.SetStatic(true);
+        zone.AddComponent<ContactProbe>().record = &heard;
+        c.before(box);
+        GameObject& far = local.CreateObject("Far");
+        far.transform().SetLocalPosition({5.0f, 0.0f, 0.0f});
+        auto& farBox = far.AddComponent<BoxCollider>();
+        farBox.SetTrigger(true);
+        farBox.SetStatic(true);
+        far.AddComponent<ContactProbe>().record = &heard;
+        GameObject& ball = local.CreateObject("Ball");
+        ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+        Heard steps;
+        for (int step = 0; step < 70; ++step) {
+            if (step == 3) c.after(box);
+            ball.transform().SetLocalPosition({0.1f * static_cast<float>(step), 0.0f, 0.0f});
+            heard.clear();
+            local.Step(STEP);
+            for (const std::string& line : heard)
+                if (line.find("Stay") == std::string::npos) steps.emplace_back(step, line);
+        }
+        if (firstHeard.empty()) {
+            firstHeard = steps;
+            EXPECT_EQ(steps.size(), 4u) << "the ball walks into each zone and out of it";
+        }
+        EXPECT_EQ(steps, firstHeard) << c.what;
+    }
+}
+
 TEST_F(TriggerContactTest, AColliderPutUnderACarrierGoesWhereTheCarrierGoes) {
     // A bale picked up by a cart: once it rides there, the cart's moves carry its collider.
     Zone();
