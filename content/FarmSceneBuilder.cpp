@@ -67,7 +67,7 @@ BuiltFarm Build(World& world, const FarmLayout& layout, Looks looks) {
             PayInAreaBuilder::AddFence(world, layout.fences[i], static_cast<int>(i), shared));
 
     PlayerBuilder::BuiltPlayer player =
-        PlayerBuilder::AddPlayer(world, layout.player, ui.joystick, shared.sound);
+        PlayerBuilder::AddPlayer(world, layout.player, ui.joystick, shared);
     farm.player = player.player;
     farm.carry = player.carry;
     for (const FarmLayout::UpgradeStation& station : layout.upgrades) {

@@ -116,8 +116,9 @@ GameObject& AdBadge(World& world, GameObject& station) {
     return badge;
 }
 
-// A hired worker: carries by itself along its route; off until hired.
-WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) {
+// A hired worker: carries by itself along its route; off until hired. On a farm nobody draws,
+// its hand-offs set no arcs on the way.
+WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index, Looks looks) {
     const std::string name = "Worker" + std::to_string(index);
     GameObject& route = world.CreateObject(name + "Route");
     for (std::size_t i = 0; i < layout.route.size(); ++i)
@@ -144,6 +145,7 @@ WorkerStup AddWorker(World& world, const FarmLayout::Worker& layout, int index) 
     carry.posParents = {Ref<GameObject>(stack), Ref<GameObject>(stack), Ref<GameObject>(stack)};
     carry.maximumProducts = {6, 5, 5};
     carry.milkPackScale = glm::vec3(0.8f);
+    carry.flightsSeen = looks == Looks::Drawn;
     NavMeshAgent& agent = worker.AddComponent<NavMeshAgent>();
     agent.speed = layout.speed;
     PatrolControl& patrol = worker.AddComponent<PatrolControl>();
@@ -202,7 +204,8 @@ BuiltHiringPost AddHiringPost(World& world, const FarmLayout& farm, Ref<GameObje
     post.window = dialog.gameObject();
     post.player = player;
     for (std::size_t i = 0; i < layout.workers.size(); ++i) {
-        post.workers.push_back(AddWorker(world, layout.workers[i], static_cast<int>(i)));
+        post.workers.push_back(
+            AddWorker(world, layout.workers[i], static_cast<int>(i), shared.looks));
         Setups condition;
         for (const std::string& id : layout.workers[i].hireAfter)
             for (const Ref<ContactedToOpen>& area : areas)

@@ -34,7 +34,8 @@ Shared AddShared(World& world, const FarmLayout::Products& products, Looks looks
         ProductPrefab("MilkCrate", products.milkCrate.size, Palette::CRATE, Palette::PACK, looks),
         ProductPrefab("MilkPack", products.milkPack.size, Palette::PACK, Palette::CRATE, looks),
         ProductPrefab("Money", products.money.size, Palette::MONEY, Palette::PACK, looks),
-        FarmModels::ConfettiPrefab()};
+        looks == Looks::Drawn ? FarmModels::ConfettiPrefab() : Prefab()};
+    shared.looks = looks;
     return shared;
 }
 

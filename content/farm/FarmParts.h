@@ -27,10 +27,12 @@ struct Shared {
     Ref<SoundControl> sound;
     Ref<LevelManager> levels;
     Templates templates;
+    Looks looks = Looks::Drawn;
 };
 
-// The sound player, the level manager and the product templates, in that order; the products
-// have their models when the farm is drawn.
+// The sound player, the level manager and the product templates, in that order. When the farm
+// is drawn the products have their models and the confetti its pieces; unseen, there is no
+// confetti.
 Shared AddShared(World& world, const FarmLayout::Products& products, Looks looks);
 
 // A trigger box on the ground of `object`, `size` across and 2 high. Static, as every zone

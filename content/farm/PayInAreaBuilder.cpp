@@ -25,7 +25,8 @@ Area& PayInOn(GameObject& object, const FarmLayout::PayIn& payIn, const FarmPart
     area.price = payIn.price;
     area.priceText = sign;
     area.openFX = shared.templates.confetti;
-    area.billFX = SignBuilder::BillPrefab();
+    // The bills that fly into the pad at a payment are only for the eye.
+    if (shared.looks == Looks::Drawn) area.billFX = SignBuilder::BillPrefab();
     area.pad = pad;
     area.id = payIn.id;
     area.sound = shared.sound;

@@ -44,7 +44,7 @@ Ref<GuideArrow> AddGuideArrow(World& world, GameObject& player,
 }  // namespace
 
 BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joystick> joystick,
-                      Ref<SoundControl> sound) {
+                      const FarmParts::Shared& shared) {
     GameObject& player = world.CreateObject(FarmSceneBuilder::PLAYER);
     player.tag = "Player";
     player.transform().SetLocalPosition(layout.position);
@@ -65,7 +65,8 @@ BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joysti
     for (ProducerKind kind : PRODUCER_KINDS) carry.posParents[kind] = Ref<GameObject>(stack);
     carry.maximumProducts = layout.maximumProducts;
     carry.milkPackScale = layout.milkPackScale;
-    carry.sound = sound;
+    carry.sound = shared.sound;
+    carry.flightsSeen = shared.looks == Looks::Drawn;
     carry.maxTag = SignBuilder::AddMaxTag(world, stack, glm::vec3(0.0f));
 
     PlayerAnimation& animation = player.AddComponent<PlayerAnimation>();

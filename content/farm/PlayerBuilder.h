@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "content/FarmLayout.h"
+#include "content/farm/FarmParts.h"
 #include "content/farm/LineBuilder.h"
 #include "content/farm/StationBuilder.h"
 
 class GuideArrow;
 class Joystick;
 class PlayerCarry;
-class SoundControl;
 class TutorialCams;
 
 namespace PlayerBuilder {
@@ -28,8 +28,9 @@ struct BuiltTour {
     std::vector<Ref<GameObject>> views;  // what each of the tour's cameras looks at, in order
 };
 
+// The player; on a farm nobody draws, the hand-offs set no arcs on the way.
 BuiltPlayer AddPlayer(World& world, const FarmLayout::Player& layout, Ref<Joystick> joystick,
-                      Ref<SoundControl> sound);
+                      const FarmParts::Shared& shared);
 
 // The player's own camera (0), the opening view of the hay (1) and a view of each next place
 // of the first line, the truck and its pile; and the arrow pointing at them in turn.

@@ -26,6 +26,11 @@ Tween& Tween::SetEase(Ease ease) {
     return *this;
 }
 
+Tween& Tween::LandOnly() {
+    landOnly_ = true;
+    return *this;
+}
+
 bool Tween::TargetAlive() const {
     return kind_ == Kind::Slide ? static_cast<bool>(element_) : static_cast<bool>(object_);
 }
@@ -40,7 +45,7 @@ bool Tween::Advance(float deltaTime) {
     if (!TargetAlive()) return true;
     elapsed_ += deltaTime;
     bool atEnd = elapsed_ + END_SLACK >= duration_;
-    Apply(atEnd ? 1.0f : elapsed_ / duration_);
+    if (atEnd || !landOnly_) Apply(atEnd ? 1.0f : elapsed_ / duration_);
     reachedEnd_ = atEnd;
     return atEnd;
 }

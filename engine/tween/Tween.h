@@ -23,6 +23,10 @@ public:
     // whoever keeps a state that follows the value. A callback that throws is logged too.
     Tween& OnStep(std::function<void()> callback);
     Tween& SetEase(Ease ease);
+    // Sets no value on the way: the tween keeps its timing and callbacks and writes only its end
+    // value, at its end (with its one step callback then). For a run nobody watches, where the
+    // way is only for the eye.
+    Tween& LandOnly();
 
 private:
     friend class Tweens;
@@ -49,6 +53,7 @@ private:
     Ease ease_ = Ease::OutQuad;
     bool finished_ = false;
     bool reachedEnd_ = false;
+    bool landOnly_ = false;
     std::function<void()> onComplete_;
     std::function<void()> onStep_;
 };

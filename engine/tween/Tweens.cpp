@@ -86,7 +86,7 @@ void Tweens::Run(World& world) {
         Tween& tween = *running_[i];
         if (tween.finished_ || tween.createdFrame_ >= frame) continue;
         bool ended = tween.Advance(deltaTime);
-        if (tween.onStep_ && tween.TargetAlive()) {
+        if (tween.onStep_ && tween.TargetAlive() && (ended || !tween.landOnly_)) {
             const GameObject* object = tween.targetObject();
             RunGuarded(tween.onStep_, [object](const char* what) {
                 Log::Error("A step of a tween on '{}' failed: {}", object->name, what);

@@ -91,6 +91,8 @@ bool PlayerCarry::HoldsOtherThan(ProducerKind kind) const {
     return false;
 }
 
+Tween& PlayerCarry::Flight(Tween& tween) const { return flightsSeen ? tween : tween.LandOnly(); }
+
 void PlayerCarry::PickUp(ProducerKind kind, GameObject& item, ProduceObject& producer) {
     if (HoldsOtherThan(kind)) return;
     if (!producer.isActiveAndEnabled() || !TakeTurn()) return;
@@ -105,8 +107,8 @@ void PlayerCarry::PickUp(ProducerKind kind, GameObject& item, ProduceObject& pro
     Transform& moved = item.transform();
     moved.SetParent(&posParents[kind]->transform(), true);
     Tweens& tweens = Tweens::Of(world());
-    tweens.LocalJump(moved, pos[kind], 1.0f, 1, HAND_OFF_SECONDS);
-    tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
+    Flight(tweens.LocalJump(moved, pos[kind], 1.0f, 1, HAND_OFF_SECONDS));
+    Flight(tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS));
     pos[kind].y += yPos[kind];
     list.emplace_back(item);
     producer.productList.pop_back();
@@ -159,10 +161,10 @@ void PlayerCarry::Deliver(ProducerKind kind, Station& station) {
     Transform& moved = item.transform();
     moved.SetParent(&station.posParent->transform(), true);
     Tweens& tweens = Tweens::Of(world());
-    tweens.LocalJump(moved, station.pos[static_cast<std::size_t>(station.posIndex)], 1.0f, 1,
-                     HAND_OFF_SECONDS);
-    tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS);
-    if constexpr (TRUCK) tweens.Scale(moved, milkPackScale, HAND_OFF_SECONDS);
+    Flight(tweens.LocalJump(moved, station.pos[static_cast<std::size_t>(station.posIndex)], 1.0f, 1,
+                            HAND_OFF_SECONDS));
+    Flight(tweens.LocalRotate(moved, glm::vec3(0.0f), HAND_OFF_SECONDS));
+    if constexpr (TRUCK) Flight(tweens.Scale(moved, milkPackScale, HAND_OFF_SECONDS));
     ++station.posIndex;
     station.SetPositionIndexAndY();
     station.productList.emplace_back(item);
@@ -197,7 +199,7 @@ void PlayerCarry::GetMoney(MoneyModelManager& moneyManager) {
         flying.transform().SetParent(targetParent, true);
         moneyManager.RestartIndexAndPosition();
         moneyManager.AddMoneyFromBank();
-        tweens.LocalJump(flying.transform(), landing, 1.0f, 2, MONEY_FLIGHT_SECONDS)
+        Flight(tweens.LocalJump(flying.transform(), landing, 1.0f, 2, MONEY_FLIGHT_SECONDS))
             .OnComplete([&here, money] {
                 if (GameObject* arrived = money.get()) here.Destroy(*arrived);
             });

@@ -20,6 +20,7 @@ class ProducePermit;
 class SoundControl;
 class TransportationManager;
 class TutorialCams;
+class Tween;
 
 class PlayerCarry : public Component {
 public:
@@ -34,8 +35,11 @@ public:
     PerProduct<int> maximumProducts;      // per kind: the most items held
     float collectTime = 0.15f;            // since the last transfer past the cooldown
     glm::vec3 milkPackScale{1.0f};        // a pack's scale once on the truck
-    Ref<TutorialCams> tutorialCams;       // the player's first-run tour, while it lasts
-    Ref<GuideArrow> arrow;                // the tour's arrow, moved on by the player's hand-offs
+    // Off where nobody draws the farm: each hand-off still takes its time and lands where it
+    // would, without setting the arc on the way.
+    bool flightsSeen = true;
+    Ref<TutorialCams> tutorialCams;  // the player's first-run tour, while it lasts
+    Ref<GuideArrow> arrow;           // the tour's arrow, moved on by the player's hand-offs
     Ref<SoundControl> sound;
     Ref<MaxTag> maxTag;  // shown over a full stack, whichever kind; moves with its top
 
@@ -68,6 +72,8 @@ private:
     void PickUp(ProducerKind kind, GameObject& item, ProduceObject& producer);
     template <typename Station>
     void Deliver(ProducerKind kind, Station& station);
+    // The tween of a hand-off, as seen or unseen.
+    Tween& Flight(Tween& tween) const;
     void ShowCarry(bool carrying);
     // The "MAX" tag over a full stack of the kind carried.
     void ShowFull();

@@ -89,6 +89,35 @@ TEST_F(TweensTest, StartsInTheFrameAfterItWasMadeAndEndsAfterItsGameTime) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweensTest, ATweenThatOnlyLandsKeepsItsTimingAndWritesNothingOnTheWay) {
+    // Side by side with the same tweens seen: the same frame ends them, with the same values.
+    GameObject& seen = world.CreateObject("Seen");
+    const glm::vec3 start{1.0f, 0.0f, 0.0f};
+    bale.transform().SetLocalPosition(start);
+    seen.transform().SetLocalPosition(start);
+    int completions = 0;
+    int steps = 0;
+    tweens.LocalJump(bale.transform(), {3.0f, 0.0f, 1.0f}, 1.0f, 1, 0.1f)
+        .LandOnly()
+        .OnComplete([&] { ++completions; })
+        .OnStep([&] { ++steps; });
+    tweens.LocalRotate(bale.transform(), glm::vec3(0.0f, 90.0f, 0.0f), 0.1f).LandOnly();
+    tweens.LocalJump(seen.transform(), {3.0f, 0.0f, 1.0f}, 1.0f, 1, 0.1f);
+    tweens.LocalRotate(seen.transform(), glm::vec3(0.0f, 90.0f, 0.0f), 0.1f);
+    Frames(4);
+    EXPECT_EQ(bale.transform().localPosition(), start);
+    EXPECT_EQ(bale.transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_NE(seen.transform().localPosition(), start);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(steps, 0);
+    world.Step(FRAME);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(steps, 1) << "one step, at the landing";
+    EXPECT_EQ(bale.transform().localPosition(), seen.transform().localPosition());
+    EXPECT_EQ(bale.transform().localRotation(), seen.transform().localRotation());
+    EXPECT_EQ(tweens.runningCount(), 0);
+}
+
 class StartsInUpdate : public Component {
 public:
     void Update() override {
