@@ -9,7 +9,11 @@ void TruckDrive::Update() {
     Animator* go = animator.get();
     float target = go && go->GetBool("Go") ? distance : 0.0f;
     float step = speed * world().time().deltaTime;
+    const float was = away_;
     away_ = away_ < target ? std::min(target, away_ + step) : std::max(target, away_ - step);
+    // Parked or gone, the parts stand where they were put.
+    if (placed_ && away_ == was) return;
+    placed_ = true;
     for (const Ref<GameObject>& part : {body, load}) {
         if (GameObject* moved = part.get()) {
             Transform& at = moved->transform();

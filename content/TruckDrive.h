@@ -18,4 +18,5 @@ public:
 
 private:
     float away_ = 0.0f;
+    bool placed_ = false;  // the parts stand at away_
 };

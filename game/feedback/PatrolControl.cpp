@@ -28,9 +28,9 @@ void PatrolControl::PatrolStep() {
         timeSinceReachedWaypoint = 0.0f;
         waypointDwellTime = DrawDwell();
         currentWaypointIndex = path->GetNextIndex(currentWaypointIndex);
+        waypoint = path->GetWaypoint(currentWaypointIndex);
     }
-    if (waypointDwellTime < timeSinceReachedWaypoint)
-        MoveTo(path->GetWaypoint(currentWaypointIndex));
+    if (waypointDwellTime < timeSinceReachedWaypoint) MoveTo(waypoint);
 }
 
 // Uniform over [minTime, maxTime] with both ends reachable: the generator's whole range maps

@@ -7,9 +7,13 @@ void PlayerRotate::CalculateRotation() {
     if (!stick) return;
     glm::vec3 direction(stick->Horizontal(), 0.0f, stick->Vertical());
     if (glm::dot(direction, direction) < 1e-10f) return;
+    // Held the same way, the farmer already faces where the stick points.
+    Transform& at = transform();
+    if (direction == lastDirection_ && at.localRotation() == lastFacing_) return;
     // Forward is +z, so the left-handed look rotation points it along the direction.
-    transform().SetLocalRotation(
-        glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f)));
+    at.SetLocalRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0.0f, 1.0f, 0.0f)));
+    lastDirection_ = direction;
+    lastFacing_ = at.localRotation();
 }
 
 void PlayerRotate::Start() {

@@ -2,6 +2,9 @@
 // facing while the joystick is released.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Joystick.h"
 
@@ -14,4 +17,8 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    glm::vec3 lastDirection_{0.0f};                 // the stick's way when the facing was last set
+    glm::quat lastFacing_{0.0f, 0.0f, 0.0f, 0.0f};  // and the facing it gave
 };
