@@ -73,11 +73,16 @@ async function firstFrame(server) {
   console.log(`  its steps, medians in seconds from navigation: ${steps.join(", ")}`);
 }
 
-// The game under node: `node --no-experimental-fetch build-web/app/farm_node.js ARGS`, node's own
-// settings otherwise (its fetch would break the loader of this emscripten). Node reads the
-// certificate files NODE_EXTRA_CA_CERTS names at its start (about 70 ms for a system's bundle); the
-// game opens no secure connection, so it runs without them.
-const NODE_ARGS = ["--no-experimental-fetch", nodeFarm];
+// The game under node, the exact command:
+//   node --no-experimental-fetch --no-wasm-lazy-compilation --v8-pool-size=8 \
+//     build-web/app/farm_node.js --headless --bot --seconds S --data-dir DATA --assets ASSETS
+// with NODE_EXTRA_CA_CERTS unset. Node's own fetch would break the loader of this emscripten.
+// V8 compiles each function of the program when it is first called, on the one thread that plays
+// (about 75 ms of the start); compiled whole before the start instead, on 8 threads rather than
+// node's 4 (which also compile the hot functions' faster code during the play), the hour took
+// about 6% less (15 pairs). Node reads the certificate files NODE_EXTRA_CA_CERTS names at its start
+// (about 70 ms for a system's bundle); the game opens no secure connection, so it runs without them.
+const NODE_ARGS = ["--no-experimental-fetch", "--no-wasm-lazy-compilation", "--v8-pool-size=8", nodeFarm];
 const NODE_ENV = Object.fromEntries(Object.entries(process.env).filter(([name]) => name !== "NODE_EXTRA_CA_CERTS"));
 
 // Runs the command and gives its printed lines and its seconds.
