@@ -17,7 +17,8 @@ inline constexpr int BROKEN_FARM = 5;
 // The run played to its end, but some of its changes could not be saved (or no store file
 // could be used at all in the data folder).
 inline constexpr int UNSAVED_CHANGES = 6;
-inline constexpr int NO_WINDOW = 7;  // the window cannot open: no display or no GL context
+// The window cannot open: no display or no GL context, or the program was built without one.
+inline constexpr int NO_WINDOW = 7;
 // The screenshot's file cannot be written (a folder that is not there or not writable, a full
 // disk); the run played and saved as usual.
 inline constexpr int SCREENSHOT_UNWRITTEN = 8;

@@ -1,5 +1,6 @@
 // Prints the web game's figures, each beside its native counterpart where there is one:
-//   node figures.mjs [--minutes M]   (run by bench/web/figures, which finds the builds)
+//   node figures.mjs [--minutes M] [--hour]   (run by bench/web/figures, which finds the builds)
+// --hour prints only the bot's headless hour, native and under node, without the page.
 // - transfer size: farm.js + farm.wasm + farm.data, gzip -9 (goal: at most 2 MB);
 // - navigation to the first frame in headless Chromium on this machine, median of 3 first
 //   visits (goal: at most 1 s), and when the steps of the start came;
@@ -14,13 +15,13 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchPhone, newProfile, openGame, phoneTab, servePage, sleep } from "../../tests/web/phone.mjs";
 
 const page = process.env.FARM_PAGE;
 const native = process.env.FARM_NATIVE;    // build/app/farm
 const nodeFarm = process.env.FARM_NODE_JS;  // build-web/app/farm_node.js
 const assets = process.env.FARM_ASSETS;
 const minutes = Number(process.argv[process.argv.indexOf("--minutes") + 1] || 10) || 10;
+const hourOnly = process.argv.includes("--hour");
 const COMMIT_DELAY_MS = 250;  // the store's wait for company before a commit
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -72,28 +73,43 @@ async function firstFrame(server) {
   console.log(`  its steps, medians in seconds from navigation: ${steps.join(", ")}`);
 }
 
+// The game under node, the exact command:
+//   node --no-experimental-fetch --no-wasm-lazy-compilation --v8-pool-size=8 \
+//     build-web/app/farm_node.js --headless --bot --seconds S --data-dir DATA --assets ASSETS
+// with NODE_EXTRA_CA_CERTS unset. Node's own fetch would break the loader of this emscripten.
+// V8 compiles each function of the program when it is first called, on the one thread that plays
+// (about 75 ms of the start); compiled whole before the start instead, on 8 threads rather than
+// node's 4 (which also compile the hot functions' faster code during the play), the hour took
+// about 6% less (15 pairs). Node reads the certificate files NODE_EXTRA_CA_CERTS names at its start
+// (about 70 ms for a system's bundle); the game opens no secure connection, so it runs without them.
+const NODE_ARGS = ["--no-experimental-fetch", "--no-wasm-lazy-compilation", "--v8-pool-size=8", nodeFarm];
+const NODE_ENV = Object.fromEntries(Object.entries(process.env).filter(([name]) => name !== "NODE_EXTRA_CA_CERTS"));
+
 // Runs the command and gives its printed lines and its seconds.
-function timed(command, args) {
+function timed(command, args, env = process.env) {
   const start = process.hrtime.bigint();
-  const printed = execFileSync(command, args, { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+  const printed = execFileSync(command, args, { encoding: "utf8", env, stdio: ["ignore", "pipe", "ignore"] });
   return { printed, seconds: Number(process.hrtime.bigint() - start) / 1e9 };
 }
 
 // The bot's headless hour, native and under node; both must print the same results, byte for
 // byte (but the data folder, a temporary one each).
 function headlessHour() {
-  const run = (command, args, gameSeconds = 3600) => {
+  const run = (command, args, gameSeconds = 3600, env = process.env) => {
     const folder = mkdtempSync(join(tmpdir(), "farm-hour-"));
     try {
       const hour = timed(command, [...args, "--headless", "--bot", "--seconds", String(gameSeconds),
-                                   "--data-dir", folder, "--assets", assets]);
+                                   "--data-dir", folder, "--assets", assets], env);
       return { ...hour, printed: hour.printed.replaceAll(folder, "DATA") };
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
   };
   // Three pairs, each native then node, so that a change in the machine's load meets both.
-  const pairs = [0, 1, 2].map(() => [run(native, []), run(process.execPath, ["--no-experimental-fetch", nodeFarm])]);
+  const underNodeRun = (gameSeconds) => run(process.execPath, NODE_ARGS, gameSeconds, NODE_ENV);
+  console.log(`the hour under node: node ${NODE_ARGS.join(" ")} --headless --bot --seconds 3600 ` +
+              `--data-dir DATA --assets ASSETS, without NODE_EXTRA_CA_CERTS`);
+  const pairs = [0, 1, 2].map(() => [run(native, []), underNodeRun(3600)]);
   const printed = pairs[0][0].printed;
   for (const pair of pairs)
     for (const hour of pair)
@@ -107,7 +123,7 @@ function headlessHour() {
               `printed results each time (${said("Level:")}, ${said("Areas still closed:")})`);
   // The start (the program's load and compile, the farm's build) is a fixed cost that node pays
   // far more of; a one-second run measures it, so the hour less it is the play alone.
-  const starts = [0, 1, 2].map(() => [run(native, [], 1), run(process.execPath, ["--no-experimental-fetch", nodeFarm], 1)]);
+  const starts = [0, 1, 2].map(() => [run(native, [], 1), underNodeRun(1)]);
   const startThere = median(starts.map(([a]) => a.seconds));
   const startNode = median(starts.map(([, b]) => b.seconds));
   const playThere = there - startThere, playNode = underNode - startNode;
@@ -189,6 +205,12 @@ async function botPlay(server) {
   }
 }
 
+if (hourOnly) {
+  headlessHour();
+  process.exit(0);
+}
+// The browser's side (puppeteer), only for the page's figures.
+const { launchPhone, newProfile, openGame, phoneTab, servePage, sleep } = await import("../../tests/web/phone.mjs");
 transferSize();
 const server = await servePage(page);
 try {
