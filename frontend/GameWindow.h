@@ -23,6 +23,7 @@
 #include "frontend/render/SceneRenderer.h"
 #include "frontend/ui/SandboxScreens.h"
 #include "frontend/ui/UiPainter.h"
+#include "frontend/ui/UiRenderer.h"
 
 class WindowHaptics;
 class World;
@@ -115,6 +116,7 @@ private:
     bool silentSound_ = false;  // offscreen: the sound plays to SDL's dummy driver
 
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
+    std::unique_ptr<UiRenderer> ui_ = std::make_unique<UiRenderer>();
     FollowCamera camera_;
     SceneCamera lastCamera_;
     ImFont* font_ = nullptr;
