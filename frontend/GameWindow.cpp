@@ -81,7 +81,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Fingers arrive as themselves (the first one steers, others tap), not as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
@@ -179,7 +179,10 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::Frame(float deltaTime, bool draw) {
     assert(world_ && "a window plays once it shows a world");
-    if (++framesPlayed_ == 2) OpenSound();
+    if (++framesPlayed_ == 2) {
+        OpenSound();
+        OpenGamepads();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     screens_->Tick();
@@ -200,6 +203,14 @@ bool GameWindow::Frame(float deltaTime, bool draw) {
 void GameWindow::OpenSound() {
     if (auto sound = MixerAudioOutput::Open(silentSound_))
         Audio::Of(*world_).SetOutput(std::move(sound));
+}
+
+// The gamepads are looked for with the second frame too (about 2 ms): one already plugged in
+// arrives then as a new one does.
+void GameWindow::OpenGamepads() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning("Gamepads cannot be used ({}); the keys and the pointer still play",
+                     SDL_GetError());
 }
 
 void GameWindow::SetPaused(bool paused) {
