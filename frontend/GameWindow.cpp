@@ -6,7 +6,6 @@
 // - reading pixels: captures and PNG files
 #include "frontend/GameWindow.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <stb_image_write.h>
 
@@ -82,7 +81,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Fingers arrive as themselves (the first one steers, others tap), not as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
@@ -119,7 +118,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
     SDL_GL_GetDrawableSize(window_, &pixels_.x, &pixels_.y);
-    if (!renderer_->Init(error)) return false;
+    if (!renderer_->Init(error) || !ui_->Init(error)) return false;
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -133,7 +132,6 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
         Log::Warning("The game's font was not found; texts use Dear ImGui's own small font");
         font_ = io.Fonts->AddFontDefault();
     }
-    ImGui_ImplOpenGL3_Init(Gl::VERSION_LINE);
     painter_ = std::make_unique<UiPainter>(font_);
     screensAutopilot_ = options.screensAutopilot;
     silentSound_ = options.offscreen;
@@ -165,13 +163,12 @@ GameWindow::~GameWindow() {
         Haptics::Of(*world_).SetOutput(std::make_unique<HeadlessHaptics>());
         Audio::Of(*world_).SetOutput(std::make_unique<HeadlessAudioOutput>());
     }
-    if (painter_) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui::DestroyContext();
-    }
+    if (painter_) ImGui::DestroyContext();
     if (controller_) SDL_GameControllerClose(controller_);
     if (context_) {
-        renderer_.reset();  // its GL objects go while the context is current
+        // Their GL objects go while the context is current.
+        renderer_.reset();
+        ui_.reset();
         SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
@@ -182,7 +179,10 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::Frame(float deltaTime, bool draw) {
     assert(world_ && "a window plays once it shows a world");
-    if (++framesPlayed_ == 2) OpenSound();
+    if (++framesPlayed_ == 2) {
+        OpenSound();
+        OpenGamepads();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
     screens_->Tick();
@@ -203,6 +203,14 @@ bool GameWindow::Frame(float deltaTime, bool draw) {
 void GameWindow::OpenSound() {
     if (auto sound = MixerAudioOutput::Open(silentSound_))
         Audio::Of(*world_).SetOutput(std::move(sound));
+}
+
+// The gamepads are looked for with the second frame too (about 2 ms): one already plugged in
+// arrives then as a new one does.
+void GameWindow::OpenGamepads() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning("Gamepads cannot be used ({}); the keys and the pointer still play",
+                     SDL_GetError());
 }
 
 void GameWindow::SetPaused(bool paused) {
@@ -352,14 +360,14 @@ void GameWindow::Draw() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(pixels_.x), static_cast<float>(pixels_.y));
     io.DeltaTime = std::max(frameTime_, 1e-4f);
-    ImGui_ImplOpenGL3_NewFrame();
+    ui_->NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const ScreenMap screen = ScreenMap::Of(pixels_);
     painter_->Draw(*world_, list, screen, lastCamera_.projection * lastCamera_.view);
     DrawOverlays(list, screen);
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ui_->Draw(*ImGui::GetDrawData());
 }
 
 void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {

@@ -3,8 +3,8 @@
 // `Frame` is one frame (a browser makes one call per animation frame): the person's input,
 // the world's step with the real frame time, the farm and its UI drawn, the frame shown. A
 // notice stays on the screen while the saved state cannot be written. It puts the sound
-// device (from its second frame on), the haptics and the sandbox's screens in place of the
-// headless ones while it lives.
+// device and the gamepads (both from its second frame on), the haptics and the sandbox's
+// screens in place of the headless ones while it lives.
 // Offscreen (SDL's offscreen driver) it needs no display.
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "frontend/render/SceneRenderer.h"
 #include "frontend/ui/SandboxScreens.h"
 #include "frontend/ui/UiPainter.h"
+#include "frontend/ui/UiRenderer.h"
 
 class WindowHaptics;
 class World;
@@ -94,6 +95,7 @@ private:
     void Touch(const SDL_TouchFingerEvent& finger);
     void Steer();
     void OpenSound();
+    void OpenGamepads();
     void DrawOverlays(ImDrawList& list, const ScreenMap& screen);
 
     World* world_ = nullptr;
@@ -115,6 +117,7 @@ private:
     bool silentSound_ = false;  // offscreen: the sound plays to SDL's dummy driver
 
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
+    std::unique_ptr<UiRenderer> ui_ = std::make_unique<UiRenderer>();
     FollowCamera camera_;
     SceneCamera lastCamera_;
     ImFont* font_ = nullptr;

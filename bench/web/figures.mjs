@@ -9,7 +9,9 @@
 //   llvmpipe), both software renderers, with the bot playing;
 // - the page's wasm memory after M minutes (default 10) of bot play (goal: at most 64 MB);
 // - the longest copy of the data folder to the browser's storage in that play, and with it
-//   the worst-case loss window of a closed tab.
+//   the worst-case loss window of a closed tab;
+// - the questions the game asks WebGL (each a wait for the GPU's process) before its first
+//   frame and in each frame after it, by kind.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -84,6 +86,55 @@ async function firstFrame(server) {
 // (about 70 ms for a system's bundle); the game opens no secure connection, so it runs without them.
 const NODE_ARGS = ["--no-experimental-fetch", "--no-wasm-lazy-compilation", "--v8-pool-size=8", nodeFarm];
 const NODE_ENV = Object.fromEntries(Object.entries(process.env).filter(([name]) => name !== "NODE_EXTRA_CA_CERTS"));
+
+// One visit that counts the game's questions to WebGL: every call that returns something of the
+// context's (get*, is*, check*, readPixels, finish), before the first frame and over 2 s after.
+async function glQuestions(server) {
+  const browser = await launchPhone(newProfile());
+  try {
+    const tab = await phoneTab(browser);
+    await tab.evaluateOnNewDocument(() => {
+      const counts = { before: {}, after: {}, framesAfter: 0 };
+      window.farmQuestions = counts;
+      let shown = false;
+      const mark = performance.mark.bind(performance);
+      performance.mark = (name, ...rest) => {
+        if (name === "farm-first-frame") shown = true;
+        return mark(name, ...rest);
+      };
+      const frame = () => {
+        if (shown) ++counts.framesAfter;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+      const context = WebGL2RenderingContext.prototype;
+      for (const name of Object.getOwnPropertyNames(context)) {
+        const call = Object.getOwnPropertyDescriptor(context, name).value;
+        if (typeof call !== "function" || name === "isContextLost" ||
+            !/^(get|is|check|readPixels$|finish$)/.test(name)) continue;
+        context[name] = function (...args) {
+          const kind = name === "getParameter" ? `getParameter(0x${args[0].toString(16)})` : name;
+          const into = shown ? counts.after : counts.before;
+          into[kind] = (into[kind] ?? 0) + 1;
+          return call.apply(this, args);
+        };
+      }
+    });
+    await openGame(tab, server.url);
+    await sleep(2000);
+    const counts = await tab.evaluate(() => window.farmQuestions);
+    const total = (kinds) => Object.values(kinds).reduce((a, b) => a + b, 0);
+    const listed = (kinds, per = 1) => Object.entries(kinds).sort((a, b) => b[1] - a[1])
+      .map(([kind, n]) => `${kind} ${+(n / per).toFixed(1)}`).join(", ");
+    console.log(`questions to WebGL before the first frame: ${total(counts.before)} ` +
+                `(${listed(counts.before)})`);
+    const frames = Math.max(counts.framesAfter, 1);
+    console.log(`  per frame after it: ${(total(counts.after) / frames).toFixed(1)} over ${frames} ` +
+                `frames (${listed(counts.after, frames) || "none"})`);
+  } finally {
+    await browser.close();
+  }
+}
 
 // Runs the command and gives its printed lines and its seconds.
 function timed(command, args, env = process.env) {
@@ -215,6 +266,7 @@ transferSize();
 const server = await servePage(page);
 try {
   await firstFrame(server);
+  await glQuestions(server);
   headlessHour();
   const play = await botPlay(server);
   const runs = [0, 1, 2].map(() => nativeFrameTime(minutes * 60));

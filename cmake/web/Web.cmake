@@ -30,13 +30,16 @@ function(farm_web_test_program target)
 endfunction()
 
 # farm_web_page(TARGET): link the game as the page's program: WebGL2, the assets and the font
-# packed into its .data file, IndexedDB for the saves.
+# packed into its .data file, IndexedDB for the saves. The game draws with WebGL2's core alone,
+# so its context is made without turning on each of the browser's extensions first (about 30
+# calls, each a wait for the GPU's process, before the first frame).
 function(farm_web_page target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   set_target_properties(${target} PROPERTIES SUFFIX .html
                         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/page)
   target_link_options(${target} PRIVATE
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -lidbfs.js
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    -sMINIFY_HTML=0 -lidbfs.js
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans-Bold.ttf"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/library-functions.json)

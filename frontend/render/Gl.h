@@ -14,10 +14,8 @@ namespace Gl {
 // GLSL ES 3.00 has no default float precision in fragment shaders, nor for shadow samplers.
 inline constexpr const char* SHADER_PRELUDE =
     "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
-inline constexpr const char* VERSION_LINE = "#version 300 es";
 #else
 inline constexpr const char* SHADER_PRELUDE = "#version 330 core\n";
-inline constexpr const char* VERSION_LINE = "#version 330 core";
 #endif
 
 }  // namespace Gl

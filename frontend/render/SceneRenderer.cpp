@@ -219,6 +219,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(SOLIDS, vertexArrays_.data());
     glDeleteBuffers(SOLIDS, vertexBuffers_.data());
     glDeleteBuffers(1, &instanceBuffer_);
+    // The shadow map's names are still 0 if it was never made: GL passes over those.
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
 }
@@ -265,7 +266,10 @@ bool SceneRenderer::Init(std::string& error) {
         }
     }
     glBindVertexArray(0);
+    return true;
+}
 
+bool SceneRenderer::MakeShadowMap(std::string& error) {
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0,
@@ -317,8 +321,8 @@ bool SceneRenderer::ShadowsReady() {
     if (shadowsTried_) return shadowsReady_;
     shadowsTried_ = true;
     std::string error;
-    shadowsReady_ =
-        shadowed_.Build(true, error) && depth_.Build(DEPTH_VERTEX, DEPTH_FRAGMENT, error);
+    shadowsReady_ = shadowed_.Build(true, error) &&
+                    depth_.Build(DEPTH_VERTEX, DEPTH_FRAGMENT, error) && MakeShadowMap(error);
     if (shadowsReady_) {
         depthLightAt_ = depth_.Uniform("uLightViewProjection");
         depthColorAt_ = depth_.Uniform("uColor");

@@ -2,10 +2,10 @@
 // per solid for the opaque models, one more per solid for see-through ones, and the same again
 // for the sun's shadow map), flat shaded with one sun, soft sky and ground light and a haze
 // towards the sky colour in the distance (the first frame without shadows, so that it shows
-// sooner; should the shadows' programs not build, every frame). A model that shows through is
-// drawn after the other opaque ones, first as a flat silhouette wherever they hide it, then lit
-// where they do not. It keeps its per-object state (a figure's stride, its animator) in arrays
-// indexed by the objects' handles, so drawing calls no game code.
+// sooner; should the shadows' programs or map not be made, every frame). A model that shows
+// through is drawn after the other opaque ones, first as a flat silhouette wherever they hide
+// it, then lit where they do not. It keeps its per-object state (a figure's stride, its
+// animator) in arrays indexed by the objects' handles, so drawing calls no game code.
 #pragma once
 
 #include <array>
@@ -43,8 +43,8 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Makes the GL objects and the first frame's program; false with the reason when the context
-    // cannot run it. The shadows' programs are made at the second frame.
+    // Makes the solids' buffers and the first frame's program; false with the reason when the
+    // context cannot run it. The shadows' programs and map are made at the second frame.
     bool Init(std::string& error);
     // Draws the world's models into the bound framebuffer of `size` pixels.
     void Draw(World& world, const SceneCamera& camera, glm::ivec2 size, float deltaTime);
@@ -94,6 +94,8 @@ private:
     void Append(std::vector<Queued>& list, bool nearFirst);
     void PointInstances(int solid, std::size_t first);
     bool ShadowsReady();
+    // The sun's depth map and its framebuffer; false with the reason.
+    bool MakeShadowMap(std::string& error);
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawLit(const LitProgram& lit, const SceneCamera& camera,
                  const glm::mat4& lightViewProjection, glm::ivec2 size);
@@ -110,6 +112,7 @@ private:
     LitProgram inSun_;     // the first frame's, without the shadow map
     LitProgram shadowed_;  // every later frame's, made at the second
     ShaderProgram depth_;  // the shadow map's and the silhouettes', made at the second frame
+    GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;  // made at the second frame too
     bool shadowsTried_ = false, shadowsReady_ = false;
     GLint depthLightAt_ = -1, depthColorAt_ = -1;
     std::array<GLuint, SOLIDS> vertexArrays_{};
@@ -117,8 +120,6 @@ private:
     std::array<GLsizei, SOLIDS> vertexCounts_{};
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
-    GLuint shadowTexture_ = 0;
-    GLuint shadowFramebuffer_ = 0;
 
     std::array<Batch, SOLIDS> batches_;
     std::vector<Instance> upload_;

@@ -2,8 +2,8 @@
 // choice, the farm with its wallet, the farmer's silhouette where something in front hides him,
 // the banner, the consent form and a full-screen ad, and a drag that walks the farmer, with a
 // mouse or a finger while another taps, and keys that walk him too; along a bot's hour, land to
-// the picture's edge, never a band of sky; the farmer's shadow; and the sound, which opens once
-// the first frame is shown.
+// the picture's edge, never a band of sky; the farmer's shadow; and the sound and the gamepads,
+// which open once the first frame is shown.
 #include <functional>
 #include <utility>
 
@@ -54,6 +54,15 @@ TEST_F(WindowFixture, TheFarmersShadowFallsOnTheGrassBesideHim) {
     auto sunlit = [](glm::u8vec4 p) { return Grass(p) && p.g > 180; };
     EXPECT_GT(Share(frame, {840.0f, 1365.0f}, {900.0f, 1395.0f}, shaded), 0.8f);
     EXPECT_GT(Share(frame, {960.0f, 1420.0f}, {1060.0f, 1460.0f}, sunlit), 0.8f);
+}
+
+TEST_F(WindowFixture, TheGamepadsAreLookedForOnceTheFirstFrameIsShown) {
+    Open();
+    if (!window) return;
+    Frames(1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the first frame waits for no gamepad";
+    Frames(1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "from the second frame on one can play";
 }
 
 TEST_F(WindowFixture, TheSoundOpensAfterTheFirstFrameAndPlaysTheGamesOneShots) {
