@@ -24,9 +24,9 @@
 #include "frontend/ui/SandboxScreens.h"
 #include "frontend/ui/UiPainter.h"
 
+class GameFont;
 class WindowHaptics;
 class World;
-struct ImFont;
 namespace Sdk {
 class SandboxServices;
 }
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<SceneRenderer> renderer_ = std::make_unique<SceneRenderer>();
     FollowCamera camera_;
     SceneCamera lastCamera_;
-    ImFont* font_ = nullptr;
+    std::unique_ptr<GameFont> font_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SandboxScreens> screens_;
     WindowHaptics* haptics_ = nullptr;  // owned by the world's haptics while the window lives
