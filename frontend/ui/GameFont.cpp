@@ -96,7 +96,9 @@ unsigned Outlined(const Coverage& glyph, const Margins& m, int x, int y) {
     const float edge = (1.0f - clear) * (1.0f - fill);
     const float alpha = fill + edge;
     if (alpha <= 0.0f) return IM_COL32(255, 255, 255, 0);
-    auto byte = [](float share) { return static_cast<unsigned>(std::lround(share * 255.0f)); };
+    // Each byte value stands for an equal share of 0 to 1 (a rounding call per texel would
+    // cost more than the rest of the bake).
+    auto byte = [](float share) { return static_cast<unsigned>(share * 255.99f); };
     return IM_COL32(byte((fill + edge * EDGE_RGB[0]) / alpha),
                     byte((fill + edge * EDGE_RGB[1]) / alpha),
                     byte((fill + edge * EDGE_RGB[2]) / alpha), byte(alpha));
