@@ -95,10 +95,12 @@ unsigned Outlined(const Coverage& glyph, const Margins& m, int x, int y) {
     const float fill = glyph.At(x, y);
     const float edge = (1.0f - clear) * (1.0f - fill);
     const float alpha = fill + edge;
-    if (alpha <= 0.0f) return IM_COL32(255, 255, 255, 0);
     // Each byte value stands for an equal share of 0 to 1 (a rounding call per texel would
     // cost more than the rest of the bake).
     auto byte = [](float share) { return static_cast<unsigned>(share * 255.99f); };
+    // Clear texels keep the outline's colour: the filter that blends a rim texel with its clear
+    // neighbour then fades the rim instead of lightening it.
+    if (alpha <= 0.0f) return IM_COL32(byte(EDGE_RGB[0]), byte(EDGE_RGB[1]), byte(EDGE_RGB[2]), 0);
     return IM_COL32(byte((fill + edge * EDGE_RGB[0]) / alpha),
                     byte((fill + edge * EDGE_RGB[1]) / alpha),
                     byte((fill + edge * EDGE_RGB[2]) / alpha), byte(alpha));
