@@ -27,8 +27,8 @@
 #include "engine/ui/UiPointerRouter.h"
 #include "frontend/audio/internal/MixerAudioOutput.h"
 #include "frontend/input/internal/WindowHaptics.h"
-#include "frontend/internal/FontFile.h"
 #include "frontend/render/Gl.h"
+#include "frontend/ui/GameFont.h"
 #include "frontend/ui/Paint.h"
 #include "sdk/sandbox/SandboxServices.h"
 
@@ -126,13 +126,8 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
     const float fontPixels = BASE_FONT_PIXELS * ScreenMap::Of(pixels_).scale;
-    if (auto file = FontFile::Find())
-        font_ = io.Fonts->AddFontFromFileTTF(file->string().c_str(), std::max(fontPixels, 16.0f));
-    if (!font_) {
-        Log::Warning("The game's font was not found; texts use Dear ImGui's own small font");
-        font_ = io.Fonts->AddFontDefault();
-    }
-    painter_ = std::make_unique<UiPainter>(font_);
+    font_ = GameFont::Load(*io.Fonts, std::max(fontPixels, 16.0f));
+    painter_ = std::make_unique<UiPainter>(*font_);
     screensAutopilot_ = options.screensAutopilot;
     silentSound_ = options.offscreen;
     return true;
@@ -376,11 +371,11 @@ void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
         const glm::vec2 at = screen.ToPixels(SAVE_NOTICE_AT);
         Paint::Panel(list, at, glm::vec2(920.0f, 96.0f) * screen.scale,
                      Paint::Color(glm::vec4(SAVE_NOTICE_COLOR, 1.0f)), 48.0f * screen.scale);
-        Paint::Text(list, font_, "Progress cannot be saved right now; retrying", at,
+        Paint::Text(list, *font_, "Progress cannot be saved right now; retrying", at,
                     40.0f * screen.scale, IM_COL32(255, 255, 255, 255), 860.0f * screen.scale,
                     false);
     }
-    screens_->Draw(list, font_, screen);
+    screens_->Draw(list, *font_, screen);
     if (float pulse = haptics_->EdgePulse(); pulse > 0.0f) {
         // No motor to buzz: the screen's edge glows for a moment instead.
         float width = 18.0f * screen.scale * pulse + 2.0f;
@@ -390,9 +385,9 @@ void GameWindow::DrawOverlays(ImDrawList& list, const ScreenMap& screen) {
     if (paused_) {
         list.AddRectFilled(ImVec2(0, 0), ImVec2(screen.size.x, screen.size.y),
                            IM_COL32(20, 25, 40, 150));
-        Paint::Text(list, font_, "Paused", screen.ToPixels({540.0f, 900.0f}), 120.0f * screen.scale,
-                    IM_COL32(255, 255, 255, 255));
-        Paint::Text(list, font_, "Press Escape to play", screen.ToPixels({540.0f, 1040.0f}),
+        Paint::Text(list, *font_, "Paused", screen.ToPixels({540.0f, 900.0f}),
+                    120.0f * screen.scale, IM_COL32(255, 255, 255, 255));
+        Paint::Text(list, *font_, "Press Escape to play", screen.ToPixels({540.0f, 1040.0f}),
                     50.0f * screen.scale, IM_COL32(255, 255, 255, 220));
     }
 }

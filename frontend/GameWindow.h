@@ -25,9 +25,9 @@
 #include "frontend/ui/UiPainter.h"
 #include "frontend/ui/UiRenderer.h"
 
+class GameFont;
 class WindowHaptics;
 class World;
-struct ImFont;
 namespace Sdk {
 class SandboxServices;
 }
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<UiRenderer> ui_ = std::make_unique<UiRenderer>();
     FollowCamera camera_;
     SceneCamera lastCamera_;
-    ImFont* font_ = nullptr;
+    std::unique_ptr<GameFont> font_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SandboxScreens> screens_;
     WindowHaptics* haptics_ = nullptr;  // owned by the world's haptics while the window lives

@@ -40,7 +40,8 @@ foreach(part Recast Detour DetourCrowd DetourTileCache)
 endforeach()
 
 # The window: SDL2 with its mixer (WAV only), WebGL2 through the GLES3 headers, Dear ImGui
-# with its SDL2 and OpenGL3 backends, stb_image_write for screenshots.
+# with its SDL2 and OpenGL3 backends, stb_image_write for screenshots, stb_truetype for the
+# font's glyph boxes.
 farm_web_library(SDL2::SDL2 ${deps}/include/SDL2 libSDL2.a)
 farm_web_library(SDL2_mixer::SDL2_mixer ${deps}/include/SDL2 libSDL2_mixer.a)
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
@@ -48,6 +49,7 @@ farm_web_library(PkgConfig::IMGUI ${deps}/include/imgui libimgui.a)
 target_link_libraries(PkgConfig::IMGUI INTERFACE SDL2::SDL2)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
 target_include_directories(PkgConfig::EPOXY SYSTEM INTERFACE ${CMAKE_CURRENT_LIST_DIR}/gl)
-add_library(farm_web_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/gl/StbImageWrite.cpp)
+add_library(farm_web_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/gl/StbImageWrite.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/gl/StbTrueType.cpp)
 target_include_directories(farm_web_stb SYSTEM PUBLIC ${deps}/include/stb)
 add_library(PkgConfig::STB ALIAS farm_web_stb)

@@ -40,6 +40,8 @@ const void* BufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
+// The solids are flat shaded (one normal per face), so a face's light is the same at its three
+// corners: it is worked out here, per corner, and handed on without interpolation.
 const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -50,58 +52,53 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLight;
-out vec3 vWorld;
+uniform vec3 uSunDirection;
+uniform vec3 uCamera;
+flat out vec4 vShade;  // the colour in the sky's and the ground's light, with its alpha
+flat out vec3 vSun;    // what the sun adds where it reaches
+out vec3 vLight;       // the point in the shadow map, its depth less the bias
+out vec3 vView;        // from the camera to the point
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // For a turn times a scale, dividing by the squared scale gives the inverse transpose.
     vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz),
                        dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
-    vColor = aColor;
-    vLight = uLightViewProjection * world;
-    vWorld = world.xyz;
+    vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
+    float sun = max(dot(normal, -uSunDirection), 0.0);
+    vec3 sky = vec3(0.80, 0.85, 0.95);
+    vec3 ground = vec3(0.62, 0.56, 0.46);
+    vec3 ambient = mix(ground, sky, normal.y * 0.5 + 0.5) * 0.74;
+    vShade = vec4(aColor.rgb * ambient, aColor.a);
+    vSun = aColor.rgb * vec3(1.0, 0.96, 0.86) * 0.5 * sun;
+    vec4 light = uLightViewProjection * world;
+    float bias = 0.002 + 0.005 * (1.0 - sun);
+    vLight = vec3(light.xy / light.w * 0.5 + 0.5, (light.z / light.w * 0.5 + 0.5) - bias);
+    vView = world.xyz - uCamera;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* LIT_FRAGMENT = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vLight;
-in vec3 vWorld;
+flat in vec4 vShade;
+flat in vec3 vSun;
+in vec3 vLight;
+in vec3 vView;
 uniform sampler2DShadow uShadow;
-uniform vec3 uSunDirection;
 uniform vec3 uSkyColor;
-uniform vec3 uCamera;
 layout(location = 0) out vec4 fragColor;
-#if SHADOWS
-float Lit(vec3 normal) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-    float bias = 0.002 + 0.005 * slope;
-    // The map's linear comparison filter softens the edge over two texels.
-    return texture(uShadow, vec3(p.xy, p.z - bias));
-}
-#endif
 void main() {
-    vec3 normal = normalize(vNormal);
-    float sun = max(dot(normal, -uSunDirection), 0.0);
 #if SHADOWS
-    float light = sun > 0.0 ? Lit(normal) : 0.0;
+    // Outside the map, in the sun; inside, the map's linear comparison filter softens the edge
+    // over two texels.
+    bool mapped = all(greaterThan(vLight.xy, vec2(0.0))) && all(lessThan(vLight, vec3(1.0)));
+    float light = mapped ? texture(uShadow, vLight) : 1.0;
 #else
     float light = 1.0;
 #endif
-    vec3 sky = vec3(0.80, 0.85, 0.95);
-    vec3 ground = vec3(0.62, 0.56, 0.46);
-    vec3 ambient = mix(ground, sky, normal.y * 0.5 + 0.5) * 0.74;
-    vec3 color = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.86) * 0.5 * sun * light);
-    float haze = clamp((distance(vWorld, uCamera) - 38.0) / 70.0, 0.0, 0.85);
-    fragColor = vec4(mix(color, uSkyColor, haze), vColor.a);
+    vec3 color = vShade.rgb + vSun * light;
+    float haze = clamp((length(vView) - 38.0) / 70.0, 0.0, 0.85);
+    fragColor = vec4(mix(color, uSkyColor, haze), vShade.a);
 }
 )";
 
@@ -315,6 +312,10 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     const bool shadows = framesDrawn_++ > 0 && ShadowsReady();
     if (shadows) DrawShadows(light);
     DrawLit(shadows ? shadowed_ : inSun_, camera, light, size);
+    // The farm's picture goes to the GL driver now rather than with the UI's: a software
+    // renderer draws it on its own thread while the UI is laid out (about 2 ms of 21 on one
+    // such thread).
+    glFlush();
 }
 
 bool SceneRenderer::ShadowsReady() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/ui/GameFont.h"
+
 namespace Paint {
 
 ImU32 Color(glm::vec4 rgba) {
@@ -24,33 +26,37 @@ void Panel(ImDrawList& list, glm::vec2 centre, glm::vec2 size, ImU32 fill, float
     list.AddRectFilled(min, max, fill, rounding);
 }
 
-void Text(ImDrawList& list, ImFont* font, std::string_view text, glm::vec2 centre, float height,
-          ImU32 color, float maxWidth, bool outline) {
+void Text(ImDrawList& list, const GameFont& font, std::string_view text, glm::vec2 centre,
+          float height, ImU32 color, float maxWidth, bool outline) {
     if (text.empty() || height < 1.0f) return;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    ImVec2 measured = font->CalcTextSizeA(height, 1e9f, 0.0f, begin, end);
+    ImFont* plain = font.plain();
+    ImVec2 measured = plain->CalcTextSizeA(height, 1e9f, 0.0f, begin, end);
     if (maxWidth > 0.0f && measured.x > maxWidth) {
         height *= maxWidth / measured.x;
-        measured = font->CalcTextSizeA(height, 1e9f, 0.0f, begin, end);
+        measured = plain->CalcTextSizeA(height, 1e9f, 0.0f, begin, end);
     }
     ImVec2 at(centre.x - measured.x * 0.5f, centre.y - measured.y * 0.5f);
+    const unsigned light = ((color >> IM_COL32_R_SHIFT) & 0xFF) +
+                           ((color >> IM_COL32_G_SHIFT) & 0xFF) +
+                           ((color >> IM_COL32_B_SHIFT) & 0xFF);
+    if (outline && light >= 3 * 128) {
+        // Light text: its glyphs carry their dark rim, so each is drawn once.
+        list.AddText(font.outlined(), height, at, color, begin, end);
+        return;
+    }
     if (outline) {
-        float o = std::max(1.0f, height * 0.06f);
-        // Light text gets a dark edge, dark text (on a panel) a light one.
-        unsigned alpha = (color >> IM_COL32_A_SHIFT) & 0xFF;
-        unsigned light = ((color >> IM_COL32_R_SHIFT) & 0xFF) +
-                         ((color >> IM_COL32_G_SHIFT) & 0xFF) +
-                         ((color >> IM_COL32_B_SHIFT) & 0xFF);
-        ImU32 dark = light < 3 * 128 ? IM_COL32(255, 252, 240, alpha / 2)
-                                     : IM_COL32(40, 30, 20, alpha * 3 / 4);
+        // Dark text (on a panel) gets a light edge: eight offset copies under the fill.
+        const float o = std::max(1.0f, height * GameFont::EDGE);
+        const ImU32 edge = IM_COL32(255, 252, 240, ((color >> IM_COL32_A_SHIFT) & 0xFF) / 2);
         for (float dx : {-o, 0.0f, o})
             for (float dy : {-o, 0.0f, o})
                 if (dx != 0.0f || dy != 0.0f)
-                    list.AddText(font, height, ImVec2(at.x + dx, at.y + dy + o * 0.5f), dark, begin,
-                                 end);
+                    list.AddText(plain, height, ImVec2(at.x + dx, at.y + dy + o * 0.5f), edge,
+                                 begin, end);
     }
-    list.AddText(font, height, at, color, begin, end);
+    list.AddText(plain, height, at, color, begin, end);
 }
 
 }  // namespace Paint

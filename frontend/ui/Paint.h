@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <string_view>
 
+class GameFont;
+
 namespace Paint {
 
 ImU32 Color(glm::vec4 rgba);
@@ -15,10 +17,9 @@ ImU32 Color(float r, float g, float b, float a = 1.0f);
 // A rounded rectangle from its centre and size, with a darker drop shadow under it.
 void Panel(ImDrawList& list, glm::vec2 centre, glm::vec2 size, ImU32 fill, float rounding,
            bool shadow = true);
-// Text of `height` pixels centred on `centre`, outlined for reading over the farm (dark text in
-// a light edge); shrunk to
-// fit `maxWidth` when given.
-void Text(ImDrawList& list, ImFont* font, std::string_view text, glm::vec2 centre, float height,
-          ImU32 color, float maxWidth = 0.0f, bool outline = true);
+// Text of `height` pixels centred on `centre`, outlined for reading over the farm (light text in
+// a dark rim, dark text in a light one); shrunk to fit `maxWidth` when given.
+void Text(ImDrawList& list, const GameFont& font, std::string_view text, glm::vec2 centre,
+          float height, ImU32 color, float maxWidth = 0.0f, bool outline = true);
 
 }  // namespace Paint

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/ui/GameFont.h"
 #include "frontend/ui/Paint.h"
 #include "sdk/sandbox/SandboxSocialSdk.h"
 
@@ -14,8 +15,8 @@ constexpr float POINT = 1080.0f / 411.0f;
 const ImU32 WHITE = IM_COL32(255, 255, 255, 255);
 const ImU32 INK = IM_COL32(50, 45, 60, 255);
 
-void Button(ImDrawList& list, ImFont* font, const ScreenMap& screen, const SandboxScreens::Box& box,
-            ImU32 face, ImU32 ink, const char* label) {
+void Button(ImDrawList& list, const GameFont& font, const ScreenMap& screen,
+            const SandboxScreens::Box& box, ImU32 face, ImU32 ink, const char* label) {
     glm::vec2 centre = screen.ToPixels(box.centre);
     glm::vec2 size = box.size * screen.scale;
     Paint::Panel(list, centre, size, face, size.y * 0.5f);
@@ -89,14 +90,15 @@ void SandboxScreens::Tick() {
     if (closeAd_ && SecondsLeft() <= 0.0) Press(CLOSE_AD.centre);
 }
 
-void SandboxScreens::Draw(ImDrawList& list, ImFont* font, const ScreenMap& screen) const {
+void SandboxScreens::Draw(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const {
     if (banner_) DrawBanner(list, font, screen);
     if (covered_) DrawCover(list, font, screen);
     if (closeAd_) DrawAd(list, font, screen);
     if (answer_) DrawConsent(list, font, screen);
 }
 
-void SandboxScreens::DrawConsent(ImDrawList& list, ImFont* font, const ScreenMap& screen) const {
+void SandboxScreens::DrawConsent(ImDrawList& list, const GameFont& font,
+                                 const ScreenMap& screen) const {
     FullWindow(list, screen, IM_COL32(20, 25, 40, 170));
     const float s = screen.scale;
     glm::vec2 centre = screen.ToPixels({540.0f, 1000.0f});
@@ -108,13 +110,13 @@ void SandboxScreens::DrawConsent(ImDrawList& list, ImFont* font, const ScreenMap
         "suit you and to measure how the game is played. You can accept or refuse; the game "
         "is the same either way.";
     glm::vec2 at = screen.ToPixels({130.0f, 720.0f});
-    list.AddText(font, 44.0f * s, ImVec2(at.x, at.y), IM_COL32(90, 85, 100, 255), body, nullptr,
-                 820.0f * s);
+    list.AddText(font.plain(), 44.0f * s, ImVec2(at.x, at.y), IM_COL32(90, 85, 100, 255), body,
+                 nullptr, 820.0f * s);
     Button(list, font, screen, ACCEPT, IM_COL32(60, 175, 90, 255), WHITE, "Accept");
     Button(list, font, screen, REFUSE, IM_COL32(225, 225, 230, 255), INK, "Refuse");
 }
 
-void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& screen) const {
+void SandboxScreens::DrawAd(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const {
     list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(screen.size.x, screen.size.y),
                                  IM_COL32(92, 60, 200, 255), IM_COL32(92, 60, 200, 255),
                                  IM_COL32(230, 70, 140, 255), IM_COL32(230, 70, 140, 255));
@@ -162,7 +164,8 @@ void SandboxScreens::DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& scr
     }
 }
 
-void SandboxScreens::DrawBanner(ImDrawList& list, ImFont* font, const ScreenMap& screen) const {
+void SandboxScreens::DrawBanner(ImDrawList& list, const GameFont& font,
+                                const ScreenMap& screen) const {
     glm::vec2 size =
         glm::vec2(static_cast<float>(banner_->width), static_cast<float>(banner_->height)) * POINT *
         screen.scale;
@@ -174,7 +177,8 @@ void SandboxScreens::DrawBanner(ImDrawList& list, ImFont* font, const ScreenMap&
     Paint::Text(list, font, "Sandbox banner ad", centre, size.y * 0.42f, INK, size.x * 0.8f, false);
 }
 
-void SandboxScreens::DrawCover(ImDrawList& list, ImFont* font, const ScreenMap& screen) const {
+void SandboxScreens::DrawCover(ImDrawList& list, const GameFont& font,
+                               const ScreenMap& screen) const {
     FullWindow(list, screen, IM_COL32(40, 80, 170, 245));
     const float s = screen.scale;
     Paint::Text(list, font, "Social", screen.ToPixels({540.0f, 800.0f}), 110.0f * s, WHITE);

@@ -19,6 +19,8 @@ namespace Sdk {
 class SandboxSocialSdk;
 }
 
+class GameFont;
+
 class SandboxScreens final : public Sdk::SandboxPerson {
 public:
     // Reference-screen rectangles of the buttons, for the window's pointer and for tests.
@@ -55,14 +57,14 @@ public:
     // A press at this reference point, on whatever screen is up.
     void Press(glm::vec2 point);
 
-    void Draw(ImDrawList& list, ImFont* font, const ScreenMap& screen) const;
+    void Draw(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
 
 private:
     double SecondsLeft() const;
-    void DrawConsent(ImDrawList& list, ImFont* font, const ScreenMap& screen) const;
-    void DrawAd(ImDrawList& list, ImFont* font, const ScreenMap& screen) const;
-    void DrawBanner(ImDrawList& list, ImFont* font, const ScreenMap& screen) const;
-    void DrawCover(ImDrawList& list, ImFont* font, const ScreenMap& screen) const;
+    void DrawConsent(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
+    void DrawAd(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
+    void DrawBanner(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
+    void DrawCover(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
 
     const double& clock_;
     Sdk::SandboxSocialSdk* social_;

@@ -10,6 +10,7 @@
 
 #include "frontend/ui/ScreenMap.h"
 
+class GameFont;
 class Image;
 class Joystick;
 class Slider;
@@ -19,7 +20,7 @@ class World;
 
 class UiPainter {
 public:
-    explicit UiPainter(ImFont* font) : font_(font) {}
+    explicit UiPainter(const GameFont& font) : font_(font) {}
 
     // `viewProjection` places the texts that stand in the farm.
     void Draw(World& world, ImDrawList& list, const ScreenMap& screen,
@@ -39,6 +40,6 @@ private:
                   const glm::mat4& viewProjection);
     void DrawJoystick(const Joystick& joystick, ImDrawList& list, const ScreenMap& screen);
 
-    ImFont* font_;
+    const GameFont& font_;
     bool dialogShown_ = false;  // a dialog's panel shows this frame: no joystick under it
 };

@@ -107,8 +107,11 @@ TEST_F(WindowFixture, TheFarmShowsTheGroundThePlayerNearTheCentreAndTheWallet) {
     // The chosen farmer's red shirt, in the middle third of the screen.
     auto shirt = [](glm::u8vec4 p) { return p.r > 170 && p.g < 130 && p.b < 130; };
     EXPECT_GT(Share(frame, {360.0f, 640.0f}, {720.0f, 1280.0f}, shirt), 0.002f) << "the player";
-    // The wallet's white digits at the top centre, and nothing else white up there.
+    // The wallet's white digits at the top centre in their dark rim, and nothing else white
+    // up there.
     EXPECT_GT(Share(frame, {440.0f, 60.0f}, {640.0f, 140.0f}, White), 0.03f) << "the wallet";
+    auto rim = [](glm::u8vec4 p) { return p.r < 70 && p.g < 60 && p.b < 50; };
+    EXPECT_GT(Share(frame, {440.0f, 60.0f}, {640.0f, 140.0f}, rim), 0.03f) << "the wallet's rim";
 }
 
 TEST_F(WindowFixture, TheFarmerHiddenBehindATallBlockShowsAsASilhouetteThroughIt) {

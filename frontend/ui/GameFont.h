@@ -1,0 +1,39 @@
+// The game's font in Dear ImGui's atlas, plain and outlined: beside each glyph the atlas holds a
+// copy with its dark outline baked round it, so that an outlined text is one quad per glyph
+// instead of eight offset copies under the fill.
+#pragma once
+
+#include <imgui.h>
+
+#include <memory>
+#include <vector>
+
+class GameFont {
+public:
+    // How far the outline reaches round a glyph, as a share of the text's height; the outline
+    // stands lower by half of that, so that it reads as a rim with a drop under it.
+    static constexpr float EDGE = 0.06f;
+
+    // Loads the game's font at `pixels` into `atlas` (Dear ImGui's own small font, with a
+    // warning line, when the file is missing), builds the atlas and bakes the outlined glyphs.
+    // The font lives as long as the atlas.
+    static std::unique_ptr<GameFont> Load(ImFontAtlas& atlas, float pixels);
+
+    ImFont* plain() const { return plain_; }
+    // The same font whose glyphs carry their outline; light text drawn with it gets a dark rim.
+    const ImFont* outlined() const { return &outlined_; }
+
+private:
+    // A glyph's room in the atlas for its outlined copy.
+    struct Room {
+        ImWchar codepoint;
+        int rect;  // the atlas's custom rectangle
+    };
+
+    explicit GameFont(ImFont* plain) : plain_(plain) {}
+    std::vector<Room> ReserveRooms(ImFontAtlas& atlas) const;
+    void Bake(ImFontAtlas& atlas, const std::vector<Room>& rooms);
+
+    ImFont* plain_;
+    ImFont outlined_;
+};
