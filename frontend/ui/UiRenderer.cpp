@@ -105,6 +105,8 @@ void UiRenderer::NewFrame() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
+    // The texture holds the glyphs now: the atlas keeps their places, not its own copy.
+    io.Fonts->ClearTexData();
 }
 
 void UiRenderer::Draw(const ImDrawData& data) {
