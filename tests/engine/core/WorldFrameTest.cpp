@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "engine/core/FrameSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -35,6 +39,22 @@ public:
             co_await NextFrame{};
             Note("Routine");
         }
+    }
+};
+
+// A routine that sleeps long, holding a note it writes when the routine's frame ends.
+class SleeperProbe : public Probe {
+public:
+    void Start() override {
+        Probe::Start();
+        StartRoutine(Sleep());
+    }
+    Routine Sleep() {
+        struct EndNote {
+            SleeperProbe* probe;
+            ~EndNote() { probe->Note("RoutineEnded"); }
+        } note{this};
+        co_await Wait{100.0f};
     }
 };
 
@@ -75,6 +95,33 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
                     "A.Update", "Tweens", "Navigation", "A.FixedUpdate", "Triggers", "A.Update",
                     "A.Routine", "Tweens", "Navigation", "A.FixedUpdate", "Triggers", "A.Update",
                     "A.Routine", "Tweens", "Navigation", "A.OnDisable", "A.OnDestroy"));
+}
+
+// A stopped routine ends (its locals go) in the frame that finds it stopped, right after the
+// routines' turn, however long it still had to sleep.
+TEST_F(FrameTest, AStoppedRoutineEndsInTheFrameThatStopsIt) {
+    world.AddSystem<PhaseMarker>(FramePhase::Tweens, record, "Tweens");
+    const std::vector<std::pair<const char*, void (*)(SleeperProbe&)>> stops = {
+        {"StopAllRoutines", [](SleeperProbe& probe) { probe.StopAllRoutines(); }},
+        {"deactivated", [](SleeperProbe& probe) { probe.gameObject().SetActive(false); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SleeperProbe* probe = nullptr;
+        world.Build([&] {
+            probe = &world.CreateObject("A").AddComponent<SleeperProbe>();
+            probe->record = &record;
+        });
+        world.Step(FRAME);
+        world.Step(FRAME);
+        record.clear();
+        stop(*probe);
+        world.Step(FRAME);
+        auto ended = std::find(record.begin(), record.end(), "A.RoutineEnded");
+        ASSERT_NE(ended, record.end()) << name;
+        EXPECT_EQ(*std::next(ended), "Tweens") << name;
+        world.Destroy(probe->gameObject());
+        world.Step(FRAME);
+    }
 }
 
 // Notes its own role with every per-frame callback, so that two components of one object can
