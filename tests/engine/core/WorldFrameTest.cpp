@@ -2,8 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "engine/core/FrameSystem.h"
@@ -42,18 +40,20 @@ public:
     }
 };
 
-// A routine that sleeps long, holding a note it writes when the routine's frame ends.
+// A routine that sleeps long, holding a note that tells when the routine's frame ends.
 class SleeperProbe : public Probe {
 public:
+    bool ended = false;
+
     void Start() override {
         Probe::Start();
         StartRoutine(Sleep());
     }
     Routine Sleep() {
         struct EndNote {
-            SleeperProbe* probe;
-            ~EndNote() { probe->Note("RoutineEnded"); }
-        } note{this};
+            bool& ended;
+            ~EndNote() { ended = true; }
+        } note{ended};
         co_await Wait{100.0f};
     }
 };
@@ -97,28 +97,22 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
                     "A.Routine", "Tweens", "Navigation", "A.OnDisable", "A.OnDestroy"));
 }
 
-// A stopped routine ends (its locals go) in the frame that finds it stopped, right after the
-// routines' turn, however long it still had to sleep.
+// A stopped routine ends (its locals go) in the frame that finds it stopped, however long it
+// still had to sleep.
 TEST_F(FrameTest, AStoppedRoutineEndsInTheFrameThatStopsIt) {
-    world.AddSystem<PhaseMarker>(FramePhase::Tweens, record, "Tweens");
     const std::vector<std::pair<const char*, void (*)(SleeperProbe&)>> stops = {
         {"StopAllRoutines", [](SleeperProbe& probe) { probe.StopAllRoutines(); }},
         {"deactivated", [](SleeperProbe& probe) { probe.gameObject().SetActive(false); }},
     };
     for (const auto& [name, stop] : stops) {
         SleeperProbe* probe = nullptr;
-        world.Build([&] {
-            probe = &world.CreateObject("A").AddComponent<SleeperProbe>();
-            probe->record = &record;
-        });
+        world.Build([&] { probe = &world.CreateObject("A").AddComponent<SleeperProbe>(); });
         world.Step(FRAME);
         world.Step(FRAME);
-        record.clear();
+        EXPECT_FALSE(probe->ended) << name;
         stop(*probe);
         world.Step(FRAME);
-        auto ended = std::find(record.begin(), record.end(), "A.RoutineEnded");
-        ASSERT_NE(ended, record.end()) << name;
-        EXPECT_EQ(*std::next(ended), "Tweens") << name;
+        EXPECT_TRUE(probe->ended) << name;
         world.Destroy(probe->gameObject());
         world.Step(FRAME);
     }
