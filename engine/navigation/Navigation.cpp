@@ -405,12 +405,19 @@ void Navigation::Coast(NavMeshAgent& agent, float deltaTime) {
 void Navigation::Turn(NavMeshAgent& agent, float deltaTime) {
     if (glm::length(agent.velocity_) <= 1e-2f) return;
     Transform& transform = agent.transform();
+    // A turn that left the facing as it was would leave it so again, given the same way and
+    // time: a walker facing its way along a straight stretch is not turned again.
+    NavMeshAgent::Facing facing{transform.rotation(), agent.velocity_, deltaTime,
+                                agent.angularSpeed};
+    if (agent.facingKept_ && *agent.facingKept_ == facing) return;
     float heading = Heading(transform.forward());
     float turn = Heading(agent.velocity_) - heading;
     turn = std::remainder(turn, 2.0f * glm::pi<float>());
     float most = glm::radians(std::max(agent.angularSpeed, 0.0f)) * deltaTime;
     heading += std::clamp(turn, -most, most);
     transform.SetRotation(glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
+    agent.facingKept_.reset();
+    if (transform.rotation() == facing.rotation) agent.facingKept_ = facing;
 }
 
 bool Navigation::AllStandApart() const {
