@@ -246,8 +246,10 @@ bool Navigation::FollowBlockers() {
         seenChanges_ = physics->changeCount();
         changed = Resync(*physics);
     } else {
-        // No collider came or went, so every blocker's collider is still alive.
-        for (Blocker& blocker : blockers_) changed = Recut(blocker) || changed;
+        // No collider came or went, so every blocker's collider is still alive; most frames
+        // none of them moved.
+        for (Blocker& blocker : blockers_)
+            if (Reshaped(blocker)) changed = Recut(blocker) || changed;
     }
     blockersUnseen_ = false;
     if (changed) mesh_->Settle();
@@ -280,16 +282,18 @@ bool Navigation::Resync(const Physics& physics) {
         } else {
             Blocker& blocker = nextBlockers_.emplace_back(std::move(blockers_[had++]));
             blocker.collider = wanted_[want++];
-            changed = Recut(blocker) || changed;
+            if (Reshaped(blocker)) changed = Recut(blocker) || changed;
         }
     }
     std::swap(blockers_, nextBlockers_);
     return changed;
 }
 
+bool Navigation::Reshaped(const Blocker& blocker) {
+    return blocker.collider->footprintChanges() != blocker.seenChanges;
+}
+
 bool Navigation::Recut(Blocker& blocker) {
-    // The usual case: the footprint is the one looked at last time.
-    if (blocker.collider->footprintChanges() == blocker.seenChanges) return false;
     blocker.seenChanges = blocker.collider->footprintChanges();
     NavMesh::Footprint now = FootprintOf(*blocker.collider);
     const NavMesh::Footprint& was = blocker.footprint;
