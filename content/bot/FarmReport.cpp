@@ -30,11 +30,7 @@ void FarmReport::Watch(World& world) {
         completions_.emplace_back(level_, world.time().time);
         level_ = levels_->level();
     }
-    if (levels_) {
-        int hired = world.store().GetInt(SaveKeys::WORKER);
-        if (hired_ >= 0 && hired > hired_) hires_.emplace_back(hired, world.time().time);
-        hired_ = hired;
-    }
+    if (levels_) WatchHires(world, farm);
     if (!truck_) {
         truck_ = farm.truck;
         if (!truck_) return;
@@ -43,6 +39,19 @@ void FarmReport::Watch(World& world) {
     bool away = truck_->isGo;
     if (away && !away_) ++truckTrips_;
     away_ = away;
+}
+
+// The saved worker count grows only at a hire post's hire, so the store is read again only
+// once the post's hires changed (or another post stands).
+void FarmReport::WatchHires(World& world, const BuiltFarm& farm) {
+    const WorkersManager* post = farm.post.get();
+    const int postHires = post ? post->hiresHere() : 0;
+    if (hired_ >= 0 && farm.post == post_ && postHires == postHires_) return;
+    post_ = farm.post;
+    postHires_ = postHires;
+    int hired = world.store().GetInt(SaveKeys::WORKER);
+    if (hired_ >= 0 && hired > hired_) hires_.emplace_back(hired, world.time().time);
+    hired_ = hired;
 }
 
 void FarmReport::PrintGrowth(World& world, const BuiltFarm& farm, std::ostream& out) const {

@@ -14,6 +14,7 @@ struct BuiltFarm;
 class FarmHandle;
 class LevelManager;
 class TransportationManager;
+class WorkersManager;
 class World;
 
 class FarmReport {
@@ -25,6 +26,7 @@ public:
 
 private:
     void PrintGrowth(World& world, const BuiltFarm& farm, std::ostream& out) const;
+    void WatchHires(World& world, const BuiltFarm& farm);
 
     Ref<FarmHandle> farm_;  // the farm scene watched; absent once that scene goes
     Ref<TransportationManager> truck_;
@@ -34,5 +36,7 @@ private:
     int level_ = 0;
     std::vector<std::pair<int, double>> completions_;
     int hired_ = -1;
+    Ref<WorkersManager> post_;  // the hire post whose hires were last seen
+    int postHires_ = 0;
     std::vector<std::pair<int, double>> hires_;  // (workers hired, game time)
 };

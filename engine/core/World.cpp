@@ -87,6 +87,7 @@ struct World::State {
     std::vector<Component*> syncQueue;
     int buildDepth = 0;
     std::vector<RunningRoutine> routines;
+    bool routinesStopped = false;  // some routine is marked stopped and waits to be swept
     std::vector<GameObject*> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     std::vector<DelayedDestroy> delayedDestroys;
@@ -388,12 +389,16 @@ void World::StartRoutine(Component& owner, Routine routine) {
     handle.resume();
     if (!handle.done()) return;
     routines[index].stopped = true;
+    state_->routinesStopped = true;
     LogRoutineFailure(*this, owner, handle.promise());
 }
 
 void World::StopRoutines(const Component& owner) {
     for (State::RunningRoutine& routine : state_->routines)
-        if (routine.owner.handle() == owner.handle()) routine.stopped = true;
+        if (routine.owner.handle() == owner.handle()) {
+            routine.stopped = true;
+            state_->routinesStopped = true;
+        }
 }
 
 void World::DropRoutines() {
@@ -409,6 +414,7 @@ void World::ResumeRoutines() {
         Component* owner = routines[i].owner.get();
         if (routines[i].stopped || !owner || !owner->gameObject().activeInHierarchy()) {
             routines[i].stopped = true;
+            state_->routinesStopped = true;
             continue;
         }
         Routine::promise_type& promise = handle.promise();
@@ -422,9 +428,13 @@ void World::ResumeRoutines() {
         handle.resume();
         if (handle.done()) {
             routines[i].stopped = true;
+            state_->routinesStopped = true;
             LogRoutineFailure(*this, *owner, promise);
         }
     }
+    // Most frames stop no routine and leave nothing to sweep.
+    if (!state_->routinesStopped) return;
+    state_->routinesStopped = false;
     std::erase_if(routines, [](State::RunningRoutine& routine) {
         if (!routine.stopped) return false;
         routine.handle.destroy();

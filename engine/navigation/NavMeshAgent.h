@@ -5,7 +5,9 @@
 // destination; it walks on from where its object is once it is enabled again.
 #pragma once
 
+#include <glm/ext/quaternion_float.hpp>
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/Component.h"
 
@@ -32,11 +34,21 @@ public:
 private:
     friend class Navigation;
 
+    // What a turn towards the way it walks starts from.
+    struct Facing {
+        glm::quat rotation;
+        glm::vec3 velocity;
+        float deltaTime;
+        float angularSpeed;
+        bool operator==(const Facing&) const = default;
+    };
+
     glm::vec3 requested_{0.0f};    // the point as asked for
     glm::vec3 destination_{0.0f};  // on the mesh, once there is one
     glm::vec3 velocity_{0.0f};
     glm::vec3 placed_{0.0f};  // where the navigation last put the object
     bool hasDestination_ = false;
     bool arrived_ = false;
-    int crowdIndex_ = -1;  // in the navigation's crowd while it walks the mesh
+    int crowdIndex_ = -1;               // in the navigation's crowd while it walks the mesh
+    std::optional<Facing> facingKept_;  // the last turn began here and left the facing as it was
 };

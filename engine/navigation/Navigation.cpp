@@ -246,8 +246,10 @@ bool Navigation::FollowBlockers() {
         seenChanges_ = physics->changeCount();
         changed = Resync(*physics);
     } else {
-        // No collider came or went, so every blocker's collider is still alive.
-        for (Blocker& blocker : blockers_) changed = Recut(blocker) || changed;
+        // No collider came or went, so every blocker's collider is still alive; most frames
+        // none of them moved.
+        for (Blocker& blocker : blockers_)
+            if (Reshaped(blocker)) changed = Recut(blocker) || changed;
     }
     blockersUnseen_ = false;
     if (changed) mesh_->Settle();
@@ -280,16 +282,18 @@ bool Navigation::Resync(const Physics& physics) {
         } else {
             Blocker& blocker = nextBlockers_.emplace_back(std::move(blockers_[had++]));
             blocker.collider = wanted_[want++];
-            changed = Recut(blocker) || changed;
+            if (Reshaped(blocker)) changed = Recut(blocker) || changed;
         }
     }
     std::swap(blockers_, nextBlockers_);
     return changed;
 }
 
+bool Navigation::Reshaped(const Blocker& blocker) {
+    return blocker.collider->footprintChanges() != blocker.seenChanges;
+}
+
 bool Navigation::Recut(Blocker& blocker) {
-    // The usual case: the footprint is the one looked at last time.
-    if (blocker.collider->footprintChanges() == blocker.seenChanges) return false;
     blocker.seenChanges = blocker.collider->footprintChanges();
     NavMesh::Footprint now = FootprintOf(*blocker.collider);
     const NavMesh::Footprint& was = blocker.footprint;
@@ -405,12 +409,19 @@ void Navigation::Coast(NavMeshAgent& agent, float deltaTime) {
 void Navigation::Turn(NavMeshAgent& agent, float deltaTime) {
     if (glm::length(agent.velocity_) <= 1e-2f) return;
     Transform& transform = agent.transform();
+    // A turn that left the facing as it was would leave it so again, given the same way and
+    // time: a walker facing its way along a straight stretch is not turned again.
+    NavMeshAgent::Facing facing{transform.rotation(), agent.velocity_, deltaTime,
+                                agent.angularSpeed};
+    if (agent.facingKept_ && *agent.facingKept_ == facing) return;
     float heading = Heading(transform.forward());
     float turn = Heading(agent.velocity_) - heading;
     turn = std::remainder(turn, 2.0f * glm::pi<float>());
     float most = glm::radians(std::max(agent.angularSpeed, 0.0f)) * deltaTime;
     heading += std::clamp(turn, -most, most);
     transform.SetRotation(glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)));
+    agent.facingKept_.reset();
+    if (transform.rotation() == facing.rotation) agent.facingKept_ = facing;
 }
 
 bool Navigation::AllStandApart() const {

@@ -85,6 +85,9 @@ private:
     // Cuts and puts back blockers to match the enabled colliders; true if the mesh changed.
     bool FollowBlockers();
     bool Resync(const Physics& physics);
+    // The blocker's collider changed its footprint since it was last looked at.
+    static bool Reshaped(const Blocker& blocker);
+    // Cuts a reshaped blocker again where it now stands; true if it moved enough to matter.
     bool Recut(Blocker& blocker);
     bool Carves(const Collider& collider) const;
     static NavMesh::Footprint FootprintOf(const Collider& collider);

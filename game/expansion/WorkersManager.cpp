@@ -106,6 +106,7 @@ void WorkersManager::AfterAd() {
         world().Instantiate(confettiFX, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     SaveStore& store = world().store();
     store.SetInt(SaveKeys::WORKER, store.GetInt(SaveKeys::WORKER) + 1);
+    ++hiresHere_;
     OpenWorker();
     OfferDialog::Hide(world(), window, player);
     ControlWorker();

@@ -55,6 +55,8 @@ public:
     void AfterAd();
 
     bool canHire() const { return isCan; }
+    // The hires made at this post since it was built; the store keeps the count of every run.
+    int hiresHere() const { return hiresHere_; }
 
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
@@ -70,4 +72,5 @@ private:
 
     bool isCan = false;
     bool isIn = false;
+    int hiresHere_ = 0;
 };

@@ -135,6 +135,7 @@ void ProduceObject::OnTriggerStay(Collider& other) {
     PlayerCarry* carrier = visitor.GetComponent<PlayerCarry>();
     if (!carrier) return;
     GameObject& top = *productList.back();
+    const std::size_t had = productList.size();
     switch (kind_) {
         case ProducerKind::Hay:
             carrier->GetHay(top, *this);
@@ -146,7 +147,8 @@ void ProduceObject::OnTriggerStay(Collider& other) {
             carrier->GetPack(top, *this);
             break;
     }
-    SaveProductCount();
+    // A visitor with full hands takes nothing, step after step: the count stays saved.
+    if (productList.size() != had) SaveProductCount();
 }
 
 void ProduceObject::Update() {

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/store/SaveStore.h"
 #include "engine/ui/Text.h"
+#include "game/expansion/WorkersManager.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/PlayerCarry.h"
 #include "game/production/MoneyManager.h"
@@ -211,4 +212,41 @@ TEST(ChainScenario, TheBotPlaysOnWhenTheFarmIsLoadedAgain) {
     std::ostringstream printed;
     run.report.Print(*run.world, printed);
     EXPECT_NE(printed.str().find("Wallet: "), std::string::npos) << printed.str();
+}
+
+namespace {
+
+// Hires the next worker at the farm's post, as the hire dialog's ad reward does, and plays
+// the frame after; the game time the report should name for that hire.
+long HireAndPlay(FarmRun& run, bool loadFarmAgain = false) {
+    WorkersManager* post = run.world->FindObjectOfType<WorkersManager>();
+    if (!post) throw std::runtime_error("no hire post");
+    post->AfterAd();
+    if (loadFarmAgain) run.world->scenes().LoadScene(BuildList::FARM);
+    run.Play(FarmRun::FRAME);
+    return static_cast<long>(run.world->time().time);
+}
+
+}  // namespace
+
+TEST(ChainScenario, TheReportNamesEachHireWithItsTimeAlsoWhenTheFarmIsLoadedAgainAtOnce) {
+    TempFolder folder;
+    FarmRun run(folder / "save.db");
+    ASSERT_TRUE(run.PlayUntil([&run] { return run.InFarm(); }, 20.0f));
+    run.botPlays = false;  // nobody else hires
+    run.Play(2.5f);
+    const long first = HireAndPlay(run, true);
+    run.Play(2.5f);
+    const long second = HireAndPlay(run);
+    run.Play(1.0f);
+
+    std::ostringstream printed;
+    run.report.Print(*run.world, printed);
+    const std::string report = printed.str();
+    EXPECT_NE(report.find("Worker 1 hired at " + std::to_string(first) + " s\n"), std::string::npos)
+        << "the farm was loaded again right after the hire, with a post of its own\n"
+        << report;
+    EXPECT_NE(report.find("Worker 2 hired at " + std::to_string(second) + " s\n"),
+              std::string::npos)
+        << report;
 }

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/FrameSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
@@ -35,6 +37,24 @@ public:
             co_await NextFrame{};
             Note("Routine");
         }
+    }
+};
+
+// A routine that sleeps long, holding a note that tells when the routine's frame ends.
+class SleeperProbe : public Probe {
+public:
+    bool ended = false;
+
+    void Start() override {
+        Probe::Start();
+        StartRoutine(Sleep());
+    }
+    Routine Sleep() {
+        struct EndNote {
+            bool& ended;
+            ~EndNote() { ended = true; }
+        } note{ended};
+        co_await Wait{100.0f};
     }
 };
 
@@ -75,6 +95,27 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
                     "A.Update", "Tweens", "Navigation", "A.FixedUpdate", "Triggers", "A.Update",
                     "A.Routine", "Tweens", "Navigation", "A.FixedUpdate", "Triggers", "A.Update",
                     "A.Routine", "Tweens", "Navigation", "A.OnDisable", "A.OnDestroy"));
+}
+
+// A stopped routine ends (its locals go) in the frame that finds it stopped, however long it
+// still had to sleep.
+TEST_F(FrameTest, AStoppedRoutineEndsInTheFrameThatStopsIt) {
+    const std::vector<std::pair<const char*, void (*)(SleeperProbe&)>> stops = {
+        {"StopAllRoutines", [](SleeperProbe& probe) { probe.StopAllRoutines(); }},
+        {"deactivated", [](SleeperProbe& probe) { probe.gameObject().SetActive(false); }},
+    };
+    for (const auto& [name, stop] : stops) {
+        SleeperProbe* probe = nullptr;
+        world.Build([&] { probe = &world.CreateObject("A").AddComponent<SleeperProbe>(); });
+        world.Step(FRAME);
+        world.Step(FRAME);
+        EXPECT_FALSE(probe->ended) << name;
+        stop(*probe);
+        world.Step(FRAME);
+        EXPECT_TRUE(probe->ended) << name;
+        world.Destroy(probe->gameObject());
+        world.Step(FRAME);
+    }
 }
 
 // Notes its own role with every per-frame callback, so that two components of one object can

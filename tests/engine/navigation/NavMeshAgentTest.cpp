@@ -53,6 +53,21 @@ TEST_F(NavMeshAgentTest, AnAgentWalksRoundABoxToItsDestinationAtItsSpeedFacingIt
     EXPECT_TRUE(agent.hasDestination());
 }
 
+// Along a straight stretch a walker already facing its way keeps that facing; one turned by
+// the game turns back to its way.
+TEST_F(NavMeshAgentTest, AWalkerTurnedAwayOnAStraightStretchTurnsBackToItsWay) {
+    NavMeshAgent& agent = Agent({-8.0f, 0.0f, 0.0f});
+    agent.SetDestination({8.0f, 0.0f, 0.0f});
+    Frames(50);
+    const glm::vec3 way(1.0f, 0.0f, 0.0f);
+    EXPECT_GT(glm::dot(agent.transform().forward(), way), 0.99f) << "facing its way";
+    agent.transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
+    Frames(1);
+    EXPECT_LT(glm::dot(agent.transform().forward(), way), 0.99f) << "turning at its pace";
+    Frames(20);
+    EXPECT_GT(glm::dot(agent.transform().forward(), way), 0.99f) << "facing its way again";
+}
+
 TEST_F(NavMeshAgentTest, TwoAgentsCrossingKeepApartAndBothArrive) {
     NavMeshAgent& east = Agent({-5.0f, 0.0f, 0.0f}, "East");
     NavMeshAgent& west = Agent({5.0f, 0.0f, 0.05f}, "West");
