@@ -31,6 +31,9 @@ bool FrameWriter::WaitForCommitsTried(std::uint64_t count, std::chrono::millisec
 void FrameWriter::Tick() {
     std::unique_lock lock(mutex_);
     if (together_ > 0) return;
+    // The clock is read only when something waits for its time: on most frames nothing does,
+    // and in a browser each read is a call out of the program.
+    if (!flushRequested_ && pendingCount_ == 0 && !Retrying()) return;
     const Clock::time_point now = settings_.now();
     const bool due = flushRequested_ ||
                      (pendingCount_ > 0 && now - batchStarted_ >= settings_.commitDelay) ||
