@@ -4,7 +4,8 @@
 // - transfer size: farm.js + farm.wasm + farm.data, gzip -9 (goal: at most 2 MB);
 // - navigation to the first frame in headless Chromium on this machine, median of 3 first
 //   visits (goal: at most 1 s), and when the steps of the start came;
-// - the bot's headless hour under node against the native command (goal: at most 2x);
+// - the bot's headless hour under node against the native command, the median of 7 pairs'
+//   own ratios (goal: at most 2x);
 // - frame time in the browser (SwiftShader) against the native window offscreen (Mesa's
 //   llvmpipe), both software renderers, with the bot playing;
 // - the page's wasm memory after M minutes (default 10) of bot play (goal: at most 64 MB);
@@ -156,11 +157,13 @@ function headlessHour() {
       rmSync(folder, { recursive: true, force: true });
     }
   };
-  // Three pairs, each native then node, so that a change in the machine's load meets both.
+  // Seven pairs, each native then node, so that a change in the machine's load meets both; the
+  // figure is the median of each pair's own ratio (on a busy machine the two medians of the
+  // times alone swung from 1.6x to 2.5x between two runs of this script).
   const underNodeRun = (gameSeconds) => run(process.execPath, NODE_ARGS, gameSeconds, NODE_ENV);
   console.log(`the hour under node: node ${NODE_ARGS.join(" ")} --headless --bot --seconds 3600 ` +
               `--data-dir DATA --assets ASSETS, without NODE_EXTRA_CA_CERTS`);
-  const pairs = [0, 1, 2].map(() => [run(native, []), underNodeRun(3600)]);
+  const pairs = Array.from({ length: 7 }, () => [run(native, []), underNodeRun(3600)]);
   const printed = pairs[0][0].printed;
   for (const pair of pairs)
     for (const hour of pair)
@@ -169,9 +172,12 @@ function headlessHour() {
   const there = median(pairs.map(([a]) => a.seconds));
   const underNode = median(pairs.map(([, b]) => b.seconds));
   const said = (name) => /^(.*)$/m.exec(printed.slice(printed.indexOf(name)))[1];
-  console.log(`the bot's headless hour, median of 3 pairs: native ${there.toFixed(2)} s, node ` +
-              `${underNode.toFixed(2)} s, ${(underNode / there).toFixed(2)}x (goal at most 2x); the same ` +
-              `printed results each time (${said("Level:")}, ${said("Areas still closed:")})`);
+  const ratio = median(pairs.map(([a, b]) => b.seconds / a.seconds));
+  const ratios = pairs.map(([a, b]) => (b.seconds / a.seconds).toFixed(2)).join(", ");
+  console.log(`the bot's headless hour, 7 pairs: node against native ${ratio.toFixed(2)}x, the median of ` +
+              `each pair's ratio (${ratios}; goal at most 2x); median times native ${there.toFixed(2)} s, ` +
+              `node ${underNode.toFixed(2)} s; the same printed results each time ` +
+              `(${said("Level:")}, ${said("Areas still closed:")})`);
   // The start (the program's load and compile, the farm's build) is a fixed cost that node pays
   // far more of; a one-second run measures it, so the hour less it is the play alone.
   const starts = [0, 1, 2].map(() => [run(native, [], 1), underNodeRun(1)]);
