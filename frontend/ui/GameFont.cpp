@@ -118,7 +118,19 @@ std::unique_ptr<GameFont> GameFont::Load(ImFontAtlas& atlas, float pixels) {
     }
     std::unique_ptr<GameFont> loaded(new GameFont(font));
     loaded->Bake(atlas, loaded->ReserveRooms(atlas));
+    LetGoOfFontFiles(atlas);
     return loaded;
+}
+
+// The glyphs are in the atlas now and it is never built again: the font file's bytes it read
+// (about 0.7 MB for the game's font) can go.
+void GameFont::LetGoOfFontFiles(ImFontAtlas& atlas) {
+    for (ImFontConfig& config : atlas.ConfigData)
+        if (config.FontDataOwnedByAtlas) {
+            IM_FREE(config.FontData);
+            config.FontData = nullptr;
+            config.FontDataSize = 0;
+        }
 }
 
 // Each glyph's room is its box as the atlas's builder measures it (the same measure, so the

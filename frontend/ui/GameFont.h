@@ -16,7 +16,7 @@ public:
 
     // Loads the game's font at `pixels` into `atlas` (Dear ImGui's own small font, with a
     // warning line, when the file is missing), builds the atlas and bakes the outlined glyphs.
-    // The font lives as long as the atlas.
+    // The font lives as long as the atlas, which is built once: it keeps no font file.
     static std::unique_ptr<GameFont> Load(ImFontAtlas& atlas, float pixels);
 
     ImFont* plain() const { return plain_; }
@@ -33,6 +33,7 @@ private:
     explicit GameFont(ImFont* plain) : plain_(plain) {}
     std::vector<Room> ReserveRooms(ImFontAtlas& atlas) const;
     void Bake(ImFontAtlas& atlas, const std::vector<Room>& rooms);
+    static void LetGoOfFontFiles(ImFontAtlas& atlas);
 
     ImFont* plain_;
     ImFont outlined_;

@@ -70,3 +70,9 @@ TEST_F(GameFontTest, AnOutlinedGlyphIsWhiteInsideADarkRimAndThePlainOneHasNone) 
     const Texel edge = FirstSolid(MiddleRow(atlas, *font->plain()->FindGlyph('H')));
     EXPECT_GT(edge.r + edge.g + edge.b, 3u * 250u) << "the plain glyph is white to its edge";
 }
+
+TEST_F(GameFontTest, TheAtlasKeepsNoFontFileOnceBuilt) {
+    ASSERT_FALSE(atlas.ConfigData.empty());
+    for (const ImFontConfig& config : atlas.ConfigData) EXPECT_EQ(config.FontData, nullptr);
+    EXPECT_TRUE(font->outlined()->FindGlyph('H')->Visible) << "the glyphs stay";
+}
