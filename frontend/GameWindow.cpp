@@ -397,7 +397,7 @@ void GameWindow::Draw() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(pixels_.x), static_cast<float>(pixels_.y));
     io.DeltaTime = std::max(frameTime_, 1e-4f);
-    ui_->NewFrame();
+    ui_->NewFrame(*font_);
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const ScreenMap screen = ScreenMap::Of(pixels_);
