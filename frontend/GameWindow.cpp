@@ -9,11 +9,16 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <utility>
+#ifndef __EMSCRIPTEN__
+#include <future>
+#endif
 
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraBrain.h"
@@ -64,6 +69,39 @@ glm::u8vec4 FramePixels::At(int x, int y) const {
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
+namespace {
+
+// The UI's font and the atlas it lives in, made for a window of so many pixels.
+struct UiFont {
+    float pixels = 0.0f;
+    std::unique_ptr<ImFontAtlas> atlas;
+    std::unique_ptr<GameFont> font;
+};
+
+float FontPixelsFor(glm::ivec2 windowPixels) {
+    return std::max(BASE_FONT_PIXELS * ScreenMap::Of(windowPixels).scale, 16.0f);
+}
+
+UiFont MakeFont(float pixels) {
+    UiFont made{pixels, std::make_unique<ImFontAtlas>(), nullptr};
+    made.font = GameFont::Load(*made.atlas, pixels);
+    return made;
+}
+
+// The font is made while the window and its GL context open (it needs neither): on a thread
+// natively; in a browser, which has none here, before them.
+#ifdef __EMSCRIPTEN__
+using FontInMaking = UiFont;
+FontInMaking StartFont(float pixels) { return MakeFont(pixels); }
+UiFont FinishFont(FontInMaking& making) { return std::move(making); }
+#else
+using FontInMaking = std::future<UiFont>;
+FontInMaking StartFont(float pixels) { return std::async(std::launch::async, MakeFont, pixels); }
+UiFont FinishFont(FontInMaking& making) { return making.get(); }
+#endif
+
+}  // namespace
+
 std::unique_ptr<GameWindow> GameWindow::Open(World& world, Sdk::SandboxServices& sandbox,
                                              const WindowOptions& options, std::string& error) {
     std::unique_ptr<GameWindow> window = Open(options, error);
@@ -81,6 +119,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Fingers arrive as themselves (the first one steers, others tap), not as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    FontInMaking font = StartFont(FontPixelsFor(options.size));
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
@@ -120,13 +159,16 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error) {
     SDL_GL_GetDrawableSize(window_, &pixels_.x, &pixels_.y);
     if (!renderer_->Init(error) || !ui_->Init(error)) return false;
 
+    UiFont made = FinishFont(font);
+    // A screen of more pixels than the window's size (high density) asks a larger font.
+    if (made.pixels != FontPixelsFor(pixels_)) made = MakeFont(FontPixelsFor(pixels_));
+    atlas_ = std::move(made.atlas);
+    font_ = std::move(made.font);
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(atlas_.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    const float fontPixels = BASE_FONT_PIXELS * ScreenMap::Of(pixels_).scale;
-    font_ = GameFont::Load(*io.Fonts, std::max(fontPixels, 16.0f));
     painter_ = std::make_unique<UiPainter>(*font_);
     screensAutopilot_ = options.screensAutopilot;
     silentSound_ = options.offscreen;
@@ -355,7 +397,7 @@ void GameWindow::Draw() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(pixels_.x), static_cast<float>(pixels_.y));
     io.DeltaTime = std::max(frameTime_, 1e-4f);
-    ui_->NewFrame();
+    ui_->NewFrame(*font_);
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const ScreenMap screen = ScreenMap::Of(pixels_);

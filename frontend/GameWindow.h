@@ -120,6 +120,7 @@ private:
     std::unique_ptr<UiRenderer> ui_ = std::make_unique<UiRenderer>();
     FollowCamera camera_;
     SceneCamera lastCamera_;
+    std::unique_ptr<ImFontAtlas> atlas_;  // the font's, shared with Dear ImGui's context
     std::unique_ptr<GameFont> font_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<SandboxScreens> screens_;

@@ -312,6 +312,8 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     const bool shadows = framesDrawn_++ > 0 && ShadowsReady();
     if (shadows) DrawShadows(light);
     DrawLit(shadows ? shadowed_ : inSun_, camera, light, size);
+    // The first frame's program is not drawn with again: the driver's code for it can go.
+    if (shadows) inSun_.program.Release();
     // The farm's picture goes to the GL driver now rather than with the UI's: a software
     // renderer draws it on its own thread while the UI is laid out (about 2 ms of 21 on one
     // such thread).

@@ -40,6 +40,11 @@ ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
+void ShaderProgram::Release() {
+    if (program_) glDeleteProgram(program_);
+    program_ = 0;
+}
+
 bool ShaderProgram::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexBody);
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentBody);

@@ -16,6 +16,8 @@ public:
 
     // Compiles and links; on failure returns false with the compiler's words in `error`.
     bool Build(const char* vertexBody, const char* fragmentBody, std::string& error);
+    // Lets the driver free the program and what it compiled for it; id() is 0 after.
+    void Release();
     GLuint id() const { return program_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 

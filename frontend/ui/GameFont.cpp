@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -11,9 +13,7 @@
 
 namespace {
 
-// The outline's colour (multiplied by the text's own: exact for white text, a darker shade of
-// a coloured one) and the opacity of each of its eight copies.
-constexpr float EDGE_RGB[3] = {40.0f / 255.0f, 30.0f / 255.0f, 20.0f / 255.0f};
+// The opacity of each of the outline's eight copies.
 constexpr float EDGE_ALPHA = 0.75f;
 
 // The outline's copies' offsets round a glyph, and the margins they need, in pixels of the
@@ -86,8 +86,11 @@ Coverage CoverageOf(const ImFontGlyph& glyph, const Margins& m, const unsigned c
 }
 
 // One texel of an outlined glyph: the fill over the outline's eight copies, each offset as the
-// copies were drawn, its colour as a share of the text's (alpha not premultiplied).
-unsigned Outlined(const Coverage& glyph, const Margins& m, int x, int y) {
+// copies were drawn, as the share of the text's colour in it and its coverage. A clear texel
+// has the rim's colour: the filter that blends a rim texel with its clear neighbour then fades
+// the rim instead of lightening it.
+std::pair<unsigned char, unsigned char> Outlined(const Coverage& glyph, const Margins& m, int x,
+                                                 int y) {
     float clear = 1.0f;
     for (int dx : {-m.reach, 0, m.reach})
         for (int dy : {-m.reach, 0, m.reach})
@@ -95,15 +98,11 @@ unsigned Outlined(const Coverage& glyph, const Margins& m, int x, int y) {
     const float fill = glyph.At(x, y);
     const float edge = (1.0f - clear) * (1.0f - fill);
     const float alpha = fill + edge;
+    if (alpha <= 0.0f) return {0, 0};
     // Each byte value stands for an equal share of 0 to 1 (a rounding call per texel would
     // cost more than the rest of the bake).
-    auto byte = [](float share) { return static_cast<unsigned>(share * 255.99f); };
-    // Clear texels keep the outline's colour: the filter that blends a rim texel with its clear
-    // neighbour then fades the rim instead of lightening it.
-    if (alpha <= 0.0f) return IM_COL32(byte(EDGE_RGB[0]), byte(EDGE_RGB[1]), byte(EDGE_RGB[2]), 0);
-    return IM_COL32(byte((fill + edge * EDGE_RGB[0]) / alpha),
-                    byte((fill + edge * EDGE_RGB[1]) / alpha),
-                    byte((fill + edge * EDGE_RGB[2]) / alpha), byte(alpha));
+    auto byte = [](float share) { return static_cast<unsigned char>(share * 255.99f); };
+    return {byte(fill / alpha), byte(alpha)};
 }
 
 }  // namespace
@@ -118,7 +117,20 @@ std::unique_ptr<GameFont> GameFont::Load(ImFontAtlas& atlas, float pixels) {
     }
     std::unique_ptr<GameFont> loaded(new GameFont(font));
     loaded->Bake(atlas, loaded->ReserveRooms(atlas));
+    LetGoOfFontFiles(atlas);
+    atlas.ClearTexData();  // the font's texels hold the picture now
     return loaded;
+}
+
+// The glyphs are in the atlas now and it is never built again: the font file's bytes it read
+// (about 0.7 MB for the game's font) can go.
+void GameFont::LetGoOfFontFiles(ImFontAtlas& atlas) {
+    for (ImFontConfig& config : atlas.ConfigData)
+        if (config.FontDataOwnedByAtlas) {
+            IM_FREE(config.FontData);
+            config.FontData = nullptr;
+            config.FontDataSize = 0;
+        }
 }
 
 // Each glyph's room is its box as the atlas's builder measures it (the same measure, so the
@@ -152,16 +164,19 @@ std::vector<GameFont::Room> GameFont::ReserveRooms(ImFontAtlas& atlas) const {
     return rooms;
 }
 
-// Builds the atlas, then draws each glyph's outlined copy into its room and points the outlined
-// font's glyph there. A glyph whose room is too small (should the builder measure otherwise)
-// keeps its plain look.
+// Builds the atlas and takes its coverage into the font's texels, then draws each glyph's
+// outlined copy into its room and points the outlined font's glyph there. A glyph whose room is too
+// small (should the builder measure otherwise) keeps its plain look.
 void GameFont::Bake(ImFontAtlas& atlas, const std::vector<Room>& rooms) {
     unsigned char* alpha = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
-    unsigned char* bytes = nullptr;
-    atlas.GetTexDataAsRGBA32(&bytes, &width, &height);
-    auto* rgba = reinterpret_cast<ImU32*>(bytes);  // NOLINT: the atlas's texels are 32-bit
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    texels_ = {width, height, std::vector<unsigned char>(2 * count)};
+    for (std::size_t i = 0; i < count; ++i) {
+        texels_.shareAndCover[2 * i] = 255;
+        texels_.shareAndCover[2 * i + 1] = alpha[i];
+    }
     outlined_ = *plain_;
     if (plain_->FallbackGlyph)
         outlined_.FallbackGlyph =
@@ -174,8 +189,11 @@ void GameFont::Bake(ImFontAtlas& atlas, const std::vector<Room>& rooms) {
         const ImFontAtlasCustomRect& rect = *atlas.GetCustomRectByIndex(room.rect);
         if (glyph.width() > rect.Width || glyph.height() > rect.Height) continue;
         for (int y = 0; y < glyph.height(); ++y)
-            for (int x = 0; x < glyph.width(); ++x)
-                rgba[(rect.Y + y) * width + rect.X + x] = Outlined(glyph, m, x, y);
+            for (int x = 0; x < glyph.width(); ++x) {
+                const auto at = 2 * (static_cast<std::size_t>(rect.Y + y) * width + rect.X + x);
+                std::tie(texels_.shareAndCover[at], texels_.shareAndCover[at + 1]) =
+                    Outlined(glyph, m, x, y);
+            }
         ImFontGlyph& outlined = outlined_.Glyphs[outlined_.IndexLookup[room.codepoint]];
         outlined.X0 = plain->X0 - static_cast<float>(m.side);
         outlined.Y0 = plain->Y0 - static_cast<float>(m.top);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frontend/ui/GameFont.h"
+
 namespace {
 
 constexpr GLuint POSITION = 0, UV = 1, COLOR = 2;
@@ -24,15 +26,21 @@ void main() {
 )";
 
 // Medium precision in a browser, as Dear ImGui's own backend draws there.
+// The font's texture holds two bytes a texel: the share of the text's own colour (the rest is
+// the outline's rim colour) and the coverage.
 const char* FRAGMENT = R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
 uniform sampler2D Texture;
+uniform vec3 RimColor;
 in vec2 Frag_UV;
 in vec4 Frag_Color;
 layout(location = 0) out vec4 Out_Color;
-void main() { Out_Color = Frag_Color * texture(Texture, Frag_UV.st); }
+void main() {
+    vec2 texel = texture(Texture, Frag_UV.st).rg;
+    Out_Color = Frag_Color * vec4(mix(RimColor, vec3(1.0), texel.r), texel.g);
+}
 )";
 
 // GL takes an offset into the bound buffer in the place of a pointer.
@@ -68,6 +76,7 @@ bool UiRenderer::Init(std::string& error) {
     projectionAt_ = program_.Uniform("ProjMtx");
     glUseProgram(program_.id());
     glUniform1i(program_.Uniform("Texture"), 0);
+    glUniform3fv(program_.Uniform("RimColor"), 1, GameFont::RIM_RGB);
     glUseProgram(0);
 
     glGenVertexArrays(1, &vertexArray_);
@@ -89,24 +98,22 @@ bool UiRenderer::Init(std::string& error) {
     return true;
 }
 
-void UiRenderer::NewFrame() {
+void UiRenderer::NewFrame(GameFont& font) {
     if (fontTexture_) return;
     ImGuiIO& io = ImGui::GetIO();
 #ifndef __EMSCRIPTEN__
     // A draw list may pass 64K vertices: each draw names where its vertices start.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 #endif
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    // The texture holds the glyphs from now on: the font keeps their places, not their texels.
+    const GameFont::Texels texels = font.TakeTexels();
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, texels.width, texels.height, 0, GL_RG, GL_UNSIGNED_BYTE,
+                 texels.shareAndCover.data());
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
-    // The texture holds the glyphs now: the atlas keeps their places, not its own copy.
-    io.Fonts->ClearTexData();
 }
 
 void UiRenderer::Draw(const ImDrawData& data) {

@@ -10,6 +10,7 @@
 #include "frontend/render/Gl.h"
 #include "frontend/render/ShaderProgram.h"
 
+class GameFont;
 struct ImDrawData;
 
 class UiRenderer {
@@ -21,8 +22,8 @@ public:
 
     // Makes the program and the buffers; false with the reason when the context cannot run it.
     bool Init(std::string& error);
-    // Call before ImGui::NewFrame: the first time, the font atlas is built and uploaded.
-    void NewFrame();
+    // Call before ImGui::NewFrame: the first time, the font's texels go into the texture.
+    void NewFrame(GameFont& font);
     // Draws the frame's draw lists over the bound framebuffer.
     void Draw(const ImDrawData& data);
 

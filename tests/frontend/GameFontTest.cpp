@@ -1,8 +1,10 @@
 // The game's font as the window bakes it: the outlined glyphs sit where the plain ones do and
-// carry a dark rim round their white fill, read from the atlas's texels.
+// carry a dark rim round their white fill, read from the font's texels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "frontend/ui/GameFont.h"
 
@@ -12,17 +14,22 @@ struct Texel {
     unsigned r, g, b, a;
 };
 
-// The texels across the middle row of a glyph, left to right.
-std::vector<Texel> MiddleRow(ImFontAtlas& atlas, const ImFontGlyph& glyph) {
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    const int y = static_cast<int>((glyph.V0 + glyph.V1) * 0.5f * static_cast<float>(height));
+// The texels across the middle row of a glyph, left to right, coloured as the UI's shader
+// colours white text: the text's share of white, the rest the rim's colour.
+std::vector<Texel> MiddleRow(const GameFont::Texels& texels, const ImFontGlyph& glyph) {
+    const int y =
+        static_cast<int>((glyph.V0 + glyph.V1) * 0.5f * static_cast<float>(texels.height));
     std::vector<Texel> row;
-    for (int x = static_cast<int>(glyph.U0 * static_cast<float>(width));
-         x < static_cast<int>(glyph.U1 * static_cast<float>(width)); ++x) {
-        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
-        row.push_back({p[0], p[1], p[2], p[3]});
+    for (int x = static_cast<int>(glyph.U0 * static_cast<float>(texels.width));
+         x < static_cast<int>(glyph.U1 * static_cast<float>(texels.width)); ++x) {
+        const unsigned char* p =
+            texels.shareAndCover.data() + (static_cast<std::size_t>(y) * texels.width + x) * 2;
+        const float share = static_cast<float>(p[0]) / 255.0f;
+        auto channel = [share](float rim) {
+            return static_cast<unsigned>(std::lround((rim + (1.0f - rim) * share) * 255.0f));
+        };
+        row.push_back({channel(GameFont::RIM_RGB[0]), channel(GameFont::RIM_RGB[1]),
+                       channel(GameFont::RIM_RGB[2]), p[1]});
     }
     return row;
 }
@@ -60,13 +67,20 @@ TEST_F(GameFontTest, AnOutlinedTextMeasuresAndStandsAsThePlainOne) {
 }
 
 TEST_F(GameFontTest, AnOutlinedGlyphIsWhiteInsideADarkRimAndThePlainOneHasNone) {
-    const std::vector<Texel> outlined = MiddleRow(atlas, *font->outlined()->FindGlyph('H'));
+    const std::vector<Texel> outlined =
+        MiddleRow(font->texels(), *font->outlined()->FindGlyph('H'));
     const Texel rim = FirstSolid(outlined);
     EXPECT_LT(rim.r + rim.g + rim.b, 3u * 80u) << "the rim comes first, dark";
     bool white = false;
     for (const Texel& t : outlined) white = white || (t.a > 250 && t.r > 250 && t.g > 250);
     EXPECT_TRUE(white) << "the stems inside it are white, for the text's colour to tint";
 
-    const Texel edge = FirstSolid(MiddleRow(atlas, *font->plain()->FindGlyph('H')));
+    const Texel edge = FirstSolid(MiddleRow(font->texels(), *font->plain()->FindGlyph('H')));
     EXPECT_GT(edge.r + edge.g + edge.b, 3u * 250u) << "the plain glyph is white to its edge";
+}
+
+TEST_F(GameFontTest, TheAtlasKeepsNoFontFileOnceBuilt) {
+    ASSERT_FALSE(atlas.ConfigData.empty());
+    for (const ImFontConfig& config : atlas.ConfigData) EXPECT_EQ(config.FontData, nullptr);
+    EXPECT_TRUE(font->outlined()->FindGlyph('H')->Visible) << "the glyphs stay";
 }
