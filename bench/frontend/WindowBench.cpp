@@ -10,14 +10,17 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/BuildList.h"
@@ -40,6 +43,26 @@ struct ChildRun {
     double peakMB = 0.0;
 };
 
+// The child's own resident high-water mark in MB, from its status file; 0 once it is gone.
+double HighWaterMB(pid_t child) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
+}
+
+// The child's peak resident memory is read from its own high-water mark while it runs (its
+// last reading comes within a couple of milliseconds of its end). wait4's ru_maxrss would not
+// do: a spawned child shares this process's memory until it starts the program, and the kernel
+// keeps the larger of the two marks, so after the draw benchmark had played a farm in this
+// process, every child read at least this process's own peak.
 ChildRun RunChild(std::vector<std::string> args) {
     ChildRun run;
     int pipeEnds[2];
@@ -58,6 +81,14 @@ ChildRun RunChild(std::vector<std::string> args) {
     const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    std::atomic<bool> done = !spawned;
+    double peak = 0.0;
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak, HighWaterMB(child));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
     FILE* out = fdopen(pipeEnds[0], "r");
     char line[512];
     while (spawned && std::fgets(line, sizeof line, out)) {
@@ -69,9 +100,10 @@ ChildRun RunChild(std::vector<std::string> args) {
     }
     std::fclose(out);
     int status = 0;
-    rusage usage{};
-    if (spawned && wait4(child, &status, 0, &usage) == child)
-        run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (spawned) waitpid(child, &status, 0);
+    done = true;
+    sampler.join();
+    run.peakMB = peak;
     return run;
 }
 
