@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cstddef>
+
 namespace Gl {
 
 #ifdef __EMSCRIPTEN__
@@ -17,5 +19,10 @@ inline constexpr const char* SHADER_PRELUDE =
 #else
 inline constexpr const char* SHADER_PRELUDE = "#version 330 core\n";
 #endif
+
+// GL takes an offset into the bound buffer in the place of a pointer.
+inline const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace Gl

@@ -35,11 +35,6 @@ constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
 
 constexpr GLuint POSITION = 0, NORMAL = 1, MODEL = 2, COLOR = 6;
 
-// GL takes an offset into the bound buffer in the place of a pointer.
-const void* BufferOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-}
-
 // The solids are flat shaded (one normal per face), so a face's light is the same at its three
 // corners: it is worked out here, per corner, and handed on without interpolation.
 const char* LIT_VERTEX = R"(
@@ -253,10 +248,10 @@ bool SceneRenderer::Init(std::string& error) {
                      vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(POSITION);
         glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
-                              BufferOffset(offsetof(SolidMeshes::Vertex, position)));
+                              Gl::BufferOffset(offsetof(SolidMeshes::Vertex, position)));
         glEnableVertexAttribArray(NORMAL);
         glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(SolidMeshes::Vertex),
-                              BufferOffset(offsetof(SolidMeshes::Vertex, normal)));
+                              Gl::BufferOffset(offsetof(SolidMeshes::Vertex, normal)));
         for (GLuint i = 0; i < 5; ++i) {
             glEnableVertexAttribArray(MODEL + i);
             glVertexAttribDivisor(MODEL + i, 1);
@@ -469,9 +464,9 @@ void SceneRenderer::PointInstances(int solid, std::size_t first) {
     const std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(MODEL + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              BufferOffset(base + i * sizeof(glm::vec4)));
+                              Gl::BufferOffset(base + i * sizeof(glm::vec4)));
     glVertexAttribPointer(COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          BufferOffset(base + offsetof(Instance, color)));
+                          Gl::BufferOffset(base + offsetof(Instance, color)));
 }
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {

@@ -43,11 +43,6 @@ void main() {
 }
 )";
 
-// GL takes an offset into the bound buffer in the place of a pointer.
-const void* BufferOffset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
-}
-
 GLuint TextureOf(ImTextureID id) {
     return static_cast<GLuint>(reinterpret_cast<std::intptr_t>(id));
 }
@@ -89,11 +84,11 @@ bool UiRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(UV);
     glEnableVertexAttribArray(COLOR);
     glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          BufferOffset(offsetof(ImDrawVert, pos)));
+                          Gl::BufferOffset(offsetof(ImDrawVert, pos)));
     glVertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          BufferOffset(offsetof(ImDrawVert, uv)));
+                          Gl::BufferOffset(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                          BufferOffset(offsetof(ImDrawVert, col)));
+                          Gl::BufferOffset(offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
     return true;
 }
@@ -160,7 +155,7 @@ void UiRenderer::Draw(const ImDrawData& data) {
                       static_cast<int>(static_cast<float>(height) - high.y),
                       static_cast<int>(high.x - low.x), static_cast<int>(high.y - low.y));
             glBindTexture(GL_TEXTURE_2D, TextureOf(command.GetTexID()));
-            const void* first = BufferOffset(command.IdxOffset * sizeof(ImDrawIdx));
+            const void* first = Gl::BufferOffset(command.IdxOffset * sizeof(ImDrawIdx));
             const auto count = static_cast<GLsizei>(command.ElemCount);
 #ifdef __EMSCRIPTEN__
             glDrawElements(GL_TRIANGLES, count, indexType, first);
