@@ -70,7 +70,9 @@ int Run(const SimOptions& asked, int install, std::ostream& out, std::ostream& e
         err << "Cannot find this program's own file: " << failure.message() << "\n";
         return FAILED;
     }
-    return Report(options, SimPool::Run(self, options, err, isatty(STDERR_FILENO) == 1), out, err);
+    const std::filesystem::path installs = SimPool::InstallProgram(self);
+    return Report(options, SimPool::Run(installs, options, err, isatty(STDERR_FILENO) == 1), out,
+                  err);
 }
 
 int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostream& out,

@@ -98,6 +98,14 @@ void DrawBar(std::ostream& out, const std::string& text, double gameHours, doubl
 
 }  // namespace
 
+std::filesystem::path InstallProgram(const std::filesystem::path& self) {
+    std::filesystem::path headless = self.parent_path() / "farm-headless";
+    std::error_code failure;
+    bool found =
+        std::filesystem::is_regular_file(headless, failure) && access(headless.c_str(), X_OK) == 0;
+    return found ? headless : self;
+}
+
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
             std::ostream& progressOut, bool terminal) {
     Outcome outcome;

@@ -22,6 +22,11 @@ struct Outcome {
     int jobs = 0;
 };
 
+// The program that plays the installs for the simulator running as `self`: the game's
+// command line without the window (farm-headless) where it stands next to `self`, which
+// starts sooner; else `self`.
+std::filesystem::path InstallProgram(const std::filesystem::path& self);
+
 // Runs `executable sim --install I ...` for every install of the options' shard (all of them
 // when there is none); `progressOut` gets the bar when `terminal`, else a line a minute.
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,

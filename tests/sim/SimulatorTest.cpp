@@ -158,6 +158,44 @@ TEST_F(SimulatorTest, WithoutATargetsFileOnlyACheckIsRefused) {
         << check.output;
 }
 
+// A copy of the game alone in a folder, or with the windowless program beside it as a script
+// that notes each call and runs the real one: the installs go to the windowless program when
+// it is there, to the game itself when not, and play the same either way.
+TEST_F(SimulatorTest, InstallsRunOnTheWindowlessProgramBesideTheGameElseOnTheGameItself) {
+    const fs::path assets = fs::path(FARM_EXECUTABLE).parent_path() / "assets";
+    const fs::path calls = temp / "calls.txt";
+    std::string report;
+    for (bool beside : {false, true}) {
+        const fs::path bin = temp / (beside ? "pair" : "alone");
+        fs::create_directories(bin);
+        fs::copy_file(FARM_EXECUTABLE, bin / "farm");
+        if (beside) {
+            std::ofstream script(bin / "farm-headless");
+            script << "#!/bin/sh\necho \"$@\" >> " << Quoted(calls.string()) << "\nexec "
+                   << Quoted(FARM_HEADLESS_EXECUTABLE) << " \"$@\"\n";
+            script.close();
+            fs::permissions(bin / "farm-headless", fs::perms::owner_all);
+        }
+        const fs::path out = bin / "out";
+        ASSERT_EQ(
+            RunCommand(Quoted((bin / "farm").string()) + " --assets " + Quoted(assets.string()) +
+                       " sim --players 3 --hours 0.02 --seed 7 " + "--out " + Quoted(out.string()))
+                .code,
+            0);
+        if (!beside) {
+            EXPECT_FALSE(fs::exists(calls));
+            report = Read(out / "report.json");
+            continue;
+        }
+        std::istringstream lines(Read(calls));
+        std::set<std::string> installs;
+        for (std::string line; std::getline(lines, line);)
+            installs.insert(line.substr(line.find("--install")).substr(0, 11));
+        EXPECT_EQ(installs, (std::set<std::string>{"--install 0", "--install 1", "--install 2"}));
+        EXPECT_EQ(Read(out / "report.json"), report);
+    }
+}
+
 TEST_F(SimulatorTest, CompareShowsTwoRunsSideBySide) {
     fs::path a = Sim("a", "--seed 1"), b = Sim("b", "--seed 2");
     ASSERT_EQ(
