@@ -2,14 +2,15 @@
 // plays it, set against two worlds that play nothing through the same hour of frames: the game
 // with nothing played (the farm as the bot left it after its first half-minute, loaded and
 // stepping with its systems and services for an hour, nobody touching it: the issue's "empty
-// world") and a bare engine World with no scene (the frame loop's own cost); and the
-// simulator's game hours per CPU-second over a few installs. The games run as processes of the
-// built `farm`, so their start counts too.
+// world") and a bare engine World with no scene (the frame loop's own cost); the simulator's
+// game hours per CPU-second over a few installs; and what an install's process costs to start.
+// The games run as processes of the built `farm`, so their start counts too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/World.h"
@@ -38,12 +39,17 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The CPU seconds of the farm program run with `arguments`; negative if it failed.
-double FarmCpuSeconds(const std::string& arguments) {
+// The CPU seconds of `program` run with `arguments`; negative if it failed.
+double ProgramCpuSeconds(const std::string& program, const std::string& arguments) {
     const double before = ChildrenCpuSeconds();
-    const std::string command = std::string(FARM_BINARY) + " " + arguments + " >/dev/null 2>&1";
+    const std::string command = program + " " + arguments + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return -1.0;
     return ChildrenCpuSeconds() - before;
+}
+
+// The same for the farm program.
+double FarmCpuSeconds(const std::string& arguments) {
+    return ProgramCpuSeconds(FARM_BINARY, arguments);
 }
 
 double EmptyWorldHourCpuSeconds() {
@@ -108,5 +114,39 @@ void BM_SimGameHoursPerCpuSecond(benchmark::State& state) {
         "(user+sys) of the command and its installs");
 }
 BENCHMARK(BM_SimGameHoursPerCpuSecond)->Unit(benchmark::kSecond)->Iterations(2);
+
+// What an install's process costs to start and end, with next to nothing played (1.08 s of
+// game time): by `farm` itself, which maps the window's, GL's and sound's libraries too, and by
+// `farm-headless` beside it, which the simulator's installs run.
+void BM_InstallStartCpu(benchmark::State& state) {
+    constexpr int STARTS = 10;
+    const std::string headless =
+        (std::filesystem::path(FARM_BINARY).parent_path() / "farm-headless").string();
+    double windowed = 0.0;
+    double windowless = 0.0;
+    for (auto _ : state) {
+        TempFolder out("farm-bench-start");
+        const std::string install =
+            " sim --install 1 --players 4 --hours 0.0003 --seed 7 --out " + out.path().string();
+        for (int start = 0; start < STARTS; ++start) {
+            const double withWindow = FarmCpuSeconds(install);
+            const double without = ProgramCpuSeconds(headless, install);
+            if (withWindow < 0 || without < 0) {
+                state.SkipWithError("an install did not start and end");
+                return;
+            }
+            windowed += withWindow;
+            windowless += without;
+        }
+    }
+    const double starts = STARTS * static_cast<double>(state.iterations());
+    state.counters["farm_ms"] = 1000.0 * windowed / starts;
+    state.counters["farm_headless_ms"] = 1000.0 * windowless / starts;
+    state.counters["saved_ms"] = 1000.0 * (windowed - windowless) / starts;
+    state.SetLabel(
+        "CPU ms (user+sys) of one `sim --install` of 0.0003 h, by farm and by farm-headless, "
+        "alternated");
+}
+BENCHMARK(BM_InstallStartCpu)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
