@@ -42,8 +42,16 @@ std::optional<bool> PlainAnswer(float gap) {
     return std::nullopt;
 }
 
+// How far a point lies from the segment between two others.
+float SegmentDistance(b2Vec2 point, b2Vec2 from, b2Vec2 to) {
+    const b2Vec2 edge = to - from;
+    const float along = std::clamp(b2Dot(point - from, edge) / b2Dot(edge, edge), 0.0f, 1.0f);
+    return b2Distance(point, from + along * edge);
+}
+
 // Whether a round footprint plainly meets a polygon: the polygon's edges tell how far the
-// circle's middle lies outside them (at most its true distance) or, inside, that it is in.
+// circle's middle lies outside them (at most its true distance) or, inside, that it is in; a
+// middle outside lies as far from the polygon as from its nearest edge.
 std::optional<bool> CircleMeetsPolygon(const b2CircleShape& circle, const b2Transform& round,
                                        const b2PolygonShape& polygon, const b2Transform& placed) {
     const b2Vec2 middle = b2MulT(placed, b2Mul(round, circle.m_p));
@@ -51,8 +59,15 @@ std::optional<bool> CircleMeetsPolygon(const b2CircleShape& circle, const b2Tran
     for (int i = 0; i < polygon.m_count; ++i)
         outside = std::max(outside, b2Dot(polygon.m_normals[i], middle - polygon.m_vertices[i]));
     if (outside < -EDGE_MARGIN) return true;  // the middle lies inside
-    if (outside - circle.m_radius - polygon.m_radius > EDGE_MARGIN) return false;
-    return std::nullopt;  // near an edge or a corner: only the distance itself tells
+    const float reach = circle.m_radius + polygon.m_radius;
+    if (outside - reach > EDGE_MARGIN) return false;
+    if (outside <= 0.0f) return std::nullopt;  // the middle on an edge: only the exact test tells
+    float nearest = std::numeric_limits<float>::max();
+    for (int i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2& next = polygon.m_vertices[i + 1 < polygon.m_count ? i + 1 : 0];
+        nearest = std::min(nearest, SegmentDistance(middle, polygon.m_vertices[i], next));
+    }
+    return PlainAnswer(nearest - reach);  // within EDGE_MARGIN of touching, the exact test
 }
 
 // b2TestOverlap's answer for two footprints, found without its iterations where the shapes
