@@ -191,47 +191,45 @@ void Physics::MarkMoved(Collider& collider) {
 void Physics::FindBlockers(const b2AABB& area, Collider& asker,
                            std::vector<Collider*>& found) const {
     found.clear();
-    Search(blockers_, area, true, asker.nearBlockers_, [&](const b2DynamicTree& tree, int proxy) {
+    auto keep = [&](const b2DynamicTree& tree, int proxy) {
         auto* collider = static_cast<Collider*>(tree.GetUserData(proxy));
         // One that turned trigger waits in its old tree for the next step.
         if (!collider->isTrigger() && &collider->gameObject() != &asker.gameObject())
             found.push_back(collider);
-    });
-}
-
-template <typename Visit>
-void Physics::Search(const Trees& trees, const b2AABB& area, bool withStatic,
-                     StaticNeighbours& near, Visit&& visit) const {
+    };
+    SearchStill(blockers_, area, asker.nearBlockers_, keep);
     struct Each {
         const b2DynamicTree& tree;
-        Visit& visit;
+        decltype(keep)& visit;
         bool QueryCallback(int proxy) {
             visit(tree, proxy);
             return true;
         }
-    };
-    if (withStatic) {
-        const b2DynamicTree& still = trees.still;
-        if (near.seenChanges != staticChanges_ || !near.reach.Contains(area)) {
-            near.seenChanges = staticChanges_;
-            near.reach.lowerBound = area.lowerBound - b2Vec2(NEAR_REACH, NEAR_REACH);
-            near.reach.upperBound = area.upperBound + b2Vec2(NEAR_REACH, NEAR_REACH);
-            near.proxies.clear();
-            struct Collect {
-                std::vector<int>& proxies;
-                bool QueryCallback(int proxy) {
-                    proxies.push_back(proxy);
-                    return true;
-                }
-            } collect{near.proxies};
-            still.Query(&collect, near.reach);
-        }
-        // The tree's own test, so that the same colliders come, in the same order.
-        for (int proxy : near.proxies)
-            if (b2TestOverlap(still.GetFatAABB(proxy), area)) visit(still, proxy);
+    } each{blockers_.moving, keep};
+    blockers_.moving.Query(&each, area);
+}
+
+template <typename Visit>
+void Physics::SearchStill(const Trees& trees, const b2AABB& area, StaticNeighbours& near,
+                          Visit& visit) const {
+    const b2DynamicTree& still = trees.still;
+    if (near.seenChanges != staticChanges_ || !near.reach.Contains(area)) {
+        near.seenChanges = staticChanges_;
+        near.reach.lowerBound = area.lowerBound - b2Vec2(NEAR_REACH, NEAR_REACH);
+        near.reach.upperBound = area.upperBound + b2Vec2(NEAR_REACH, NEAR_REACH);
+        near.proxies.clear();
+        struct Collect {
+            std::vector<int>& proxies;
+            bool QueryCallback(int proxy) {
+                proxies.push_back(proxy);
+                return true;
+            }
+        } collect{near.proxies};
+        still.Query(&collect, near.reach);
     }
-    Each each{trees.moving, visit};
-    trees.moving.Query(&each, area);
+    // The tree's own test, so that the same colliders come, in the same order.
+    for (int proxy : near.proxies)
+        if (b2TestOverlap(still.GetFatAABB(proxy), area)) visit(still, proxy);
 }
 
 b2DynamicTree& Physics::TreeFor(const Collider& collider) {
@@ -242,11 +240,15 @@ b2DynamicTree& Physics::TreeFor(const Collider& collider) {
 void Physics::Insert(Collider& collider) {
     collider.proxyTree_ = &TreeFor(collider);
     collider.proxyId_ = collider.proxyTree_->CreateProxy(collider.bounds(), &collider);
+    for (Trees* trees : {&triggers_, &blockers_})
+        if (collider.proxyTree_ == &trees->moving) trees->movers.push_back(&collider);
     ++staticChanges_;  // whether it is static or not: comings and goings are rare
 }
 
 void Physics::Uproot(Collider& collider) {
     collider.proxyTree_->DestroyProxy(collider.proxyId_);
+    for (Trees* trees : {&triggers_, &blockers_})
+        if (collider.proxyTree_ == &trees->moving) std::erase(trees->movers, &collider);
     ++staticChanges_;
 }
 
@@ -316,12 +318,18 @@ void Physics::FindOverlapsOf(Collider& moved) {
     auto consider = [&query](const b2DynamicTree& tree, int proxy) {
         query.Consider(*static_cast<Collider*>(tree.GetUserData(proxy)));
     };
+    // The pairs are sorted once found, so the few moving colliders are looked at in their
+    // list's order, each with the test its tree would make.
+    auto search = [&](const Trees& trees, StaticNeighbours& near) {
+        if (!moved.isStatic()) SearchStill(trees, moved.bounds(), near, consider);
+        for (Collider* mover : trees.movers)
+            if (b2TestOverlap(trees.moving.GetFatAABB(mover->proxyId_), moved.bounds()))
+                query.Consider(*mover);
+    };
     // A pair needs a trigger: a blocker looks among the triggers alone. Two static colliders
     // never pair.
-    const bool withStatic = !moved.isStatic();
-    Search(triggers_, moved.bounds(), withStatic, moved.nearTriggers_, consider);
-    if (moved.isTrigger())
-        Search(blockers_, moved.bounds(), withStatic, moved.nearBlockers_, consider);
+    search(triggers_, moved.nearTriggers_);
+    if (moved.isTrigger()) search(blockers_, moved.nearBlockers_);
 }
 
 void Physics::TellContacts() {

@@ -99,21 +99,24 @@ private:
     // farm's long edge walls would otherwise stand in every search among the stations' zones.
     // Within each, static colliders apart from the others: a static one never searches among
     // its own kind, and one that moves keeps its static neighbours between steps.
+    // The few colliders of the moving tree are also listed, for searches whose answers come in
+    // no set order.
     struct Trees {
         b2DynamicTree moving;
         b2DynamicTree still;
+        std::vector<Collider*> movers;  // those in `moving`, in no set order
     };
     b2DynamicTree& TreeFor(const Collider& collider);
     // Puts the collider's bounds in the tree for what it is now.
     void Insert(Collider& collider);
     // Takes the collider's bounds out of its tree.
     void Uproot(Collider& collider);
-    // Calls `visit(tree, proxy)` for each collider of `trees` whose tree bounds touch `area`,
-    // the static ones only `withStatic`: those from `near`, looked up again when `area` left its
-    // reach or a static collider changed.
+    // Calls `visit(tree, proxy)` for each static collider of `trees` whose tree bounds touch
+    // `area`, in the tree's order: those from `near`, looked up again when `area` left its reach
+    // or a static collider changed.
     template <typename Visit>
-    void Search(const Trees& trees, const b2AABB& area, bool withStatic, StaticNeighbours& near,
-                Visit&& visit) const;
+    void SearchStill(const Trees& trees, const b2AABB& area, StaticNeighbours& near,
+                     Visit& visit) const;
 
     World& world_;
     Trees triggers_;
