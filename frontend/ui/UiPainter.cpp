@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frontend/ui/Paint.h"
+#include "frontend/ui/UiRenderer.h"
 
 namespace {
 
@@ -102,10 +103,12 @@ void UiPainter::Draw(World& world, ImDrawList& list, const ScreenMap& screen,
         const auto* text = dynamic_cast<const Text*>(element);
         return text && text->inWorld;
     };
+    list.PushTextureID(UiRenderer::PLAIN_SHAPES);
     for (UiElement* element : elements)
         if (inWorld(element)) DrawElement(*element, list, screen, viewProjection);
     for (UiElement* element : elements)
         if (!inWorld(element)) DrawElement(*element, list, screen, viewProjection);
+    list.PopTextureID();
 }
 
 void UiPainter::DrawElement(UiElement& element, ImDrawList& list, const ScreenMap& screen,
