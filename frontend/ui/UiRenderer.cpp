@@ -48,7 +48,6 @@ const char* PLAIN_FRAGMENT = R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
-in vec2 Frag_UV;
 in vec4 Frag_Color;
 layout(location = 0) out vec4 Out_Color;
 void main() { Out_Color = Frag_Color; }
