@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/log/Log.h"
 #include "frontend/ui/GameFont.h"
 
 namespace {
@@ -77,10 +78,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    if (!textured_.Build(VERTEX, FRAGMENT, error) || !plain_.Build(VERTEX, PLAIN_FRAGMENT, error))
-        return false;
+    if (!textured_.Build(VERTEX, FRAGMENT, error)) return false;
     texturedProjectionAt_ = textured_.Uniform("ProjMtx");
-    plainProjectionAt_ = plain_.Uniform("ProjMtx");
     glUseProgram(textured_.id());
     glUniform1i(textured_.Uniform("Texture"), 0);
     glUniform3fv(textured_.Uniform("RimColor"), 1, GameFont::RIM_RGB);
@@ -126,6 +125,18 @@ void UiRenderer::NewFrame(GameFont& font) {
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
 }
 
+bool UiRenderer::PlainReady() {
+    if (plainTried_) return plainProjectionAt_ >= 0;
+    plainTried_ = true;
+    std::string error;
+    if (plain_.Build(VERTEX, PLAIN_FRAGMENT, error))
+        plainProjectionAt_ = plain_.Uniform("ProjMtx");
+    else
+        Log::Error("The UI's shapes program cannot be made ({}); the glyphs' program draws them",
+                   error);
+    return plainProjectionAt_ >= 0;
+}
+
 void UiRenderer::Draw(const ImDrawData& data) {
     const int width = static_cast<int>(data.DisplaySize.x * data.FramebufferScale.x);
     const int height = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
@@ -144,8 +155,14 @@ void UiRenderer::Draw(const ImDrawData& data) {
                                     {0.0f, 2.0f / (t - b), 0.0f, 0.0f},
                                     {0.0f, 0.0f, -1.0f, 0.0f},
                                     {(r + l) / (l - r), (t + b) / (b - t), 0.0f, 1.0f}};
-    glUseProgram(plain_.id());
-    glUniformMatrix4fv(plainProjectionAt_, 1, GL_FALSE, &projection[0][0]);
+    // The first frame draws its shapes with the glyphs' program, which gives them the same
+    // colour: the shapes' own is made from the second frame on, so that the start shows its
+    // first frame sooner.
+    const bool plain = framesDrawn_++ > 0 && PlainReady();
+    if (plain) {
+        glUseProgram(plain_.id());
+        glUniformMatrix4fv(plainProjectionAt_, 1, GL_FALSE, &projection[0][0]);
+    }
     glUseProgram(textured_.id());
     glUniformMatrix4fv(texturedProjectionAt_, 1, GL_FALSE, &projection[0][0]);
     bool texturedInUse = true;
@@ -172,7 +189,7 @@ void UiRenderer::Draw(const ImDrawData& data) {
             glScissor(static_cast<int>(low.x),
                       static_cast<int>(static_cast<float>(height) - high.y),
                       static_cast<int>(high.x - low.x), static_cast<int>(high.y - low.y));
-            const bool textured = command.GetTexID() != PLAIN_SHAPES;
+            const bool textured = !plain || command.GetTexID() != PLAIN_SHAPES;
             if (textured != texturedInUse) {
                 glUseProgram(textured ? textured_.id() : plain_.id());
                 texturedInUse = textured;
