@@ -32,6 +32,9 @@ constexpr float FLAT_TOP = 0.05f;
 const glm::vec3 SUN_DIRECTION = glm::normalize(glm::vec3(0.40f, -1.0f, 0.55f));
 constexpr glm::vec3 EYE_COLOR{0.12f, 0.10f, 0.10f};
 constexpr float STRIDE_SPEED = 10.0f;  // radians of the walk cycle per second
+// How far a round solid's outline may stray from its true round outline, in pixels, when it is
+// cut with fewer sides: under a pixel's width the coarser cut draws the same picture.
+constexpr float FACET_ERROR = 0.6f;
 
 constexpr GLuint POSITION = 0, NORMAL = 1, MODEL = 2, COLOR = 6;
 
@@ -208,8 +211,8 @@ glm::mat4 LightViewProjection(const SceneCamera& camera) {
 
 SceneRenderer::~SceneRenderer() {
     if (!vertexArrays_[0]) return;  // never initialised: no GL objects, maybe no context
-    glDeleteVertexArrays(SOLIDS, vertexArrays_.data());
-    glDeleteBuffers(SOLIDS, vertexBuffers_.data());
+    glDeleteVertexArrays(MESHES, vertexArrays_.data());
+    glDeleteBuffers(MESHES, vertexBuffers_.data());
     glDeleteBuffers(1, &instanceBuffer_);
     // The shadow map's names are still 0 if it was never made: GL passes over those.
     glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -235,14 +238,15 @@ bool SceneRenderer::LitProgram::Build(bool shadows, std::string& error) {
 bool SceneRenderer::Init(std::string& error) {
     if (!inSun_.Build(false, error)) return false;
 
-    glGenVertexArrays(SOLIDS, vertexArrays_.data());
-    glGenBuffers(SOLIDS, vertexBuffers_.data());
+    glGenVertexArrays(MESHES, vertexArrays_.data());
+    glGenBuffers(MESHES, vertexBuffers_.data());
     glGenBuffers(1, &instanceBuffer_);
-    for (int s = 0; s < SOLIDS; ++s) {
-        std::vector<SolidMeshes::Vertex> vertices = SolidMeshes::Build(static_cast<Solid>(s));
-        vertexCounts_[s] = static_cast<GLsizei>(vertices.size());
-        glBindVertexArray(vertexArrays_[s]);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[s]);
+    for (int m = 0; m < MESHES; ++m) {
+        std::vector<SolidMeshes::Vertex> vertices = SolidMeshes::Build(
+            static_cast<Solid>(m / DETAILS), static_cast<SolidMeshes::Detail>(m % DETAILS));
+        vertexCounts_[m] = static_cast<GLsizei>(vertices.size());
+        glBindVertexArray(vertexArrays_[m]);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[m]);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(vertices.size() * sizeof(SolidMeshes::Vertex)),
                      vertices.data(), GL_STATIC_DRAW);
@@ -290,7 +294,11 @@ void SceneRenderer::Draw(World& world, const SceneCamera& camera, glm::ivec2 siz
     drawCalls_ = 0;
     triangles_ = 0;
     eye_ = camera.position;
+    pixelsPerMetre_ = camera.projection[1][1] * 0.5f * static_cast<float>(size.y);
     const glm::mat4 light = LightViewProjection(camera);
+    // The sun's view is a turn and a box: its first row's length is the map's scale.
+    sunTexelsPerMetre_ = 0.5f * static_cast<float>(SHADOW_SIZE) *
+                         glm::length(glm::vec3(light[0][0], light[1][0], light[2][0]));
     seen_ = PlanesOf(camera.projection * camera.view);
     sunlit_ = PlanesOf(light);
     Gather(world, deltaTime);
@@ -391,14 +399,23 @@ SceneRenderer::ObjectState& SceneRenderer::StateOf(MeshRenderer& renderer) {
     return state;
 }
 
+SceneRenderer::Batch& SceneRenderer::BatchOf(Solid solid, float pixels) {
+    const SolidMeshes::Detail detail = solid == Solid::Box
+                                           ? SolidMeshes::Detail::Fine
+                                           : SolidMeshes::DetailFor(pixels, FACET_ERROR);
+    return batches_[static_cast<int>(solid) * DETAILS + static_cast<int>(detail)];
+}
+
 void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bool casts,
                         bool through) {
-    Batch& batch = batches_[static_cast<int>(solid)];
     // The unit solids fit in a ball of half a metre around their centre, and in a unit box.
     const glm::vec3 centre(model[3]);
-    const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const glm::vec3 squares(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const float radius = 0.5f * std::sqrt(squares.x + squares.y + squares.z);
+    // Half its longest side: a round middle reaches no further.
+    const float across = 0.5f * std::sqrt(std::max({squares.x, squares.y, squares.z}));
     const float top =
         centre.y + 0.5f * (std::abs(model[0].y) + std::abs(model[1].y) + std::abs(model[2].y));
     casts = casts && top > FLAT_TOP;
@@ -406,9 +423,13 @@ void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bo
     if (!seen) {
         // Out of the camera's view, but its shadow may fall on what the camera sees.
         if (casts && color.a >= 0.999f && Touches(sunlit_, 4, centre, radius))
-            batch.shadowOnly.push_back({{model, color}, 0.0f});
+            BatchOf(solid, across * sunTexelsPerMetre_)
+                .shadowOnly.push_back({{model, color}, 0.0f});
         return;
     }
+    // Seen from its nearest side, so a solid the camera is close to is cut finely enough.
+    const float distance = glm::distance(centre, eye_);
+    Batch& batch = BatchOf(solid, across * pixelsPerMetre_ / std::max(distance - radius, 0.1f));
     if (color.a < 0.999f) {
         batch.clear.push_back({{model, color}, 0.0f});
         return;
@@ -420,7 +441,7 @@ void SceneRenderer::Add(Solid solid, const glm::mat4& model, glm::vec4 color, bo
     // The far side of the solid's bounding ball: small things near the camera come first and
     // hide what is behind them before it is shaded; the ground, which is under everything,
     // comes last.
-    const float reach = glm::distance(centre, eye_) + radius;
+    const float reach = distance + radius;
     (casts ? batch.casting : batch.plain).push_back({{model, color}, reach});
 }
 
@@ -433,17 +454,17 @@ void SceneRenderer::Append(std::vector<Queued>& list, bool nearFirst) {
 
 void SceneRenderer::Upload() {
     upload_.clear();
-    for (int s = 0; s < SOLIDS; ++s) {
-        Batch& batch = batches_[s];
-        shadowOnlyAt_[s] = upload_.size();
+    for (int m = 0; m < MESHES; ++m) {
+        Batch& batch = batches_[m];
+        shadowOnlyAt_[m] = upload_.size();
         Append(batch.shadowOnly, false);
-        throughAt_[s] = upload_.size();
+        throughAt_[m] = upload_.size();
         Append(batch.through, false);
-        castingAt_[s] = upload_.size();
+        castingAt_[m] = upload_.size();
         Append(batch.casting, true);
-        plainAt_[s] = upload_.size();
+        plainAt_[m] = upload_.size();
         Append(batch.plain, true);
-        clearAt_[s] = upload_.size();
+        clearAt_[m] = upload_.size();
         Append(batch.clear, false);
     }
     instanceCount_ = static_cast<int>(upload_.size());
@@ -457,9 +478,9 @@ void SceneRenderer::Upload() {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 }
 
-// Points a solid's instance attributes at its lists in the instance buffer.
-void SceneRenderer::PointInstances(int solid, std::size_t first) {
-    glBindVertexArray(vertexArrays_[solid]);
+// Points a mesh's instance attributes at its lists in the instance buffer.
+void SceneRenderer::PointInstances(int mesh, std::size_t first) {
+    glBindVertexArray(vertexArrays_[mesh]);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const std::size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
@@ -477,9 +498,9 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glCullFace(GL_FRONT);
     glUseProgram(depth_.id());
     glUniformMatrix4fv(depthLightAt_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (int s = 0; s < SOLIDS; ++s) {
-        const Batch& batch = batches_[s];
-        DrawRun(s, shadowOnlyAt_[s],
+    for (int m = 0; m < MESHES; ++m) {
+        const Batch& batch = batches_[m];
+        DrawRun(m, shadowOnlyAt_[m],
                 batch.shadowOnly.size() + batch.through.size() + batch.casting.size(), false);
     }
     glCullFace(GL_BACK);
@@ -499,17 +520,17 @@ void SceneRenderer::DrawLit(const LitProgram& lit, const SceneCamera& camera,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
-    for (int s = 0; s < SOLIDS; ++s) {
-        const Batch& batch = batches_[s];
-        DrawRun(s, castingAt_[s], batch.casting.size() + batch.plain.size(), true);
+    for (int m = 0; m < MESHES; ++m) {
+        const Batch& batch = batches_[m];
+        DrawRun(m, castingAt_[m], batch.casting.size() + batch.plain.size(), true);
     }
     DrawThrough(lit, viewProjection);
     // See-through models last, blended over what is behind them.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (int s = 0; s < SOLIDS; ++s) {
-        DrawRun(s, clearAt_[s], batches_[s].clear.size(), true);
+    for (int m = 0; m < MESHES; ++m) {
+        DrawRun(m, clearAt_[m], batches_[m].clear.size(), true);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -538,16 +559,16 @@ void SceneRenderer::DrawThrough(const LitProgram& lit, const glm::mat4& viewProj
 }
 
 void SceneRenderer::DrawThroughLists() {
-    for (int s = 0; s < SOLIDS; ++s) {
-        DrawRun(s, throughAt_[s], batches_[s].through.size(), true);
+    for (int m = 0; m < MESHES; ++m) {
+        DrawRun(m, throughAt_[m], batches_[m].through.size(), true);
     }
 }
 
-void SceneRenderer::DrawRun(int solid, std::size_t first, std::size_t instances, bool seen) {
+void SceneRenderer::DrawRun(int mesh, std::size_t first, std::size_t instances, bool seen) {
     if (!instances) return;
     const auto count = static_cast<GLsizei>(instances);
-    PointInstances(solid, first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[solid], count);
+    PointInstances(mesh, first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCounts_[mesh], count);
     ++drawCalls_;
-    if (seen) triangles_ += static_cast<long>(count) * vertexCounts_[solid] / 3;
+    if (seen) triangles_ += static_cast<long>(count) * vertexCounts_[mesh] / 3;
 }

@@ -1,11 +1,12 @@
 // Draws the models of a world: every enabled MeshRenderer, as instanced batches (one draw call
-// per solid for the opaque models, one more per solid for see-through ones, and the same again
-// for the sun's shadow map), flat shaded with one sun, soft sky and ground light and a haze
-// towards the sky colour in the distance (the first frame without shadows, so that it shows
-// sooner; should the shadows' programs or map not be made, every frame). A model that shows
-// through is drawn after the other opaque ones, first as a flat silhouette wherever they hide
-// it, then lit where they do not. It keeps its per-object state (a figure's stride, its
-// animator) in arrays indexed by the objects' handles, so drawing calls no game code.
+// per solid and detail for the opaque models, one more for see-through ones, and the same again
+// for the sun's shadow map; a round solid small on screen is cut with fewer sides), flat shaded
+// with one sun, soft sky and ground light and a haze towards the sky colour in the distance (the
+// first frame without shadows, so that it shows sooner; should the shadows' programs or map not be
+// made, every frame). A model that shows through is drawn after the other opaque ones, first as a
+// flat silhouette wherever they hide it, then lit where they do not. It keeps its per-object state
+// (a figure's stride, its animator) in arrays indexed by the objects' handles, so drawing calls no
+// game code.
 #pragma once
 
 #include <array>
@@ -56,6 +57,8 @@ public:
 
 private:
     static constexpr int SOLIDS = static_cast<int>(SolidMeshes::Solid::Count);
+    static constexpr int DETAILS = static_cast<int>(SolidMeshes::Detail::Count);
+    static constexpr int MESHES = SOLIDS * DETAILS;  // each solid at each detail
 
     struct Instance {
         glm::mat4 model;
@@ -65,7 +68,7 @@ private:
         Instance instance;
         float reach;  // how far from the camera the solid ends: the opaque ones go near first
     };
-    // Five lists per solid: opaque casting shadows from outside the view, opaque showing
+    // Five lists per mesh: opaque casting shadows from outside the view, opaque showing
     // through (casting shadows too), opaque casting shadows in view, opaque without, see-through.
     // Models that neither show nor shadow what is seen are left out.
     struct Batch {
@@ -90,9 +93,12 @@ private:
     void Add(SolidMeshes::Solid solid, const glm::mat4& model, glm::vec4 color, bool casts,
              bool through = false);
     ObjectState& StateOf(MeshRenderer& renderer);
+    // The lists of a solid cut for `pixels`, how far its round middle reaches from its centre on
+    // screen (or in the shadow map).
+    Batch& BatchOf(SolidMeshes::Solid solid, float pixels);
     void Upload();
     void Append(std::vector<Queued>& list, bool nearFirst);
-    void PointInstances(int solid, std::size_t first);
+    void PointInstances(int mesh, std::size_t first);
     bool ShadowsReady();
     // The sun's depth map and its framebuffer; false with the reason.
     bool MakeShadowMap(std::string& error);
@@ -103,11 +109,11 @@ private:
     // shadow map's program is made, which draws them), then the models themselves, lit, where
     // they do not.
     void DrawThrough(const LitProgram& lit, const glm::mat4& viewProjection);
-    // Every solid's showing-through instances, with the program bound now.
+    // Every mesh's showing-through instances, with the program bound now.
     void DrawThroughLists();
-    // One instanced draw of a solid's `instances` queued from `first`; `seen` counts its
+    // One instanced draw of a mesh's `instances` queued from `first`; `seen` counts its
     // triangles among those drawn on screen (the shadow map's are not).
-    void DrawRun(int solid, std::size_t first, std::size_t instances, bool seen);
+    void DrawRun(int mesh, std::size_t first, std::size_t instances, bool seen);
 
     LitProgram inSun_;     // the first frame's, without the shadow map
     LitProgram shadowed_;  // every later frame's, made at the second
@@ -115,22 +121,24 @@ private:
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;  // made at the second frame too
     bool shadowsTried_ = false, shadowsReady_ = false;
     GLint depthLightAt_ = -1, depthColorAt_ = -1;
-    std::array<GLuint, SOLIDS> vertexArrays_{};
-    std::array<GLuint, SOLIDS> vertexBuffers_{};
-    std::array<GLsizei, SOLIDS> vertexCounts_{};
+    std::array<GLuint, MESHES> vertexArrays_{};
+    std::array<GLuint, MESHES> vertexBuffers_{};
+    std::array<GLsizei, MESHES> vertexCounts_{};
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
 
-    std::array<Batch, SOLIDS> batches_;
+    std::array<Batch, MESHES> batches_;
     std::vector<Instance> upload_;
-    // Where each solid's lists start in the uploaded buffer.
-    std::array<std::size_t, SOLIDS> shadowOnlyAt_{}, throughAt_{}, castingAt_{}, plainAt_{},
+    // Where each mesh's lists start in the uploaded buffer.
+    std::array<std::size_t, MESHES> shadowOnlyAt_{}, throughAt_{}, castingAt_{}, plainAt_{},
         clearAt_{};
     std::vector<ObjectState> objects_;  // by the object's handle slot
     FigurePose::Parts figure_{};
-    glm::vec3 eye_{0.0f};  // the camera's position this frame
-    Planes seen_{};        // what the camera sees this frame
-    Planes sunlit_{};      // what the shadow map covers this frame
+    glm::vec3 eye_{0.0f};             // the camera's position this frame
+    float pixelsPerMetre_ = 0.0f;     // on screen, a metre from the camera, this frame
+    float sunTexelsPerMetre_ = 0.0f;  // in the shadow map, this frame
+    Planes seen_{};                   // what the camera sees this frame
+    Planes sunlit_{};                 // what the shadow map covers this frame
     float time_ = 0.0f;
     long framesDrawn_ = 0;
     int drawCalls_ = 0;

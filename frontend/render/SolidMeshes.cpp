@@ -1,13 +1,11 @@
 #include "frontend/render/SolidMeshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace SolidMeshes {
 namespace {
-
-constexpr int SIDES = 12;  // round solids: enough to read as round, few enough to look low-poly
-constexpr int RINGS = 6;   // sphere and capsule caps, pole to pole
 
 // Adds a triangle facing away from the solid's centre line (the y axis), whatever its winding.
 void Triangle(std::vector<Vertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outward) {
@@ -30,8 +28,9 @@ void Quad(std::vector<Vertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::
     Triangle(out, a, c, d, outward);
 }
 
-glm::vec3 Around(int side, float radius, float y) {
-    float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / SIDES;
+glm::vec3 Around(int side, int sides, float radius, float y) {
+    float angle =
+        2.0f * std::numbers::pi_v<float> * static_cast<float>(side) / static_cast<float>(sides);
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
@@ -51,14 +50,14 @@ std::vector<Vertex> Box() {
 }
 
 // A surface of revolution around y through the given (radius, height) profile points.
-std::vector<Vertex> Revolve(const std::vector<glm::vec2>& profile) {
+std::vector<Vertex> Revolve(const std::vector<glm::vec2>& profile, int sides) {
     std::vector<Vertex> out;
     for (std::size_t p = 0; p + 1 < profile.size(); ++p)
-        for (int s = 0; s < SIDES; ++s) {
-            glm::vec3 a = Around(s, profile[p].x, profile[p].y);
-            glm::vec3 b = Around(s + 1, profile[p].x, profile[p].y);
-            glm::vec3 c = Around(s + 1, profile[p + 1].x, profile[p + 1].y);
-            glm::vec3 d = Around(s, profile[p + 1].x, profile[p + 1].y);
+        for (int s = 0; s < sides; ++s) {
+            glm::vec3 a = Around(s, sides, profile[p].x, profile[p].y);
+            glm::vec3 b = Around(s + 1, sides, profile[p].x, profile[p].y);
+            glm::vec3 c = Around(s + 1, sides, profile[p + 1].x, profile[p + 1].y);
+            glm::vec3 d = Around(s, sides, profile[p + 1].x, profile[p + 1].y);
             glm::vec3 mid = (a + b + c + d) * 0.25f;
             glm::vec3 outward = glm::vec3(mid.x, 0.0f, mid.z);
             // Flat caps face straight up or down.
@@ -78,10 +77,11 @@ std::vector<Vertex> Revolve(const std::vector<glm::vec2>& profile) {
     return out;
 }
 
-// Quarter circle from the equator (at height `base`) to the pole, `reach` high.
-void Cap(std::vector<glm::vec2>& profile, float base, float reach, bool up) {
-    for (int r = 1; r <= RINGS / 2; ++r) {
-        float angle = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(RINGS);
+// Quarter circle from the equator (at height `base`) to the pole, `reach` high, in `steps`.
+void Cap(std::vector<glm::vec2>& profile, float base, float reach, bool up, int steps) {
+    for (int r = 1; r <= steps; ++r) {
+        float angle =
+            0.5f * std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(steps);
         float y = base + (up ? 1.0f : -1.0f) * reach * std::sin(angle);
         profile.push_back({0.5f * std::cos(angle), y});
     }
@@ -89,32 +89,57 @@ void Cap(std::vector<glm::vec2>& profile, float base, float reach, bool up) {
 
 }  // namespace
 
-std::vector<Vertex> Build(Solid solid) {
+int SidesOf(Detail detail) {
+    switch (detail) {
+        case Detail::Middle:
+            return 8;
+        case Detail::Coarse:
+            return 6;
+        case Detail::Fine:
+        case Detail::Count:
+            break;
+    }
+    return 12;  // enough to read as round, few enough to look low-poly
+}
+
+Detail DetailFor(float radius, float error) {
+    for (Detail detail : {Detail::Coarse, Detail::Middle}) {
+        const float sides = static_cast<float>(SidesOf(detail));
+        if (radius * (1.0f - std::cos(std::numbers::pi_v<float> / sides)) <= error) return detail;
+    }
+    return Detail::Fine;
+}
+
+std::vector<Vertex> Build(Solid solid, Detail detail) {
+    const int sides = SidesOf(detail);
+    const int rings = sides / 2;  // sphere and capsule, pole to pole
     switch (solid) {
         case Solid::Box:
             return Box();
         case Solid::Cylinder:
-            return Revolve({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}});
+            return Revolve({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}}, sides);
         case Solid::Cone:
-            return Revolve({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}});
+            return Revolve({{0.0f, -0.5f}, {0.5f, -0.5f}, {0.0f, 0.5f}}, sides);
         case Solid::Sphere: {
             std::vector<glm::vec2> profile;
-            for (int r = 0; r <= RINGS; ++r) {
-                float angle = std::numbers::pi_v<float> * static_cast<float>(r) / RINGS;
+            for (int r = 0; r <= rings; ++r) {
+                float angle =
+                    std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
                 profile.push_back({0.5f * std::sin(angle), -0.5f * std::cos(angle)});
             }
-            return Revolve(profile);
+            return Revolve(profile, sides);
         }
         case Solid::Capsule: {
             // Rounded ends of a quarter metre on a straight half metre, 1 m in all.
             std::vector<glm::vec2> profile{{0.0f, -0.5f}};
             std::vector<glm::vec2> bottom;
-            Cap(bottom, -0.25f, 0.25f, false);
+            const int steps = std::max(1, rings / 2);
+            Cap(bottom, -0.25f, 0.25f, false, steps);
             for (auto it = bottom.rbegin() + 1; it != bottom.rend(); ++it) profile.push_back(*it);
             profile.push_back({0.5f, -0.25f});
             profile.push_back({0.5f, 0.25f});
-            Cap(profile, 0.25f, 0.25f, true);
-            return Revolve(profile);
+            Cap(profile, 0.25f, 0.25f, true, steps);
+            return Revolve(profile, sides);
         }
         case Solid::Count:
             break;

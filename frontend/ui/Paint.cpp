@@ -6,6 +6,12 @@
 
 namespace Paint {
 
+Glyphs::Glyphs(ImDrawList& list, const GameFont& font) : list_(list) {
+    list.PushTextureID(font.plain()->ContainerAtlas->TexID);
+}
+
+Glyphs::~Glyphs() { list_.PopTextureID(); }
+
 ImU32 Color(glm::vec4 rgba) {
     const glm::ivec4 c(glm::round(glm::clamp(rgba, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f));
     return IM_COL32(c.r, c.g, c.b, c.a);
@@ -29,6 +35,7 @@ void Panel(ImDrawList& list, glm::vec2 centre, glm::vec2 size, ImU32 fill, float
 void Text(ImDrawList& list, const GameFont& font, std::string_view text, glm::vec2 centre,
           float height, ImU32 color, float maxWidth, bool outline) {
     if (text.empty() || height < 1.0f) return;
+    const Glyphs glyphs(list, font);
     const char* begin = text.data();
     const char* end = begin + text.size();
     ImFont* plain = font.plain();

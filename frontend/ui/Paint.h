@@ -1,5 +1,6 @@
 // Small drawing helpers over Dear ImGui's draw lists, in window pixels: rounded panels with a
-// soft shadow, outlined text centred on a point, simple icons.
+// soft shadow, outlined text centred on a point, and the font's texture pushed for glyphs drawn
+// among shapes.
 #pragma once
 
 #include <imgui.h>
@@ -10,6 +11,19 @@
 class GameFont;
 
 namespace Paint {
+
+// While it lives, what is added to the list is drawn with the font's texture: the glyphs among
+// shapes that are drawn without it (UiRenderer::PLAIN_SHAPES).
+class Glyphs {
+public:
+    Glyphs(ImDrawList& list, const GameFont& font);
+    ~Glyphs();
+    Glyphs(const Glyphs&) = delete;
+    Glyphs& operator=(const Glyphs&) = delete;
+
+private:
+    ImDrawList& list_;
+};
 
 ImU32 Color(glm::vec4 rgba);
 ImU32 Color(float r, float g, float b, float a = 1.0f);

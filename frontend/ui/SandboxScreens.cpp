@@ -5,6 +5,7 @@
 
 #include "frontend/ui/GameFont.h"
 #include "frontend/ui/Paint.h"
+#include "frontend/ui/UiRenderer.h"
 #include "sdk/sandbox/SandboxSocialSdk.h"
 
 namespace {
@@ -91,6 +92,13 @@ void SandboxScreens::Tick() {
 }
 
 void SandboxScreens::Draw(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const {
+    list.PushTextureID(UiRenderer::PLAIN_SHAPES);
+    DrawScreens(list, font, screen);
+    list.PopTextureID();
+}
+
+void SandboxScreens::DrawScreens(ImDrawList& list, const GameFont& font,
+                                 const ScreenMap& screen) const {
     if (banner_) DrawBanner(list, font, screen);
     if (covered_) DrawCover(list, font, screen);
     if (closeAd_) DrawAd(list, font, screen);
@@ -110,8 +118,11 @@ void SandboxScreens::DrawConsent(ImDrawList& list, const GameFont& font,
         "suit you and to measure how the game is played. You can accept or refuse; the game "
         "is the same either way.";
     glm::vec2 at = screen.ToPixels({130.0f, 720.0f});
-    list.AddText(font.plain(), 44.0f * s, ImVec2(at.x, at.y), IM_COL32(90, 85, 100, 255), body,
-                 nullptr, 820.0f * s);
+    {
+        const Paint::Glyphs glyphs(list, font);
+        list.AddText(font.plain(), 44.0f * s, ImVec2(at.x, at.y), IM_COL32(90, 85, 100, 255), body,
+                     nullptr, 820.0f * s);
+    }
     Button(list, font, screen, ACCEPT, IM_COL32(60, 175, 90, 255), WHITE, "Accept");
     Button(list, font, screen, REFUSE, IM_COL32(225, 225, 230, 255), INK, "Refuse");
 }

@@ -61,6 +61,8 @@ public:
 
 private:
     double SecondsLeft() const;
+    // Whichever screens are up, their shapes drawn without the font's texture.
+    void DrawScreens(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
     void DrawConsent(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
     void DrawAd(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;
     void DrawBanner(ImDrawList& list, const GameFont& font, const ScreenMap& screen) const;

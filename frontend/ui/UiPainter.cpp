@@ -12,11 +12,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frontend/ui/Paint.h"
+#include "frontend/ui/UiRenderer.h"
 
 namespace {
 
 const ImU32 BUTTON_FACE = IM_COL32(255, 183, 40, 255);
 const ImU32 ICON_DISC = IM_COL32(46, 170, 160, 235);
+// A circle's sides left to Dear ImGui, which cuts each as finely as its size needs for an outline
+// within a third of a pixel of round: fewer triangles on a small screen, as round on a large one.
+constexpr int FITTED_SIDES = 0;
 // How far from the camera (in metres along its view) a label in the farm shows at its full size.
 constexpr float WORLD_TEXT_FULL_SIZE_DEPTH = 20.0f;
 
@@ -35,9 +39,9 @@ void Icon(ImDrawList& list, std::string_view sprite, Rect rect, glm::vec4 tint) 
     float r = std::min(rect.size.x, rect.size.y) * 0.5f;
     if (r < 1.0f) return;
     ImVec2 c(rect.centre.x, rect.centre.y);
-    list.AddCircleFilled(ImVec2(c.x, c.y + r * 0.08f), r, IM_COL32(0, 0, 0, 70), 32);
-    list.AddCircleFilled(c, r, ICON_DISC, 32);
-    list.AddCircle(c, r * 0.94f, IM_COL32(255, 255, 255, 110), 32, r * 0.06f);
+    list.AddCircleFilled(ImVec2(c.x, c.y + r * 0.08f), r, IM_COL32(0, 0, 0, 70), FITTED_SIDES);
+    list.AddCircleFilled(c, r, ICON_DISC, FITTED_SIDES);
+    list.AddCircle(c, r * 0.94f, IM_COL32(255, 255, 255, 110), FITTED_SIDES, r * 0.06f);
     const ImU32 ink = Paint::Color(tint);
     const float w = r * 0.09f;
     if (sprite == "sound") {
@@ -65,7 +69,7 @@ void Icon(ImDrawList& list, std::string_view sprite, Rect rect, glm::vec4 tint) 
             for (float x : {-0.2f, 0.2f})
                 list.AddLine(ImVec2(c.x + r * x, from.y), ImVec2(c.x + r * x, to.y), mark, w);
         } else {
-            list.AddCircle(c, r * 0.14f, mark, 16, w);
+            list.AddCircle(c, r * 0.14f, mark, FITTED_SIDES, w);
         }
     } else {
         // A phone with shake marks on both sides.
@@ -99,10 +103,12 @@ void UiPainter::Draw(World& world, ImDrawList& list, const ScreenMap& screen,
         const auto* text = dynamic_cast<const Text*>(element);
         return text && text->inWorld;
     };
+    list.PushTextureID(UiRenderer::PLAIN_SHAPES);
     for (UiElement* element : elements)
         if (inWorld(element)) DrawElement(*element, list, screen, viewProjection);
     for (UiElement* element : elements)
         if (!inWorld(element)) DrawElement(*element, list, screen, viewProjection);
+    list.PopTextureID();
 }
 
 void UiPainter::DrawElement(UiElement& element, ImDrawList& list, const ScreenMap& screen,
@@ -192,10 +198,12 @@ void UiPainter::DrawJoystick(const Joystick& joystick, ImDrawList& list, const S
     glm::vec2 centre = screen.ToPixels(joystick.pressPosition());
     float radius = joystick.radius * screen.scale;
     glm::vec2 knob = centre + glm::vec2(joystick.Horizontal(), -joystick.Vertical()) * radius;
-    list.AddCircleFilled(ImVec2(centre.x, centre.y), radius, IM_COL32(255, 255, 255, 60), 40);
-    list.AddCircle(ImVec2(centre.x, centre.y), radius, IM_COL32(255, 255, 255, 150), 40,
+    list.AddCircleFilled(ImVec2(centre.x, centre.y), radius, IM_COL32(255, 255, 255, 60),
+                         FITTED_SIDES);
+    list.AddCircle(ImVec2(centre.x, centre.y), radius, IM_COL32(255, 255, 255, 150), FITTED_SIDES,
                    radius * 0.06f);
     list.AddCircleFilled(ImVec2(knob.x, knob.y + radius * 0.06f), radius * 0.42f,
-                         IM_COL32(0, 0, 0, 60), 32);
-    list.AddCircleFilled(ImVec2(knob.x, knob.y), radius * 0.42f, IM_COL32(255, 255, 255, 230), 32);
+                         IM_COL32(0, 0, 0, 60), FITTED_SIDES);
+    list.AddCircleFilled(ImVec2(knob.x, knob.y), radius * 0.42f, IM_COL32(255, 255, 255, 230),
+                         FITTED_SIDES);
 }

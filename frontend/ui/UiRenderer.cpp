@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/log/Log.h"
 #include "frontend/ui/GameFont.h"
 
 namespace {
@@ -43,6 +44,16 @@ void main() {
 }
 )";
 
+// The shapes' colour is their vertices' alone (where the texture's white texel gives the same).
+const char* PLAIN_FRAGMENT = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+in vec4 Frag_Color;
+layout(location = 0) out vec4 Out_Color;
+void main() { Out_Color = Frag_Color; }
+)";
+
 GLuint TextureOf(ImTextureID id) {
     return static_cast<GLuint>(reinterpret_cast<std::intptr_t>(id));
 }
@@ -67,11 +78,11 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    if (!program_.Build(VERTEX, FRAGMENT, error)) return false;
-    projectionAt_ = program_.Uniform("ProjMtx");
-    glUseProgram(program_.id());
-    glUniform1i(program_.Uniform("Texture"), 0);
-    glUniform3fv(program_.Uniform("RimColor"), 1, GameFont::RIM_RGB);
+    if (!textured_.Build(VERTEX, FRAGMENT, error)) return false;
+    texturedProjectionAt_ = textured_.Uniform("ProjMtx");
+    glUseProgram(textured_.id());
+    glUniform1i(textured_.Uniform("Texture"), 0);
+    glUniform3fv(textured_.Uniform("RimColor"), 1, GameFont::RIM_RGB);
     glUseProgram(0);
 
     glGenVertexArrays(1, &vertexArray_);
@@ -100,6 +111,9 @@ void UiRenderer::NewFrame(GameFont& font) {
     // A draw list may pass 64K vertices: each draw names where its vertices start.
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
 #endif
+    // Lines are shapes of their own rather than strips of the font texture's baked lines, so
+    // that they draw without the texture too.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
     // The texture holds the glyphs from now on: the font keeps their places, not their texels.
     const GameFont::Texels texels = font.TakeTexels();
     glGenTextures(1, &fontTexture_);
@@ -109,6 +123,18 @@ void UiRenderer::NewFrame(GameFont& font) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, texels.width, texels.height, 0, GL_RG, GL_UNSIGNED_BYTE,
                  texels.shareAndCover.data());
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontTexture_)));
+}
+
+bool UiRenderer::PlainReady() {
+    if (plainTried_) return plainProjectionAt_ >= 0;
+    plainTried_ = true;
+    std::string error;
+    if (plain_.Build(VERTEX, PLAIN_FRAGMENT, error))
+        plainProjectionAt_ = plain_.Uniform("ProjMtx");
+    else
+        Log::Error("The UI's shapes program cannot be made ({}); the glyphs' program draws them",
+                   error);
+    return plainProjectionAt_ >= 0;
 }
 
 void UiRenderer::Draw(const ImDrawData& data) {
@@ -129,8 +155,17 @@ void UiRenderer::Draw(const ImDrawData& data) {
                                     {0.0f, 2.0f / (t - b), 0.0f, 0.0f},
                                     {0.0f, 0.0f, -1.0f, 0.0f},
                                     {(r + l) / (l - r), (t + b) / (b - t), 0.0f, 1.0f}};
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(projectionAt_, 1, GL_FALSE, &projection[0][0]);
+    // The first frame draws its shapes with the glyphs' program, which gives them the same
+    // colour: the shapes' own is made from the second frame on, so that the start shows its
+    // first frame sooner.
+    const bool plain = framesDrawn_++ > 0 && PlainReady();
+    if (plain) {
+        glUseProgram(plain_.id());
+        glUniformMatrix4fv(plainProjectionAt_, 1, GL_FALSE, &projection[0][0]);
+    }
+    glUseProgram(textured_.id());
+    glUniformMatrix4fv(texturedProjectionAt_, 1, GL_FALSE, &projection[0][0]);
+    bool texturedInUse = true;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -154,7 +189,12 @@ void UiRenderer::Draw(const ImDrawData& data) {
             glScissor(static_cast<int>(low.x),
                       static_cast<int>(static_cast<float>(height) - high.y),
                       static_cast<int>(high.x - low.x), static_cast<int>(high.y - low.y));
-            glBindTexture(GL_TEXTURE_2D, TextureOf(command.GetTexID()));
+            const bool textured = !plain || command.GetTexID() != PLAIN_SHAPES;
+            if (textured != texturedInUse) {
+                glUseProgram(textured ? textured_.id() : plain_.id());
+                texturedInUse = textured;
+            }
+            if (textured) glBindTexture(GL_TEXTURE_2D, TextureOf(command.GetTexID()));
             const void* first = Gl::BufferOffset(command.IdxOffset * sizeof(ImDrawIdx));
             const auto count = static_cast<GLsizei>(command.ElemCount);
 #ifdef __EMSCRIPTEN__

@@ -2,8 +2,8 @@
 // choice, the farm with its wallet, the farmer's silhouette where something in front hides him,
 // the banner, the consent form and a full-screen ad, and a drag that walks the farmer, with a
 // mouse or a finger while another taps, and keys that walk him too; along a bot's hour, land to
-// the picture's edge, never a band of sky; the farmer's shadow; and the sound and the gamepads,
-// which open once the first frame is shown.
+// the picture's edge, never a band of sky; the farmer's shadow; a ball cut with fewer sides the
+// smaller it shows; and the sound and the gamepads, which open once the first frame is shown.
 #include <functional>
 #include <utility>
 
@@ -137,6 +137,33 @@ TEST_F(WindowFixture, TheFarmerHiddenBehindATallBlockShowsAsASilhouetteThroughIt
     model.sharedMaterials[0]->mainColor = {0.45f, 0.30f, 0.20f, 1.0f};
     Frames(2);
     EXPECT_GT(Share(Look("farmer-hidden"), from, to, silhouette), 0.001f) << "his silhouette";
+}
+
+TEST_F(WindowFixture, ABallSmallOnScreenIsCutWithFewerSidesThanALargeOne) {
+    ASSERT_NO_FATAL_FAILURE(OpenOnTheFarm());
+    if (!window) return;
+    Frames(16);
+    GameObject* player = world.Find("Player");
+    ASSERT_TRUE(player);
+    GameObject& ball = world.CreateObject("Ball");
+    ball.transform().SetLocalPosition(player->transform().position() + glm::vec3(0, 2.5f, 0));
+    MeshRenderer& model = ball.AddComponent<MeshRenderer>();
+    model.mesh = Mesh::Sphere;
+    model.sharedMaterials.push_back(std::make_shared<Material>());
+    Frames(1);  // the ball joins the draw list
+    // The same instant drawn with and without the ball: nothing else moves.
+    auto trianglesOfBall = [&](float size) {
+        ball.transform().SetLocalScale(glm::vec3(size));
+        model.SetEnabled(true);
+        window->Capture();
+        const long with = window->renderer().triangles();
+        model.SetEnabled(false);
+        window->Capture();
+        return with - window->renderer().triangles();
+    };
+    EXPECT_EQ(trianglesOfBall(1.0f), 120) << "a ball of a metre: 12 sides, 6 rings";
+    EXPECT_EQ(trianglesOfBall(0.3f), 48) << "a flower's size: 8 sides, 4 rings";
+    EXPECT_EQ(trianglesOfBall(0.05f), 24) << "a bead: 6 sides, 3 rings";
 }
 
 // The rows of the picture's lower nine tenths that are mostly the sky's colour.
