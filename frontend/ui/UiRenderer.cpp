@@ -189,12 +189,16 @@ void UiRenderer::Draw(const ImDrawData& data) {
             glScissor(static_cast<int>(low.x),
                       static_cast<int>(static_cast<float>(height) - high.y),
                       static_cast<int>(high.x - low.x), static_cast<int>(high.y - low.y));
-            const bool textured = !plain || command.GetTexID() != PLAIN_SHAPES;
+            const bool shapes = command.GetTexID() == PLAIN_SHAPES;
+            const bool textured = !plain || !shapes;
             if (textured != texturedInUse) {
                 glUseProgram(textured ? textured_.id() : plain_.id());
                 texturedInUse = textured;
             }
-            if (textured) glBindTexture(GL_TEXTURE_2D, TextureOf(command.GetTexID()));
+            // Shapes drawn by the glyphs' program read the font's white texel, where their
+            // corners point.
+            if (textured)
+                glBindTexture(GL_TEXTURE_2D, shapes ? fontTexture_ : TextureOf(command.GetTexID()));
             const void* first = Gl::BufferOffset(command.IdxOffset * sizeof(ImDrawIdx));
             const auto count = static_cast<GLsizei>(command.ElemCount);
 #ifdef __EMSCRIPTEN__

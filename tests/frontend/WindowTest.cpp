@@ -45,6 +45,21 @@ TEST_F(WindowFixture, TheLoadingBarGrows) {
     EXPECT_GT(later, early + 0.15f) << "two seconds on, the bar reaches much further";
 }
 
+TEST_F(WindowFixture, TheFirstFrameShowsTheLoadingBarAsTheNextOneDoes) {
+    Open(true);
+    if (!window) return;
+    window->Frame(FRAME, false);  // the loading scene is built and nothing drawn yet
+    // The same instant drawn twice: the first picture's shapes are drawn by the glyphs'
+    // program, the next ones' by the shapes' own.
+    const FramePixels first = window->Capture();
+    const FramePixels next = window->Capture();
+    const glm::vec2 from{100.0f, 1560.0f}, to{980.0f, 1640.0f};
+    auto track = [](glm::u8vec4 p) { return p.r < 120 && p.g < 100 && p.b < 80; };
+    EXPECT_GT(Share(next, from, to, track), 0.5f) << "the bar's dark track";
+    EXPECT_EQ(Share(first, from, to, track), Share(next, from, to, track))
+        << "the first picture's bar";
+}
+
 TEST_F(WindowFixture, TheFarmersShadowFallsOnTheGrassBesideHim) {
     Open();
     if (!window) return;
