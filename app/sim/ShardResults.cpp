@@ -46,41 +46,63 @@ std::string ContentHash(const fs::path& file) {
     return fmt::format("{:016x}", hash);
 }
 
-// The linker's build id of this program (a hash of the whole program file), read from its
-// notes in memory; its file's content hash when it was linked without one.
-std::string ProgramVersion() {
+#ifndef __EMSCRIPTEN__
+// The build id among a program's notes, in hex; empty when they hold none.
+std::string NotedBuildId(const std::vector<char>& notes) {
+    std::size_t at = 0;
+    while (at + sizeof(ElfW(Nhdr)) <= notes.size()) {
+        ElfW(Nhdr) head;
+        std::memcpy(&head, notes.data() + at, sizeof head);
+        const std::size_t name = at + sizeof head;
+        const std::size_t desc = name + ((std::size_t{head.n_namesz} + 3) & ~std::size_t{3});
+        if (desc + head.n_descsz > notes.size()) return {};
+        if (head.n_type == NT_GNU_BUILD_ID && head.n_namesz == 4 &&
+            std::memcmp(notes.data() + name, "GNU", 4) == 0) {
+            std::string id;
+            for (std::size_t k = 0; k < head.n_descsz; ++k)
+                id += fmt::format("{:02x}", static_cast<unsigned char>(notes[desc + k]));
+            return id;
+        }
+        at = desc + ((std::size_t{head.n_descsz} + 3) & ~std::size_t{3});
+    }
+    return {};
+}
+
+// The linker's build id of a program file (a hash of the whole program), read from its notes;
+// empty when it is no program of this machine's kind or was linked without one.
+std::string BuildId(const fs::path& program) {
+    constexpr std::size_t MOST_NOTES = 1 << 16;  // a program's notes are a few dozen bytes
+    std::ifstream in(program, std::ios::binary);
+    auto readAt = [&in](std::uint64_t offset, void* into, std::size_t bytes) {
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(
+            in.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes)));
+    };
+    ElfW(Ehdr) head{};
+    if (!readAt(0, &head, sizeof head) || std::memcmp(head.e_ident, ELFMAG, SELFMAG) != 0 ||
+        head.e_phentsize != sizeof(ElfW(Phdr)))
+        return {};
+    for (std::uint64_t i = 0; i < head.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (!readAt(head.e_phoff + i * sizeof segment, &segment, sizeof segment)) return {};
+        if (segment.p_type != PT_NOTE || segment.p_filesz > MOST_NOTES) continue;
+        std::vector<char> notes(segment.p_filesz);
+        if (!readAt(segment.p_offset, notes.data(), notes.size())) return {};
+        if (std::string id = NotedBuildId(notes); !id.empty()) return id;
+    }
+    return {};
+}
+#endif
+
+// What names the program that played the installs: its linker's build id, or its file's content
+// hash when it was linked without one.
+std::string ProgramVersion(const fs::path& program) {
 #ifdef __EMSCRIPTEN__
     // The browser build's command line (for its figures) has no program notes to read.
-    return ContentHash("/proc/self/exe");
+    return ContentHash(program);
 #else
-    std::string id;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            // The program itself comes first, before the shared libraries.
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& header = info->dlpi_phdr[i];
-                if (header.p_type != PT_NOTE) continue;
-                const char* note = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
-                const char* end = note + header.p_memsz;
-                while (note + sizeof(ElfW(Nhdr)) <= end) {
-                    ElfW(Nhdr) head;
-                    std::memcpy(&head, note, sizeof head);
-                    const char* name = note + sizeof head;
-                    const char* desc = name + ((head.n_namesz + 3) & ~3u);
-                    if (head.n_type == NT_GNU_BUILD_ID && head.n_namesz == 4 &&
-                        std::memcmp(name, "GNU", 4) == 0 && desc + head.n_descsz <= end) {
-                        std::string& text = *static_cast<std::string*>(out);
-                        for (unsigned k = 0; k < head.n_descsz; ++k)
-                            text += fmt::format("{:02x}", static_cast<unsigned char>(desc[k]));
-                        return 1;
-                    }
-                    note = desc + ((head.n_descsz + 3) & ~3u);
-                }
-            }
-            return 1;
-        },
-        &id);
-    return id.empty() ? ContentHash("/proc/self/exe") : id;
+    const std::string id = BuildId(program);
+    return id.empty() ? ContentHash(program) : id;
 #endif
 }
 
@@ -162,8 +184,7 @@ std::string Mismatch(const Shard& first, const Shard& other) {
 
 }  // namespace
 
-Json Study(const SimOptions& options) {
-    static const std::string program = ProgramVersion();
+Json Study(const SimOptions& options, const fs::path& program) {
     return Json{{"players", options.players},
                 {"hours", options.hours},
                 {"sessions", options.sessions},
@@ -173,10 +194,10 @@ Json Study(const SimOptions& options) {
                 {"layoutContent", ContentHash(options.LayoutFile())},
                 {"sandbox", SandboxName(options)},
                 {"sandboxContent", ContentHash(options.SandboxFile())},
-                {"program", program}};
+                {"program", ProgramVersion(program)}};
 }
 
-int Write(const SimOptions& options) {
+int Write(const SimOptions& options, const fs::path& program) {
     const SimShard share = options.shard.value_or(SimShard{});
     Json results = Json::array();
     int failed = 0;
@@ -190,7 +211,7 @@ int Write(const SimOptions& options) {
         results.push_back(std::move(result));
     }
     Json file{{"shard", {{"index", share.index}, {"count", share.count}}},
-              {"study", Study(options)},
+              {"study", Study(options, program)},
               {"results", std::move(results)}};
     std::ofstream(options.out / FILE_NAME, std::ios::binary) << file.dump() << "\n";
     return failed;

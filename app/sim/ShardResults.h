@@ -18,11 +18,12 @@ using Json = nlohmann::ordered_json;
 
 inline constexpr const char* FILE_NAME = "shard.json";
 
-// What the installs were played on; shards merge only when theirs are the same.
-Json Study(const SimOptions& options);
+// What the installs were played on, `program` being the file that played them; shards merge
+// only when theirs are the same.
+Json Study(const SimOptions& options, const std::filesystem::path& program);
 // Writes shard.json into the out folder: the results of the installs of the options' shard
-// (null for an install that did not finish). Returns the number of those.
-int Write(const SimOptions& options);
+// (null for an install that did not finish), played by `program`. Returns the number of those.
+int Write(const SimOptions& options, const std::filesystem::path& program);
 // Merges the shards in `folders` into the report in `outFolder`. An error in words naming the
 // shard at fault (missing, given twice, of another study), else empty.
 std::string Merge(const std::vector<std::filesystem::path>& folders,

@@ -79,7 +79,7 @@ int Report(const SimOptions& options, const SimPool::Outcome& outcome, std::ostr
            std::ostream& err) {
     for (int index : outcome.failed) err << "Install " << index << " did not finish\n";
     if (options.shard) {
-        const int failed = ShardResults::Write(options);
+        const int failed = ShardResults::Write(options, outcome.program);
         out << SpeedLine(options, outcome);
         out << "Shard " << options.shard->Name() << ": "
             << (options.out / ShardResults::FILE_NAME).string() << "\n";

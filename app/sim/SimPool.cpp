@@ -109,6 +109,7 @@ std::filesystem::path InstallProgram(const std::filesystem::path& self) {
 Outcome Run(const std::filesystem::path& executable, const SimOptions& options,
             std::ostream& progressOut, bool terminal) {
     Outcome outcome;
+    outcome.program = executable;
     // A shard plays its own share of the installs, by their numbers in the whole study.
     const SimShard share = options.shard.value_or(SimShard{});
     const int end = share.End(options.players);

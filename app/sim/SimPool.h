@@ -16,7 +16,8 @@
 namespace SimPool {
 
 struct Outcome {
-    std::vector<int> failed;  // installs whose process did not end well
+    std::filesystem::path program;  // what played the installs
+    std::vector<int> failed;        // installs whose process did not end well
     double gameHours = 0.0;
     double wallSeconds = 0.0;
     int jobs = 0;

@@ -265,6 +265,25 @@ TEST_F(ShardTest, ThreeShardsMergeIntoTheWholeRunsReportToTheByte) {
     }
 }
 
+// A worker without the window's libraries plays its shards on the windowless program itself:
+// they merge with shards that the game played, whose installs that same program played too.
+TEST_F(ShardTest, ShardsOfTheGameAndOfTheWindowlessProgramMergeAsTheSameProgramPlayedThem) {
+    const fs::path whole = temp / "whole";
+    ASSERT_EQ(Farm("sim " + study + " --seed 7 --out " + whole.string()), 0);
+    std::vector<fs::path> shards{Shard("s1", "1/3")};
+    for (const std::string share : {"2/3", "3/3"}) {
+        const fs::path out = temp / ("headless" + share.substr(0, 1));
+        ASSERT_EQ(RunCommand(Quoted(FARM_HEADLESS_EXECUTABLE) + " sim " + study +
+                             " --seed 7 --shard " + share + " --out " + out.string())
+                      .code,
+                  0);
+        shards.push_back(out);
+    }
+    CommandResult merged = Merge(shards);
+    ASSERT_EQ(merged.code, 0) << merged.output;
+    EXPECT_EQ(Read(temp / "merged" / "report.json"), Read(whole / "report.json"));
+}
+
 TEST_F(ShardTest, ShardsThatAreNotOneWholeStudyRefuseToMerge) {
     std::vector<fs::path> base{Shard("s1", "1/3"), Shard("s2", "2/3"), Shard("s3", "3/3")};
     const fs::path farmFile = fs::path(FARM_EXECUTABLE).parent_path() / "assets" / "farm.json";
