@@ -42,10 +42,13 @@ std::optional<bool> PlainAnswer(float gap) {
     return std::nullopt;
 }
 
-// How far a point lies from the segment between two others.
+// How far a point lies from the segment between two others (from the one, where they are one:
+// the edge of a zone shrunk to nothing across).
 float SegmentDistance(b2Vec2 point, b2Vec2 from, b2Vec2 to) {
     const b2Vec2 edge = to - from;
-    const float along = std::clamp(b2Dot(point - from, edge) / b2Dot(edge, edge), 0.0f, 1.0f);
+    const float length = b2Dot(edge, edge);
+    if (length <= 0.0f) return b2Distance(point, from);
+    const float along = std::clamp(b2Dot(point - from, edge) / length, 0.0f, 1.0f);
     return b2Distance(point, from + along * edge);
 }
 

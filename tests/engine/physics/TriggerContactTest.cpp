@@ -165,6 +165,7 @@ TEST_F(TriggerContactTest, FootprintsMeetExactlyWhereBox2DsOverlapTestSaysTheyDo
         float zoneYaw;
         bool zoneIsBall;
         bool meet;
+        float zoneSize = 2.0f;
     };
     const float corner = 1.0f + 0.25f / std::sqrt(2.0f);  // the ball just touches the corner
     const Case cases[] = {
@@ -186,6 +187,9 @@ TEST_F(TriggerContactTest, FootprintsMeetExactlyWhereBox2DsOverlapTestSaysTheyDo
         {"balls overlapping", glm::vec3(0.3f, 0.0f, 0.0f), 0.0f, true, true},
         {"balls touching", glm::vec3(0.5f, 0.0f, 0.0f), 0.0f, true, true},
         {"balls a hair apart", glm::vec3(0.5002f, 0.0f, 0.0f), 0.0f, true, false},
+        {"rim over a zone shrunk to a point", glm::vec3(0.2f, 0.0f, 0.1f), 0.0f, false, true, 0.0f},
+        {"rim short of a zone shrunk to a point", glm::vec3(0.2f, 0.0f, 0.2f), 0.0f, false, false,
+         0.0f},
     };
     for (const Case& c : cases) {
         World local;
@@ -198,7 +202,7 @@ TEST_F(TriggerContactTest, FootprintsMeetExactlyWhereBox2DsOverlapTestSaysTheyDo
             static_cast<SphereCollider*>(zoneCollider)->SetRadius(0.25f);
         } else {
             zoneCollider = &zone.AddComponent<BoxCollider>();
-            static_cast<BoxCollider*>(zoneCollider)->SetSize(glm::vec3(2.0f));
+            static_cast<BoxCollider*>(zoneCollider)->SetSize(glm::vec3(c.zoneSize));
         }
         zoneCollider->SetTrigger(true);
         zone.AddComponent<ContactProbe>().record = &heard;
