@@ -1,5 +1,6 @@
 // The farm's collision per frame: one physics step of trigger contacts, and the character
-// controller's move, on a farm-sized layout of fences, stations and walking figures.
+// controller's move, on a farm-sized layout of fences, stations and walking figures, or of
+// standing fences and stations among many walking workers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -23,8 +25,20 @@ public:
     }
 };
 
-// 40 trigger zones, 200 fence pieces and `figures` walking figures on a 60 x 60 farm.
-void BuildFarm(World& world, int figures) {
+// Walks its worker's trigger round a circle, as a hired worker's body goes its way.
+class Stroller : public Component {
+public:
+    float angle = 0.0f;
+    void Update() override {
+        angle += 0.05f;
+        transform().SetLocalPosition(transform().localPosition() +
+                                     glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * 0.1f);
+    }
+};
+
+// 40 trigger zones, 200 fence pieces and `figures` walking figures on a 60 x 60 farm; the zones
+// and fences `standing` (static), as the farm's builders make them.
+void BuildFarm(World& world, int figures, bool standing = false) {
     world.Build([&] {
         for (int i = 0; i < 40; ++i) {
             GameObject& zone = world.CreateObject("Zone");
@@ -34,13 +48,16 @@ void BuildFarm(World& world, int figures) {
             auto& box = zone.AddComponent<BoxCollider>();
             box.SetSize(glm::vec3(3.0f, 1.0f, 3.0f));
             box.SetTrigger(true);
+            box.SetStatic(standing);
         }
         for (int i = 0; i < 200; ++i) {
             GameObject& fence = world.CreateObject("Fence");
             const int row = i / 20;
             fence.transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f,
                                                          static_cast<float>(row) * 6.0f + 3.0f));
-            fence.AddComponent<BoxCollider>().SetSize(glm::vec3(2.0f, 1.0f, 0.2f));
+            auto& piece = fence.AddComponent<BoxCollider>();
+            piece.SetSize(glm::vec3(2.0f, 1.0f, 0.2f));
+            piece.SetStatic(standing);
         }
         for (int i = 0; i < figures; ++i) {
             GameObject& figure = world.CreateObject("Figure");
@@ -63,6 +80,35 @@ void BM_FarmFrame(benchmark::State& state) {
         1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FarmFrame)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// A frame of the farm with standing zones and fences and `workers` walking workers, whose
+// trigger bodies meet the zones and each other.
+void BM_WorkersFrame(benchmark::State& state) {
+    World world;
+    BuildFarm(world, 0, true);
+    world.Build([&] {
+        for (int i = 0; i < state.range(0); ++i) {
+            GameObject& worker = world.CreateObject("Worker");
+            worker.transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 20) * 3.0f + 1.5f,
+                                                          0.0f, static_cast<float>(i / 20) * 3.0f));
+            auto& body = worker.AddComponent<SphereCollider>();
+            body.SetTrigger(true);
+            body.SetRadius(0.4f);
+            worker.AddComponent<Stroller>().angle = static_cast<float>(i);
+        }
+    });
+    for (int i = 0; i < 10; ++i) world.Step(FRAME);
+    for (auto _ : state) world.Step(FRAME);
+    state.counters["per_frame"] = benchmark::Counter(
+        1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorkersFrame)
+    ->Arg(3)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // One move of a figure that slides along a fence.
 void BM_MoveAlongAFence(benchmark::State& state) {

@@ -31,6 +31,11 @@ bool Near(const b2AABB& a, const b2AABB& b) {
 // figure searches their tree again about every ten steps.
 constexpr float NEAR_REACH = 1.5f;
 
+// Up to this many moving colliders of a kind, a collider that moved looks at each of them in
+// turn, which costs less than a search of their tree; at about twice as many the two cost the
+// same, and beyond the list's cost grows with every collider that moved.
+constexpr std::size_t FEW_MOVERS = 16;
+
 // Nearer the edge than this, the exact test decides; farther in or out the answer is plain.
 constexpr float EDGE_MARGIN = 1e-4f;
 
@@ -201,15 +206,20 @@ void Physics::FindBlockers(const b2AABB& area, Collider& asker,
             found.push_back(collider);
     };
     SearchStill(blockers_, area, asker.nearBlockers_, keep);
+    SearchMoving(blockers_, area, keep);
+}
+
+template <typename Visit>
+void Physics::SearchMoving(const Trees& trees, const b2AABB& area, Visit& visit) const {
     struct Each {
         const b2DynamicTree& tree;
-        decltype(keep)& visit;
+        Visit& visit;
         bool QueryCallback(int proxy) {
             visit(tree, proxy);
             return true;
         }
-    } each{blockers_.moving, keep};
-    blockers_.moving.Query(&each, area);
+    } each{trees.moving, visit};
+    trees.moving.Query(&each, area);
 }
 
 template <typename Visit>
@@ -321,10 +331,14 @@ void Physics::FindOverlapsOf(Collider& moved) {
     auto consider = [&query](const b2DynamicTree& tree, int proxy) {
         query.Consider(*static_cast<Collider*>(tree.GetUserData(proxy)));
     };
-    // The pairs are sorted once found, so the few moving colliders are looked at in their
-    // list's order, each with the test its tree would make.
+    // The pairs are sorted once found, so a few moving colliders are looked at in their list's
+    // order, each with the test their tree would make; many, through their tree.
     auto search = [&](const Trees& trees, StaticNeighbours& near) {
         if (!moved.isStatic()) SearchStill(trees, moved.bounds(), near, consider);
+        if (trees.movers.size() > FEW_MOVERS) {
+            SearchMoving(trees, moved.bounds(), consider);
+            return;
+        }
         for (Collider* mover : trees.movers)
             if (b2TestOverlap(trees.moving.GetFatAABB(mover->proxyId_), moved.bounds()))
                 query.Consider(*mover);

@@ -99,8 +99,8 @@ private:
     // farm's long edge walls would otherwise stand in every search among the stations' zones.
     // Within each, static colliders apart from the others: a static one never searches among
     // its own kind, and one that moves keeps its static neighbours between steps.
-    // The few colliders of the moving tree are also listed, for searches whose answers come in
-    // no set order.
+    // The colliders of the moving tree are also listed, for searches among a few of them whose
+    // answers come in no set order.
     struct Trees {
         b2DynamicTree moving;
         b2DynamicTree still;
@@ -117,6 +117,9 @@ private:
     template <typename Visit>
     void SearchStill(const Trees& trees, const b2AABB& area, StaticNeighbours& near,
                      Visit& visit) const;
+    // The same for the moving colliders of `trees`, in their tree's order, from a search of it.
+    template <typename Visit>
+    void SearchMoving(const Trees& trees, const b2AABB& area, Visit& visit) const;
 
     World& world_;
     Trees triggers_;

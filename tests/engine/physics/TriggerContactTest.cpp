@@ -560,6 +560,27 @@ TEST_F(TriggerContactTest, ContactsComeInTheCreationOrderOfTheColliders) {
                                      "Zone.Enter B", "B.Enter Zone", "Far.Enter D", "D.Enter Far"));
 }
 
+TEST_F(TriggerContactTest, ACrowdOfMovingZonesMeetsPairByPairInCreationOrder) {
+    // More moving colliders than a search looks at one by one, in a row placed against their
+    // creation order: each meets its two neighbours and no other, the older side first.
+    constexpr int CROWD = 40;
+    auto name = [](int i) { return "Z" + std::to_string(100 + i); };
+    for (int i = 0; i < CROWD; ++i)
+        Make<SphereCollider>(name(i), glm::vec3(0.4f * static_cast<float>(CROWD - i), 0.0f, 0.0f),
+                             true)
+            .SetRadius(0.25f);
+    std::vector<std::string> expected;
+    for (int i = 0; i + 1 < CROWD; ++i) {
+        expected.push_back(name(i) + ".Enter " + name(i + 1));
+        expected.push_back(name(i + 1) + ".Enter " + name(i));
+    }
+    Record heard = StepAndTake();
+    std::vector<std::string> entered;
+    for (const std::string& line : heard)
+        if (line.find(".Enter") != std::string::npos) entered.push_back(line);
+    EXPECT_EQ(entered, expected);
+}
+
 TEST_F(TriggerContactTest, AFailingStayIsLoggedAndTheOthersStillHearIt) {
     Log::Capture capture;
     BoxCollider& zone = Zone();
