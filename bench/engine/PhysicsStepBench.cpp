@@ -89,8 +89,9 @@ void BM_WorkersFrame(benchmark::State& state) {
     world.Build([&] {
         for (int i = 0; i < state.range(0); ++i) {
             GameObject& worker = world.CreateObject("Worker");
+            const int row = i / 20;
             worker.transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 20) * 3.0f + 1.5f,
-                                                          0.0f, static_cast<float>(i / 20) * 3.0f));
+                                                          0.0f, static_cast<float>(row) * 3.0f));
             auto& body = worker.AddComponent<SphereCollider>();
             body.SetTrigger(true);
             body.SetRadius(0.4f);
